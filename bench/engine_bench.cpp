@@ -1,0 +1,71 @@
+// Benchmarks of the engine core, headless: one frame of a scene of 1,000 objects with three
+// components each (frame updates, a physics step every few frames, look-ups of the manager).
+// Run: build/release/game_bench --benchmark_filter=EngineFrame
+#include <benchmark/benchmark.h>
+
+#include "app/game_types.h"
+#include "engine/engine.h"
+#include "engine/type_registry.h"
+
+namespace {
+
+// Turns its object a little every frame, as launchers and areas do.
+class Spin : public eng::Component {
+public:
+    float speed = 30;
+    void Update() override { gameObject().rotate(speed * engine().deltaTime()); }
+};
+
+// Follows a point every physics step, as bullets do.
+class Drift : public eng::Component {
+public:
+    void FixedUpdate() override {
+        eng::Vec3 p = gameObject().localPosition();
+        p.x += 0.001f;
+        gameObject().setLocalPosition(p);
+    }
+};
+
+// Keeps a timer and checks a flag, as the level pieces do every frame.
+class Watch : public eng::Component {
+public:
+    float timer = 0;
+    void Update() override {
+        timer += engine().deltaTime();
+        if (timer > 1000) timer = 0;
+    }
+};
+
+void registerBenchTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerAllTypes();
+    auto& r = eng::TypeRegistry::instance();
+    r.add<Spin>("BenchSpin");
+    r.add<Drift>("BenchDrift");
+    r.add<Watch>("BenchWatch");
+}
+
+void EngineFrame(benchmark::State& state) {
+    registerBenchTypes();
+    eng::Engine engine;
+    const int count = static_cast<int>(state.range(0));
+    eng::GameObject* group = nullptr;
+    for (int i = 0; i < count; ++i) {
+        if (i % 24 == 0) group = engine.createObject("Group " + std::to_string(i / 24));
+        eng::GameObject* o = engine.createObject("Ball (" + std::to_string(i % 24) + ")", group);
+        o->setLocalPosition({static_cast<float>(i % 24), static_cast<float>(i / 24), 0});
+        o->addComponent<Spin>();
+        o->addComponent<Drift>();
+        o->addComponent<Watch>();
+    }
+    for (int i = 0; i < 3; ++i) engine.frame(1.0 / 60.0);  // start steps out of the way
+    for (auto _ : state) engine.frame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * count * 3);
+}
+BENCHMARK(EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

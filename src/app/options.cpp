@@ -1,0 +1,97 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    int a = 0, b = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &rest) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    w = a;
+    h = b;
+    return true;
+}
+
+}  // namespace
+
+int parseOptions(int argc, char** argv, Options& out) {
+    CLI::App app{"Ring Breaker: tap to fire, crush the valid balls, shoot out through the gap."};
+    app.set_version_flag("--version", "Ring Breaker 1.0");
+    int level = 0;
+    std::string size, seconds, frames;
+    uint64_t seed = 0;
+    auto* levelOpt = app.add_option("--level", level, "Open level N directly (1 to 130)")
+                         ->check(CLI::Range(1, 130));
+    auto* sceneOpt = app.add_option("--scene", out.scene, "Open the build-list scene of this name");
+    auto* fileOpt = app.add_option("--scene-file", out.sceneFile, "Open a scene file that is not in the build list")
+                        ->check(CLI::ExistingFile);
+    levelOpt->excludes(sceneOpt)->excludes(fileOpt);
+    sceneOpt->excludes(fileOpt);
+    app.add_option("--assets", out.assetFolders, "One more asset folder, searched before the game's own")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--headless", out.headless, "No window and no audio device; a fixed time step per frame");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of real time, then stop");
+    auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then stop");
+    secondsOpt->excludes(framesOpt);
+    app.add_option("--dt", out.dt, "Real time of one headless frame in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0));
+    app.add_option("--size", size, "The screen in pixels, WxH (default 1080x1920)");
+    app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
+    app.add_option("--prefs", out.prefsPath, "The preference file to use");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_option("--trace", out.tracePath, "Write the event trace to a file, or - for standard output");
+    app.add_flag("--report", out.report, "Print a JSON report of the state at the end");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e) == 0 ? -1 : 2;
+    } catch (const CLI::CallForVersion& e) {
+        app.exit(e);
+        return -1;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "game: %s (see --help)\n", e.what());
+        return 2;
+    }
+    auto bad = [](const std::string& what) {
+        std::fprintf(stderr, "game: %s (see --help)\n", what.c_str());
+        return 2;
+    };
+    if (*levelOpt) out.scene = "Level" + std::to_string(level);
+    if (!size.empty() && !parseSize(size, out.width, out.height))
+        return bad("--size: expected WxH in pixels (16 to 16384 each), got '" + size + "'");
+    if (*secondsOpt) {
+        try {
+            size_t used = 0;
+            const double s = std::stod(seconds, &used);
+            if (used != seconds.size() || !(s >= 0) || s > 1e6) throw std::invalid_argument(seconds);
+            out.seconds = s;
+        } catch (const std::exception&) {
+            return bad("--seconds: expected a number of seconds, got '" + seconds + "'");
+        }
+    }
+    if (*framesOpt) {
+        try {
+            size_t used = 0;
+            const long n = std::stol(frames, &used);
+            if (used != frames.size() || n < 0 || n > 100000000) throw std::invalid_argument(frames);
+            out.frames = static_cast<int>(n);
+        } catch (const std::exception&) {
+            return bad("--frames: expected a whole number of frames, got '" + frames + "'");
+        }
+    }
+    if (*seedOpt) out.seed = seed;
+    if (!out.lang.empty()) {
+        for (char c : out.lang)
+            if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+                return bad("--lang: expected a language code such as en or tr, got '" + out.lang + "'");
+    }
+    if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
+        return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
+    return 0;
+}

@@ -1,0 +1,28 @@
+// The program's command line: which scene to start, headless or windowed, how long to run,
+// the screen, the language, preferences, seed, trace and report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    std::string scene;      // a build-list scene name (from --level or --scene)
+    std::string sceneFile;  // --scene-file
+    std::vector<std::string> assetFolders;
+    bool headless = false;
+    std::optional<double> seconds;
+    std::optional<int> frames;
+    double dt = 1.0 / 60.0;
+    int width = 1080, height = 1920;
+    std::string lang;
+    std::string prefsPath;
+    std::optional<uint64_t> seed;
+    std::string tracePath;
+    bool report = false;
+};
+
+// Parses the command line. Returns 0 when the program should go on, else the exit status
+// (0 after --help, 2 after a bad argument, with one message on standard error).
+int parseOptions(int argc, char** argv, Options& out);

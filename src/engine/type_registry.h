@@ -1,0 +1,103 @@
+// The registry of component types: each type's name, its factory, its fields (so scene files
+// set them by name) and its public actions (so buttons, pointer events and animation events call
+// them by name). Engine and game types register the same way.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/field_codec.h"
+
+namespace eng {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Component&, const Json&, LoadContext&)> read;
+};
+
+struct ActionInfo {
+    std::string name;
+    std::function<void(Component&, const PointerEventData*)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index cppType = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<ActionInfo> actions;
+
+    const FieldInfo* field(const std::string& fieldName) const;
+    const ActionInfo* action(const std::string& actionName) const;
+};
+
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    // A field read straight into a data member.
+    template <class T>
+    TypeBuilder& field(const std::string& name, T C::*member) {
+        info_.fields.push_back({name, FieldCodec<T>::name(),
+                                [member](Component& c, const Json& j, LoadContext& ctx) {
+                                    FieldCodec<T>::read(j, static_cast<C&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+    // A field with its own reader (enumerations, values that set several members).
+    TypeBuilder& fieldFn(const std::string& name, const std::string& typeName,
+                         std::function<void(C&, const Json&, LoadContext&)> read) {
+        info_.fields.push_back({name, typeName,
+                                [read = std::move(read)](Component& c, const Json& j,
+                                                         LoadContext& ctx) {
+                                    read(static_cast<C&>(c), j, ctx);
+                                }});
+        return *this;
+    }
+    TypeBuilder& action(const std::string& name, void (C::*fn)()) {
+        info_.actions.push_back({name, [fn](Component& c, const PointerEventData*) {
+                                     (static_cast<C&>(c).*fn)();
+                                 }});
+        return *this;
+    }
+    TypeBuilder& action(const std::string& name, void (C::*fn)(const PointerEventData&)) {
+        info_.actions.push_back({name, [fn](Component& c, const PointerEventData* e) {
+                                     (static_cast<C&>(c).*fn)(e ? *e : PointerEventData{});
+                                 }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+class TypeRegistry {
+public:
+    // The process-wide registry; types are registered once at start-up.
+    static TypeRegistry& instance();
+
+    template <class C>
+    TypeBuilder<C> add(const std::string& name) {
+        TypeInfo& info = addInfo(name, typeid(C));
+        info.make = [] { return std::make_unique<C>(); };
+        return TypeBuilder<C>(info);
+    }
+    const TypeInfo* find(const std::string& name) const;
+    const TypeInfo* find(const std::type_info& type) const;
+
+private:
+    TypeInfo& addInfo(const std::string& name, const std::type_info& type);
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+}  // namespace eng

@@ -1,0 +1,124 @@
+// The game's texts in each language it speaks. English devices get English; every other device
+// gets Turkish, the game's home language. Texts are UTF-8.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace game {
+
+class Lang {
+public:
+    virtual ~Lang() = default;
+
+    // The texts last handed out by Get; empty until the first call.
+    static std::shared_ptr<Lang> currentLang;
+    // Makes fresh texts for the device's language as it is now, keeps them in currentLang and
+    // returns them. Asks the platform at every call so a language change shows at once.
+    static std::shared_ptr<Lang> Get();
+
+    // The cheers shown when a level is won, one picked at random.
+    virtual std::string WinText1() const = 0;
+    virtual std::string WinText2() const = 0;
+    virtual std::string WinText3() const = 0;
+    virtual std::string WinText4() const = 0;
+    virtual std::string WinText5() const = 0;
+    virtual std::string WinText6() const = 0;
+    virtual std::string WinText7() const = 0;
+    virtual std::string WinText8() const = 0;
+    virtual std::string WinText9() const = 0;
+    virtual std::string WinText10() const = 0;
+    virtual std::string WinText11() const = 0;
+    virtual std::string WinText12() const = 0;
+    virtual std::string WinText13() const = 0;
+    virtual std::string WinText14() const = 0;
+    virtual std::string WinText15() const = 0;
+    // The title of the level select screen.
+    virtual std::string LevelSelect() const = 0;
+    // The word shown while the game loads.
+    virtual std::string loadingtext() const = 0;
+    // First level's hint: how to crush a ball.
+    virtual std::string Level1Tap() const = 0;
+    // First level's warning about the lines.
+    virtual std::string Level1Touch() const = 0;
+    // First level's hint: how to send a ball out.
+    virtual std::string Level1Out() const = 0;
+    // Second level's first step.
+    virtual std::string Level2A() const = 0;
+    // Second level's second step.
+    virtual std::string Level2B() const = 0;
+    // The label of the shots counter.
+    virtual std::string Level2Shots() const = 0;
+    // The prefix of a level's name, ending in a blank; the level number follows it.
+    virtual std::string Bolumler() const = 0;
+
+    // Cheer number n (1 to 15), or an empty string for any other n.
+    std::string WinText(int n) const;
+
+protected:
+    Lang() {}
+};
+
+class LangEN : public Lang {
+public:
+    // English texts.
+    LangEN() {}
+    std::string WinText1() const override { return "FANTASTIC!"; }
+    std::string WinText2() const override { return "GOOD JOB!"; }
+    std::string WinText3() const override { return "PERFECT!"; }
+    std::string WinText4() const override { return "AMAZING!"; }
+    std::string WinText5() const override { return "YEEEEEEES!"; }
+    std::string WinText6() const override { return "LET'S GOOO!"; }
+    std::string WinText7() const override { return "SUPERB!"; }
+    std::string WinText8() const override { return "FINALLY!"; }
+    std::string WinText9() const override { return "THAT'S IT!"; }
+    std::string WinText10() const override { return "NICE!"; }
+    std::string WinText11() const override { return "CLEAN!"; }
+    std::string WinText12() const override { return "WONDERFUL!"; }
+    std::string WinText13() const override { return "WIZARD!"; }
+    std::string WinText14() const override { return "WHAT!!!"; }
+    std::string WinText15() const override { return "COOL!"; }
+    std::string LevelSelect() const override { return "LEVELS"; }
+    std::string loadingtext() const override { return "Loading"; }
+    std::string Level1Tap() const override { return "TAP ANYWHERE TO CRUSH"; }
+    std::string Level1Touch() const override { return "DON'T TOUCH LINES"; }
+    std::string Level1Out() const override { return "TAP AGAIN TO GO OUT"; }
+    std::string Level2A() const override { return "1) JUST CRUSH 1 BALL"; }
+    std::string Level2B() const override { return "2) SHOOT OUT"; }
+    std::string Level2Shots() const override { return "SHOTS"; }
+    std::string Bolumler() const override { return "Level "; }
+};
+
+class LangTR : public Lang {
+public:
+    // Turkish texts; Turkish keeps dotted İ and dotless I apart, and so do these.
+    LangTR() {}
+    std::string WinText1() const override { return "SÜPERSİN!"; }
+    std::string WinText2() const override { return "HARİKASIN!"; }
+    std::string WinText3() const override { return "FANTASTİK!"; }
+    std::string WinText4() const override { return "BRAVO!"; }
+    std::string WinText5() const override { return "MÜKEMMEL!"; }
+    std::string WinText6() const override { return "EVEEEEEET!"; }
+    std::string WinText7() const override { return "MUHTEŞEM!"; }
+    std::string WinText8() const override { return "SONUNDA!"; }
+    std::string WinText9() const override { return "İŞTE BU!"; }
+    std::string WinText10() const override { return "GÜZEL!"; }
+    std::string WinText11() const override { return "ENFES!"; }
+    std::string WinText12() const override { return "NEFiS!"; }
+    std::string WinText13() const override { return "ŞAHANE!"; }
+    std::string WinText14() const override { return "MÜTHİŞ!"; }
+    std::string WinText15() const override { return "KUSURSUZ!"; }
+    std::string LevelSelect() const override { return "BÖLÜMLER"; }
+    std::string loadingtext() const override { return "Yükleniyor"; }
+    std::string Level1Tap() const override { return "KIRMAK İÇİN DOKUN"; }
+    std::string Level1Touch() const override { return "ÇİZGİLERE ASLA TOPU ATMA"; }
+    std::string Level1Out() const override { return "DIŞARI ÇIKMAK İÇİN DOKUN"; }
+    std::string Level2A() const override { return "1) NİŞANI BEKLE VE BİR TOP KIR"; }
+    std::string Level2B() const override {
+        return "2) HALKAYI KIRDIN, ŞİMDİ DIŞARIYA BİR TOP GÖNDER";
+    }
+    std::string Level2Shots() const override { return "ATIŞ HAKKI"; }
+    std::string Bolumler() const override { return "Bölüm "; }
+};
+
+}  // namespace game

@@ -1,0 +1,291 @@
+// Tests of the preference store: when it writes, what survives a reopen, and how damaged files
+// and failed writes are handled.
+#include "engine/prefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::PrefStore;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+long countLines(const std::string& text) {
+    return std::count(text.begin(), text.end(), '\n');
+}
+
+// Each test works in a folder of its own that is removed afterwards.
+class PrefsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ =
+            fs::temp_directory_path() / ("prefs_test_" + std::to_string(::getpid()) + "_" + name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = (dir_ / "prefs.json").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    std::string file_;
+};
+
+}  // namespace
+
+TEST_F(PrefsFileTest, MissingFileIsAnEmptyStoreAndIsNotCreated) {
+    testing::internal::CaptureStderr();
+    PrefStore store(file_);
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(store.hasKey("Eff"));
+    EXPECT_EQ(store.getInt("Eff"), 0);
+    EXPECT_EQ(store.getInt("Eff", 7), 7);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(store.path(), file_);
+}
+
+TEST_F(PrefsFileTest, WritesOnlyAtFlushAfterAChange) {
+    PrefStore store(file_);
+    store.setInt("Eff", 1);
+    EXPECT_TRUE(store.hasKey("Eff"));
+    EXPECT_EQ(store.getInt("Eff", 5), 1);
+    EXPECT_FALSE(fs::exists(file_)) << "setInt alone must not write";
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(fs::exists(file_));
+
+    fs::remove(file_);
+    EXPECT_FALSE(store.flush()) << "nothing changed since the last flush";
+    EXPECT_FALSE(fs::exists(file_));
+
+    store.setInt("Eff", 2);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(PrefStore(file_).getInt("Eff"), 2);
+}
+
+TEST_F(PrefsFileTest, SettingTheSameValueIsNoChange) {
+    PrefStore store(file_);
+    std::vector<std::pair<std::string, int>> changes;
+    store.onChange = [&](const std::string& key, int value) { changes.emplace_back(key, value); };
+    store.setInt("12Done", 1);
+    ASSERT_TRUE(store.flush());
+    fs::remove(file_);
+
+    store.setInt("12Done", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(fs::exists(file_)) << "a flush without changes recreated the file";
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"12Done", 1}}));
+
+    store.setInt("12Done", 0);
+    store.setInt("Eff", 0);  // new key: a change even though 0 is also the default
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<std::string, int>>{{"12Done", 1}, {"12Done", 0}, {"Eff", 0}}));
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(PrefsFileTest, FlushLeavesOnlyTheFileBehind) {
+    PrefStore store(file_);
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.flush());
+    store.setInt("a", 2);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PrefsFileTest, ReplacesAStaleTemporaryFile) {
+    writeFile(file_ + ".tmp", "left over from a crash, longer than the new content");
+    PrefStore store(file_);
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.json"});
+    EXPECT_EQ(PrefStore(file_).getInt("a"), 1);
+}
+
+TEST_F(PrefsFileTest, ValuesSurviveAReopen) {
+    const std::map<std::string, int> expected = {
+        {"Eff", 1},       {"12Done", 1},    {"Level", 42}, {"negative", -3},
+        {"min", INT_MIN}, {"max", INT_MAX}, {"Bölüm", 5},  {"", 9}};
+    {
+        PrefStore store(file_);
+        for (const auto& [key, value] : expected) store.setInt(key, value);
+        ASSERT_TRUE(store.flush());
+    }
+    testing::internal::CaptureStderr();
+    PrefStore reopened(file_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(reopened.values(), expected);
+    EXPECT_FALSE(reopened.flush()) << "opening is not a change";
+}
+
+TEST_F(PrefsFileTest, FileIsAJsonObjectOfIntegers) {
+    PrefStore store(file_);
+    store.setInt("Eff", 1);
+    store.setInt("12Done", -1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(nlohmann::json::parse(readFile(file_)), nlohmann::json({{"Eff", 1}, {"12Done", -1}}));
+}
+
+TEST_F(PrefsFileTest, ReadsAFileWrittenByHand) {
+    writeFile(file_, "{\"Eff\": 1, \"12Done\": 1, \"big\": 2147483647, \"small\": -2147483648}");
+    testing::internal::CaptureStderr();
+    PrefStore store(file_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(store.values(),
+              (std::map<std::string, int>{
+                  {"Eff", 1}, {"12Done", 1}, {"big", INT_MAX}, {"small", INT_MIN}}));
+}
+
+TEST_F(PrefsFileTest, DeleteAllEmptiesTheStoreAndTheFile) {
+    {
+        PrefStore store(file_);
+        store.setInt("a", 1);
+        store.setInt("b", 2);
+        ASSERT_TRUE(store.flush());
+    }
+    PrefStore store(file_);
+    store.deleteAll();
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_FALSE(store.hasKey("a"));
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(PrefStore(file_).values().empty());
+
+    fs::remove(file_);
+    store.deleteAll();
+    EXPECT_FALSE(store.flush()) << "clearing an empty store is no change";
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST(PrefsMemoryTest, EmptyPathKeepsValuesInMemoryOnly) {
+    testing::internal::CaptureStderr();
+    PrefStore store("");
+    store.setInt("a", 3);
+    EXPECT_EQ(store.getInt("a"), 3);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getInt("a"), 3);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(fs::exists(".tmp"));
+}
+
+TEST_F(PrefsFileTest, FailedWriteIsReportedOnceAndRetried) {
+    const fs::path folder = dir_ / "not_yet";
+    const std::string path = (folder / "prefs.json").string();
+    PrefStore store(path);
+    store.setInt("Eff", 1);
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(report), 1) << report;
+    EXPECT_NE(report.find(path), std::string::npos) << report;
+    EXPECT_EQ(store.getInt("Eff"), 1);
+
+    fs::create_directories(folder);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.flush()) << "the failed write must be retried";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(PrefStore(path).getInt("Eff"), 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PrefsFileTest, FolderInPlaceOfTheFileIsReportedAndLeftAlone) {
+    fs::create_directories(file_);
+    testing::internal::CaptureStderr();
+    PrefStore store(file_);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(report), 1) << report;
+    EXPECT_NE(report.find(file_), std::string::npos) << report;
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_FALSE(fs::exists(file_ + ".damaged"));
+
+    // Saving can't replace the folder either: reported, and the temporary file is cleaned up.
+    store.setInt("Eff", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    const std::string saveReport = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(saveReport), 1) << saveReport;
+    EXPECT_FALSE(fs::exists(file_ + ".tmp"));
+    EXPECT_TRUE(fs::is_directory(file_));
+    EXPECT_EQ(store.getInt("Eff"), 1);
+}
+
+namespace {
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+};
+
+class PrefsDamagedFile : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
+
+}  // namespace
+
+TEST_P(PrefsDamagedFile, IsMovedAsideReportedOnceAndTheStoreStartsEmpty) {
+    const std::string& content = GetParam().content;
+    writeFile(file_, content);
+
+    testing::internal::CaptureStderr();
+    PrefStore store(file_);
+    const std::string report = testing::internal::GetCapturedStderr();
+
+    EXPECT_TRUE(store.values().empty());
+    EXPECT_EQ(countLines(report), 1) << report;
+    EXPECT_NE(report.find(file_), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(file_));
+    EXPECT_EQ(readFile(file_ + ".damaged"), content);
+
+    // The store works normally afterwards and replaces the damaged file at the next save.
+    store.setInt("Eff", 1);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(PrefStore(file_).getInt("Eff"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrefsFiles, PrefsDamagedFile,
+    testing::Values(DamagedCase{"empty", ""}, DamagedCase{"blanks_only", " \n\t"},
+                    DamagedCase{"truncated", "{\"Eff\": 1, \"12Do"},
+                    DamagedCase{"truncated_after_value", "{\"Eff\": 1"}, DamagedCase{"array", "[]"},
+                    DamagedCase{"number", "5"}, DamagedCase{"null", "null"},
+                    DamagedCase{"string_value", "{\"Eff\": \"1\"}"},
+                    DamagedCase{"bool_value", "{\"Eff\": true}"},
+                    DamagedCase{"fraction_value", "{\"Eff\": 1.5}"},
+                    DamagedCase{"object_value", "{\"Eff\": {}}"},
+                    DamagedCase{"above_int_range", "{\"Eff\": 2147483648}"},
+                    DamagedCase{"below_int_range", "{\"Eff\": -2147483649}"},
+                    DamagedCase{"beyond_64_bits", "{\"Eff\": 99999999999999999999}"},
+                    DamagedCase{"trailing_garbage", "{\"Eff\": 1} x"},
+                    DamagedCase{"garbage_bytes", std::string("\xff\xfe\x00\x01garbage", 11)},
+                    DamagedCase{"invalid_utf8_key", "{\"\xc3\x28\": 1}"}),
+    [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });

@@ -1,0 +1,131 @@
+// Shared helpers of the tests: an engine on the fixture folder, test-only components that record
+// what the engine calls, and scene files written on the fly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/game_types.h"
+#include "engine/engine.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+
+namespace testing_support {
+
+// Records every engine step it receives into a shared log, as "Step:label".
+class Recorder : public eng::Component {
+public:
+    std::string label;
+    float routineWait = 0;  // > 0: Start runs a routine that waits this long
+    static std::vector<std::string>& log() {
+        static std::vector<std::string> entries;
+        return entries;
+    }
+    void Awake() override { log().push_back("Awake:" + label); }
+    void Start() override {
+        log().push_back("Start:" + label);
+        if (routineWait > 0) {
+            startRoutine(eng::Routine()
+                             .then([this] { log().push_back("RoutineBegin:" + label); })
+                             .wait(routineWait)
+                             .then([this] { log().push_back("RoutineEnd:" + label); }));
+        }
+    }
+    void Update() override { log().push_back("Update:" + label); }
+    void FixedUpdate() override { log().push_back("FixedUpdate:" + label); }
+    void Mark() { log().push_back("Mark:" + label); }
+};
+
+// Holds references of every kind, to check how files resolve them.
+class TestLinks : public eng::Component {
+public:
+    eng::ObjectRef target, self, other;
+    eng::Ref<Recorder> recorder;
+    std::vector<eng::Binding> onFire;
+};
+
+inline void registerTestTypes() {
+    registerAllTypes();
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::TypeRegistry::instance()
+        .add<Recorder>("Recorder")
+        .field("label", &Recorder::label)
+        .field("routineWait", &Recorder::routineWait)
+        .action("Mark", &Recorder::Mark);
+    eng::TypeRegistry::instance()
+        .add<TestLinks>("TestLinks")
+        .field("target", &TestLinks::target)
+        .field("self", &TestLinks::self)
+        .field("other", &TestLinks::other)
+        .field("recorder", &TestLinks::recorder)
+        .field("onFire", &TestLinks::onFire);
+}
+
+inline std::string fixtureFolder() { return TEST_SCENES; }
+
+// A temporary folder removed at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("game_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // Writes `text` to a file in the folder (making subfolders) and returns its path.
+    std::string write(const std::string& name, const std::string& text) const {
+        const auto p = path_ / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p.string();
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path path_;
+};
+
+// An engine whose asset folders are `extra` (if given), the test fixtures and the game's assets.
+inline std::unique_ptr<eng::Engine> makeEngine(const std::string& extra = {}, std::string prefs = {}) {
+    registerTestTypes();
+    eng::EngineConfig config;
+    if (!extra.empty()) config.assetFolders.push_back(extra);
+    config.assetFolders.push_back(fixtureFolder() + "/assets");
+    config.assetFolders.push_back(eng::defaultAssetFolder());
+    config.prefsPath = std::move(prefs);
+    return std::make_unique<eng::Engine>(config);
+}
+
+// Collects trace events for assertions.
+struct TraceLog {
+    std::vector<nlohmann::json> events;
+    explicit TraceLog(eng::Engine& e) {
+        e.trace().setSink([this](const nlohmann::json& j) { events.push_back(j); });
+    }
+    std::vector<nlohmann::json> of(const std::string& event) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : events)
+            if (e["event"] == event) out.push_back(e);
+        return out;
+    }
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace testing_support
