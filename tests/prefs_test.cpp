@@ -287,5 +287,6 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"beyond_64_bits", "{\"Eff\": 99999999999999999999}"},
                     DamagedCase{"trailing_garbage", "{\"Eff\": 1} x"},
                     DamagedCase{"garbage_bytes", std::string("\xff\xfe\x00\x01garbage", 11)},
+                    DamagedCase{"newline_in_key", "{\"a\\nb\": \"x\"}"},
                     DamagedCase{"invalid_utf8_key", "{\"\xc3\x28\": 1}"}),
     [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });

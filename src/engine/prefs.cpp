@@ -28,6 +28,9 @@ std::string kindOf(const nlohmann::json& value) {
     return (value.is_array() || value.is_object() ? "an " : "a ") + name;
 }
 
+// A key as JSON writes it, so a newline in it can't split the one-line report.
+std::string quoted(const std::string& key) { return nlohmann::json(key).dump(); }
+
 // Why `text` is not a store file, or empty when it is one; on success `out` holds its values.
 std::string parseValues(const std::string& text, Values& out) {
     if (text.empty()) return "the file is empty";
@@ -40,14 +43,14 @@ std::string parseValues(const std::string& text, Values& out) {
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
         if (!value.is_number_integer())
-            return "the value of \"" + key + "\" is " + kindOf(value) + ", not an integer";
+            return "the value of " + quoted(key) + " is " + kindOf(value) + ", not an integer";
         // Signed and unsigned JSON integers are held apart; both must fit an int.
         const bool fits = value.is_number_unsigned()
                               ? value.get<std::uint64_t>() <=
                                     static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                               : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                     value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return "the value of \"" + key + "\" is outside the 32-bit integer range";
+        if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
         out[key] = value.get<int>();
     }
     return {};
