@@ -38,7 +38,8 @@ std::shared_ptr<AudioClip> constantClip(float value, int count) {
 std::shared_ptr<AudioClip> sineClip(float amplitude, double hz, int count, int rate = kRate) {
     std::vector<float> s(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        s[static_cast<size_t>(i)] = amplitude * static_cast<float>(std::sin(6.283185307 * hz * i / rate));
+        s[static_cast<size_t>(i)] =
+            amplitude * static_cast<float>(std::sin(6.283185307 * hz * i / rate));
     return makeClip(std::move(s), rate);
 }
 
@@ -80,8 +81,10 @@ TEST(AudioMixer, PlaysClipFromItsStartAfterAShortFadeIn) {
     ASSERT_LT(fade, 100);
     for (int k = 0; k < 400; ++k) {
         const float expected = clip->samples[static_cast<size_t>(k)] * 0.8f;
-        if (k < fade) EXPECT_LE(std::fabs(out[static_cast<size_t>(k)]), std::fabs(expected) + 1e-6f);
-        else EXPECT_NEAR(out[static_cast<size_t>(k)], expected, 1e-5f) << "frame " << k;
+        if (k < fade)
+            EXPECT_LE(std::fabs(out[static_cast<size_t>(k)]), std::fabs(expected) + 1e-6f);
+        else
+            EXPECT_NEAR(out[static_cast<size_t>(k)], expected, 1e-5f) << "frame " << k;
     }
 }
 
@@ -108,7 +111,8 @@ TEST(AudioMixer, StopSilencesWithinTheFadeTime) {
     mixer.stop(player);
     EXPECT_FALSE(mixer.isPlaying(player));
     const auto fading = render(mixer, mixer.fadeFrames() + 1);
-    EXPECT_LE(largestStep(before.back(), fading), 0.6f / static_cast<float>(mixer.fadeFrames()) * 1.01f);
+    EXPECT_LE(largestStep(before.back(), fading),
+              0.6f / static_cast<float>(mixer.fadeFrames()) * 1.01f);
     EXPECT_EQ(peak(render(mixer, 200)), 0.0f);
 }
 
@@ -153,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioMixerPitch,
 TEST(AudioMixer, SlowPitchInterpolatesBetweenSamples) {
     AudioMixer mixer(kRate);
     std::vector<float> ramp(200);
-    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.002f * static_cast<float>(i) * (i % 2 ? 1.0f : 0.5f);
+    for (size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = 0.002f * static_cast<float>(i) * (i % 2 ? 1.0f : 0.5f);
     const auto clip = makeClip(ramp);
     mixer.play(mixer.addPlayer(), clip, 0.5f, 1, false);
     const auto out = render(mixer, 300);
@@ -277,13 +282,11 @@ TEST_P(AudioCommittedClip, LoadsShortCleanAndUnclipped) {
     EXPECT_LT(std::fabs(clip->samples.back()), 0.01f);
     EXPECT_EQ(clip->name + ".wav", c.file);
 }
-INSTANTIATE_TEST_SUITE_P(Audio, AudioCommittedClip,
-                         testing::Values(CommittedClip{"Click.wav", 0.02, 0.07},
-                                         CommittedClip{"giris.wav", 0.8, 1.2},
-                                         CommittedClip{"Win.wav", 1.1, 1.4},
-                                         CommittedClip{"Lose.wav", 0.8, 1.0},
-                                         CommittedClip{"shoot.wav", 0.08, 0.16},
-                                         CommittedClip{"crush2.wav", 0.2, 0.3}));
+INSTANTIATE_TEST_SUITE_P(
+    Audio, AudioCommittedClip,
+    testing::Values(CommittedClip{"Click.wav", 0.02, 0.07}, CommittedClip{"giris.wav", 0.8, 1.2},
+                    CommittedClip{"Win.wav", 1.1, 1.4}, CommittedClip{"Lose.wav", 0.8, 1.0},
+                    CommittedClip{"shoot.wav", 0.08, 0.16}, CommittedClip{"crush2.wav", 0.2, 0.3}));
 
 // A 16-bit PCM WAV file image with `channels` interleaved channels.
 std::string wavBytes(int rate, int channels, const std::vector<int16_t>& samples) {
@@ -392,9 +395,11 @@ protected:
     // The float samples the device received.
     std::vector<float> stream() const {
         std::ifstream in(streamFile_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         std::vector<float> samples(bytes.size() / sizeof(float));
-        std::copy_n(bytes.data(), samples.size() * sizeof(float), reinterpret_cast<char*>(samples.data()));
+        std::copy_n(bytes.data(), samples.size() * sizeof(float),
+                    reinterpret_cast<char*>(samples.data()));
         return samples;
     }
     // Waits (at most five seconds) until `player` has gone quiet.

@@ -20,8 +20,12 @@ constexpr double kTwoPi = 2 * kPi;
 
 using Samples = std::vector<double>;
 
-Samples silence(double seconds) { return Samples(static_cast<size_t>(seconds * kRate), 0.0); }
-double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
+Samples silence(double seconds) {
+    return Samples(static_cast<size_t>(seconds * kRate), 0.0);
+}
+double timeOf(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // A reproducible white-noise source in -1..1 (xorshift32).
 class Noise {
@@ -65,7 +69,8 @@ Samples finish(Samples s, double peak, double fadeIn, double fadeOut) {
     for (double v : s) loudest = std::max(loudest, std::fabs(v));
     if (loudest > 0)
         for (double& v : s) v *= peak / loudest;
-    const size_t in = static_cast<size_t>(fadeIn * kRate), out = static_cast<size_t>(fadeOut * kRate);
+    const size_t in = static_cast<size_t>(fadeIn * kRate),
+                 out = static_cast<size_t>(fadeOut * kRate);
     for (size_t i = 0; i < in && i < s.size(); ++i)
         s[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(in));
     for (size_t i = 0; i < out && i < s.size(); ++i)
@@ -113,16 +118,17 @@ Samples lose() {
     const std::vector<double> soft = {1.0, 0.0, 0.11, 0.0, 0.04};
     addTone(s, 0.0, 0.012, 0.12, fixed(392.0), soft, 1.0);
     addTone(s, 0.24, 0.012, 0.12, fixed(369.99), soft, 1.0);
-    addTone(s, 0.48, 0.012, 0.3, [](double t) { return 349.23 * std::pow(0.72, t / 0.42); }, soft,
-            1.0);
+    addTone(
+        s, 0.48, 0.012, 0.3, [](double t) { return 349.23 * std::pow(0.72, t / 0.42); }, soft, 1.0);
     return finish(s, 0.75, 0.004, 0.12);
 }
 
 // A fast downward zap with a hiss at its front.
 Samples shoot() {
     Samples s = silence(0.12);
-    addTone(s, 0, 0.001, 0.035, [](double t) { return 250.0 + 1150.0 * std::exp(-t / 0.025); },
-            {1.0, 0.35, 0.15}, 1.0);
+    addTone(
+        s, 0, 0.001, 0.035, [](double t) { return 250.0 + 1150.0 * std::exp(-t / 0.025); },
+        {1.0, 0.35, 0.15}, 1.0);
     Noise noise;
     double previous = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -136,8 +142,8 @@ Samples shoot() {
 // A crunchy noise burst (held every few samples, so it grinds) over a falling low thump.
 Samples crush() {
     Samples s = silence(0.25);
-    addTone(s, 0, 0.003, 0.08, [](double t) { return 45.0 + 95.0 * std::exp(-t / 0.04); }, {1.0},
-            1.0);
+    addTone(
+        s, 0, 0.003, 0.08, [](double t) { return 45.0 + 95.0 * std::exp(-t / 0.04); }, {1.0}, 1.0);
     Noise noise;
     double held = 0, smooth = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -159,9 +165,9 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
     std::string bytes = "RIFF";
     putLe(bytes, 36 + dataBytes, 4);
     bytes += "WAVEfmt ";
-    putLe(bytes, 16, 4);         // fmt chunk size
-    putLe(bytes, 1, 2);          // PCM
-    putLe(bytes, 1, 2);          // mono
+    putLe(bytes, 16, 4);  // fmt chunk size
+    putLe(bytes, 1, 2);   // PCM
+    putLe(bytes, 1, 2);   // mono
     putLe(bytes, kRate, 4);
     putLe(bytes, kRate * 2, 4);  // bytes per second
     putLe(bytes, 2, 2);          // bytes per frame
@@ -188,8 +194,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        std::fprintf(stderr, "make_sounds: cannot create folder '%s': %s\n", folder.string().c_str(),
-                     ec.message().c_str());
+        std::fprintf(stderr, "make_sounds: cannot create folder '%s': %s\n",
+                     folder.string().c_str(), ec.message().c_str());
         return 1;
     }
     const std::pair<const char*, Samples (*)()> clips[] = {

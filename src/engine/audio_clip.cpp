@@ -24,10 +24,11 @@ namespace {
 // Converts SDL's decoded buffer into mono float; returns an empty string or the reason it failed.
 std::string convertToMonoFloat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length,
                                std::vector<float>& out) {
+    if (length == 0) return {};
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1,
-                          spec.freq) < 0)
-        return std::string("unsupported sample format: ") + SDL_GetError();
+    const int built =
+        SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
+    if (built < 0) return std::string("unsupported sample format: ") + SDL_GetError();
     std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
     std::memcpy(buffer.data(), data, length);
     cvt.buf = buffer.data();

@@ -33,8 +33,8 @@ AudioMixer::AudioMixer(int outputRate)
       limiterAttack_(smoothingCoefficient(kLimiterAttackSeconds, outputRate_)),
       limiterRelease_(smoothingCoefficient(kLimiterReleaseSeconds, outputRate_)) {}
 
-void AudioMixer::play(int player, std::shared_ptr<const AudioClip> clip, float pitch,
-                      float volume, bool loop) {
+void AudioMixer::play(int player, std::shared_ptr<const AudioClip> clip, float pitch, float volume,
+                      bool loop) {
     if (Voice* v = start(player, clip.get(), pitch, volume, loop)) v->hold = std::move(clip);
 }
 
@@ -43,8 +43,8 @@ void AudioMixer::playBorrowed(int player, const AudioClip* clip, float pitch, fl
     start(player, clip, pitch, volume, loop);
 }
 
-AudioMixer::Voice* AudioMixer::start(int player, const AudioClip* clip, float pitch,
-                                     float volume, bool loop) {
+AudioMixer::Voice* AudioMixer::start(int player, const AudioClip* clip, float pitch, float volume,
+                                     bool loop) {
     stop(player);
     if (!clip || !clip->playable()) return nullptr;
     Voice& v = freeVoice();
@@ -110,8 +110,10 @@ float AudioMixer::nextSample(Voice& v) {
     }
     v.position += v.step;
     if (v.position >= static_cast<double>(count)) {
-        if (v.loop) v.position = std::fmod(v.position, static_cast<double>(count));
-        else ended = true;
+        if (v.loop)
+            v.position = std::fmod(v.position, static_cast<double>(count));
+        else
+            ended = true;
     }
     if (ended) {
         v.clip = nullptr;

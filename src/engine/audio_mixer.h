@@ -17,8 +17,8 @@ namespace eng {
 class AudioMixer {
 public:
     static constexpr int kChannels = 2;
-    static constexpr int kVoices = 48;               // sounds audible at once, fades included
-    static constexpr double kFadeSeconds = 0.005;    // fade in and out length
+    static constexpr int kVoices = 48;             // sounds audible at once, fades included
+    static constexpr double kFadeSeconds = 0.005;  // fade in and out length
 
     explicit AudioMixer(int outputRate);
 
@@ -55,7 +55,7 @@ private:
         double position = 0;  // in clip samples
         double step = 1;      // clip samples per output frame
         float volume = 1;
-        float gain = 0;       // fade envelope, 0..1
+        float gain = 0;  // fade envelope, 0..1
         uint64_t started = 0;
     };
 

@@ -130,8 +130,8 @@ public:
         SDL_AudioSpec obtained{};
         // Format and channels are converted by SDL if the device differs; the rate goes to the
         // mixer, which resamples anyway.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        device_ =
+            SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (!device_) {
             error = std::string("cannot open the audio device: ") + SDL_GetError();
             return false;
@@ -195,8 +195,10 @@ private:
         uint64_t taken = 0;
         Command c;
         while (queue_.pop(c)) {
-            if (c.kind == Command::Play) mixer_->playBorrowed(c.player, c.clip, c.pitch, c.volume, c.loop);
-            else mixer_->stop(c.player);
+            if (c.kind == Command::Play)
+                mixer_->playBorrowed(c.player, c.clip, c.pitch, c.volume, c.loop);
+            else
+                mixer_->stop(c.player);
             ++taken;
         }
         mixer_->mix(out, frames);
@@ -221,7 +223,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> makeSilentAudioOutput() { return std::make_unique<SilentAudioOutput>(); }
+std::unique_ptr<AudioOutput> makeSilentAudioOutput() {
+    return std::make_unique<SilentAudioOutput>();
+}
 
 std::unique_ptr<AudioOutput> makeSdlAudioOutput(std::string& error) {
     auto output = std::make_unique<SdlAudioOutput>();

@@ -121,7 +121,7 @@ GameObject* SceneBuilder::buildInstance(const Json& j, GameObject* parent, FileF
     readPlacement(j, *o, frame, path);
     if (j.contains("components")) addComponents(j["components"], *o, frame, path);
     if (j.contains("children")) addChildren(j["children"], *o, frame, path, depth);
-    if (j.contains("set")) readOverrides(j["set"], *o, frame, path);
+    if (j.contains("set")) readOverrides(j["set"], *o, frame, path, depth);
     return o;
 }
 
@@ -205,8 +205,8 @@ void SceneBuilder::addChildren(const Json& list, GameObject& o, FileFrame& frame
     }
 }
 
-void SceneBuilder::readOverrides(const Json& set, GameObject& instance, const FileFrame& frame,
-                                 const std::string& path) {
+void SceneBuilder::readOverrides(const Json& set, GameObject& instance, FileFrame& frame,
+                                 const std::string& path, int depth) {
     if (!set.is_object()) fail(frame, path, "field 'set': expected {\"Child/Path\": {\"Type.field\": value}}");
     for (auto& [targetPath, values] : set.items()) {
         const std::string where = targetPath.empty() ? path : path + "/" + targetPath;
@@ -216,8 +216,12 @@ void SceneBuilder::readOverrides(const Json& set, GameObject& instance, const Fi
         Json placement = Json::object();
         for (auto& [key, value] : values.items()) {
             const auto dot = key.find('.');
+            if (key == "children") {  // level designers fill a template's groups this way
+                addChildren(value, *target, frame, where, depth);
+                continue;
+            }
             if (dot == std::string::npos) {
-                if (key == "components" || key == "children" || key == "name" || !kObjectKeys.count(key))
+                if (key == "components" || key == "name" || !kObjectKeys.count(key))
                     fail(frame, where, "field 'set': '" + key + "' is neither Type.field nor a placement key");
                 placement[key] = value;
                 continue;

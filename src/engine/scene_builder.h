@@ -56,8 +56,8 @@ private:
                        const std::string& path);
     void addChildren(const Json& list, GameObject& o, FileFrame& frame, const std::string& path,
                      int depth);
-    void readOverrides(const Json& set, GameObject& instance, const FileFrame& frame,
-                       const std::string& path);
+    void readOverrides(const Json& set, GameObject& instance, FileFrame& frame,
+                       const std::string& path, int depth);
     void queueField(Component& c, const std::string& key, const Json& value, const FileFrame& frame,
                     const std::string& path);
     void applyFields();
