@@ -395,8 +395,8 @@ void Engine::runStartSteps() {
     pendingStart_.swap(keep);
 }
 
-void Engine::runFixedSteps() {
-    fixedAccumulator_ += deltaTime_;
+void Engine::runFixedSteps(double dt) {
+    fixedAccumulator_ += dt;
     while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
@@ -478,11 +478,12 @@ void Engine::frame(double realSeconds, bool draw) {
     stampTrace();
     for (auto& s : systems_) s->readInput();                                   // 1
     applyPendingLoad();                                                        // 2
-    deltaTime_ = static_cast<float>(std::min<double>(realSeconds, maxDeltaTime_)) * timeScale_;  // 3
-    time_ += deltaTime_;
+    const double dt = std::min<double>(realSeconds, maxDeltaTime_) * timeScale_;         // 3
+    deltaTime_ = static_cast<float>(dt);
+    time_ += dt;
     stampTrace();
     runStartSteps();                                                           // 4
-    runFixedSteps();                                                           // 5
+    runFixedSteps(dt);                                                         // 5
     for (auto& s : systems_) s->interfaceEvents();                             // 6
     observe();
     runUpdates();                                                              // 7

@@ -169,7 +169,7 @@ private:
 
     const std::vector<Component*>& updateOrder();
     void runStartSteps();
-    void runFixedSteps();
+    void runFixedSteps(double dt);
     void runUpdates();
     void runRoutinesAndCalls();
     void runRemovals();

@@ -26,10 +26,14 @@ bool Trace::open(const std::string& target) {
 
 void Trace::emit(const std::string& event, nlohmann::json fields) {
     if (!enabled()) return;
-    nlohmann::json line = {{"frame", frame_}, {"t", rounded(realTime_)}, {"gt", rounded(gameTime_)},
-                           {"event", event}};
+    // Ordered, so every line reads event first, then its fields, then the stamps.
+    nlohmann::ordered_json line;
+    line["event"] = event;
     for (auto& [key, value] : fields.items()) line[key] = value;
-    if (sink_) sink_(line);
+    line["frame"] = frame_;
+    line["t"] = rounded(realTime_);
+    line["gt"] = rounded(gameTime_);
+    if (sink_) sink_(nlohmann::json(line));
     if (out_) {
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         std::fputs(text.c_str(), out_);
