@@ -1,6 +1,8 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -17,6 +19,45 @@ bool parseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// A number that fills the whole text (no blanks, no inf or nan).
+bool parseNumber(const std::string& text, double& out) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+    try {
+        size_t used = 0;
+        out = std::stod(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool parseTapTime(const std::string& text, double& out) {
+    return parseNumber(text, out) && out >= 0 && out <= 1e6;
+}
+
+bool parseFraction(const std::string& text, double& out) {
+    return parseNumber(text, out) && out >= 0 && out <= 1;
+}
+
+// T or T@X,Y
+bool parseTap(const std::string& text, eng::ScriptedTap& out) {
+    const auto at = text.find('@');
+    if (!parseTapTime(text.substr(0, at), out.time)) return false;
+    if (at == std::string::npos) return true;
+    const std::string point = text.substr(at + 1);
+    const auto comma = point.find(',');
+    return comma != std::string::npos && parseFraction(point.substr(0, comma), out.x) &&
+           parseFraction(point.substr(comma + 1), out.y);
+}
+
+// T@OBJECT
+bool parsePress(const std::string& text, eng::ScriptedTap& out) {
+    const auto at = text.find('@');
+    if (at == std::string::npos || at + 1 == text.size()) return false;
+    out.object = text.substr(at + 1);
+    return parseTapTime(text.substr(0, at), out.time);
+}
+
 }  // namespace
 
 int parseOptions(int argc, char** argv, Options& out) {
@@ -24,6 +65,7 @@ int parseOptions(int argc, char** argv, Options& out) {
     app.set_version_flag("--version", "Ring Breaker 1.0");
     int level = 0;
     std::string size, seconds, frames;
+    std::vector<std::string> taps, presses;
     uint64_t seed = 0;
     auto* levelOpt = app.add_option("--level", level, "Open level N directly (1 to 130)")
                          ->check(CLI::Range(1, 130));
@@ -44,6 +86,16 @@ int parseOptions(int argc, char** argv, Options& out) {
     app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
     app.add_option("--prefs", out.prefsPath, "The preference file to use");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_option("--tap", taps,
+                   "At real time T seconds a pointer goes down and up at X,Y (0 to 1 of the screen "
+                   "from the top left; the centre when left out); repeatable")
+        ->type_name("T[@X,Y]")
+        ->allow_extra_args(false);
+    app.add_option("--press", presses,
+                   "At real time T seconds a pointer goes down and up on the centre of the "
+                   "interface object OBJECT; repeatable")
+        ->type_name("T@OBJECT")
+        ->allow_extra_args(false);
     app.add_option("--trace", out.tracePath, "Write the event trace to a file, or - for standard output");
     app.add_flag("--report", out.report, "Print a JSON report of the state at the end");
 
@@ -86,6 +138,20 @@ int parseOptions(int argc, char** argv, Options& out) {
         }
     }
     if (*seedOpt) out.seed = seed;
+    for (const std::string& text : taps) {
+        eng::ScriptedTap tap;
+        if (!parseTap(text, tap))
+            return bad("--tap: expected T or T@X,Y (T seconds from 0; X and Y from 0 to 1 of the "
+                       "screen from the top left), got '" + text + "'");
+        out.taps.push_back(tap);
+    }
+    for (const std::string& text : presses) {
+        eng::ScriptedTap press;
+        if (!parsePress(text, press))
+            return bad("--press: expected T@OBJECT (T seconds from 0, then the name of an interface "
+                       "object), got '" + text + "'");
+        out.taps.push_back(press);
+    }
     if (!out.lang.empty()) {
         for (char c : out.lang)
             if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '_')

@@ -1,11 +1,13 @@
 // The program's command line: which scene to start, headless or windowed, how long to run,
-// the screen, the language, preferences, seed, trace and report.
+// the screen, the language, preferences, seed, scripted taps, trace and report.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/ui_scripted_taps.h"
 
 struct Options {
     std::string scene;      // a build-list scene name (from --level or --scene)
@@ -19,6 +21,7 @@ struct Options {
     std::string lang;
     std::string prefsPath;
     std::optional<uint64_t> seed;
+    std::vector<eng::ScriptedTap> taps;  // every --tap, then every --press
     std::string tracePath;
     bool report = false;
 };

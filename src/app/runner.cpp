@@ -7,6 +7,7 @@
 #include "app/game_types.h"
 #include "engine/load_error.h"
 #include "engine/platform.h"
+#include "engine/ui_scripted_taps.h"
 
 GameSession::GameSession(const Options& options) : options_(options) {
     registerAllTypes();
@@ -22,6 +23,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
         throw eng::LoadError(options.tracePath + ": cannot write the trace file");
     eng::Engine& e = *engine_;
+    if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
     eng::platform::setOpenAddressHandler(
         [&e](const std::string& address) { e.trace().emit("url", {{"value", address}}); });
     if (!options.sceneFile.empty()) {

@@ -6,9 +6,11 @@
 #include <fstream>
 
 #include "engine/load_error.h"
+#include "engine/physics_system.h"
 #include "engine/scene_builder.h"
 #include "engine/template.h"
 #include "engine/type_registry.h"
+#include "engine/ui_system.h"
 
 namespace eng {
 namespace {
@@ -27,11 +29,13 @@ Engine::Engine(EngineConfig config)
       screenHeight_(config.screenHeight),
       fixedDeltaTime_(config.fixedDeltaTime),
       maxDeltaTime_(config.maxDeltaTime) {
+    addSystem(std::make_unique<InterfaceSystem>(*this));
     prefs_->onChange = [this](const std::string& key, int value) {
         trace_.emit("prefs", {{"key", key}, {"value", value}});
     };
     const std::string buildFile = resources_.locate("build", ".json");
     if (!buildFile.empty()) buildList_ = BuildList::fromFile(buildFile);
+    addSystem(std::make_unique<PhysicsSystem>(*this));
 }
 
 Engine::~Engine() {

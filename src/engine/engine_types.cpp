@@ -2,7 +2,10 @@
 
 #include "engine/audio_source.h"
 #include "engine/camera.h"
+#include "engine/graphics_types.h"
+#include "engine/physics_types.h"
 #include "engine/type_registry.h"
+#include "engine/ui_types.h"
 
 namespace eng {
 
@@ -22,6 +25,9 @@ void registerEngineTypes() {
         .field("clip", &AudioSource::clip)
         .action("Play", &AudioSource::Play)
         .action("Stop", &AudioSource::Stop);
+    registerUiTypes(r);
+    registerGraphicsTypes(r);
+    registerPhysicsTypes(r);
 }
 
 }  // namespace eng

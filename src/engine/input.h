@@ -1,0 +1,37 @@
+// The pointer input queue: finger and mouse events in screen pixels, filled by the platform and by
+// scripted input, emptied in order by the interface at its step of the frame.
+#pragma once
+
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;  // pixels from the top left of the screen, y down
+    int pointerId = 0;
+};
+
+class PointerInput {
+public:
+    // A pointer touches the screen.
+    void down(Vec2 position, int pointerId = 0) { push({PointerPhase::Down, position, pointerId}); }
+    // A pointer that is down moves.
+    void move(Vec2 position, int pointerId = 0) { push({PointerPhase::Move, position, pointerId}); }
+    // A pointer leaves the screen.
+    void up(Vec2 position, int pointerId = 0) { push({PointerPhase::Up, position, pointerId}); }
+    // Appends one event to the queue.
+    void push(const PointerEvent& event) { queue_.push_back(event); }
+    // Hands over the queued events in the order they came and empties the queue.
+    std::vector<PointerEvent> take();
+    bool empty() const { return queue_.empty(); }
+
+private:
+    std::vector<PointerEvent> queue_;
+};
+
+}  // namespace eng

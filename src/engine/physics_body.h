@@ -1,0 +1,58 @@
+// The physics system's bookkeeping, kept inside the physics components: which Box2D body stands
+// for which object, the poses the system last saw, and each collider's fixture.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/physics_shape.h"
+#include "engine/physics_triggers.h"
+
+namespace eng {
+
+class GameObject;
+class Rigidbody;
+
+// A place in the world: position and rotation (no angle: reading one from a map costs a trig
+// call, and comparing poses needs none).
+struct Pose {
+    b2Vec2 p{0, 0};
+    b2Rot q{0};
+
+    // The rigid part of an object's world map (its scale stays in the shapes).
+    static Pose of(const Affine2& world);
+    bool operator==(const Pose& o) const {
+        return p.x == o.p.x && p.y == o.p.y && q.c == o.q.c && q.s == o.q.s;
+    }
+};
+
+// One Box2D body and the object whose transform it follows (kinematic, static) or drives
+// (dynamic).
+struct BodyLink {
+    b2Body* body = nullptr;
+    GameObject* object = nullptr;
+    Pose seen;             // the object's pose when the system last read or wrote it
+    b2Transform prevXf;    // the body's pose at the end of the last step
+    float prevAngle = 0;   // and its angle (unwrapped, as Box2D keeps it)
+    Affine2 world;     // the object's world map at this step
+    bool fresh = true; // made, or changed between static and moving, in this step
+};
+
+// One collider's place in the world.
+struct ColliderLink {
+    FixtureTag tag;
+    b2Fixture* fixture = nullptr;
+    BodyLink* body = nullptr;    // the body its fixture is on
+    Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
+    BodyLink own;                // its own static body while it has no owner
+    std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
+    ShapeDesc built;             // what its fixture was built from
+    bool registered = false;
+    bool needsOwner = true;  // look for its owner at the next step
+    bool fresh = false;    // its fixture is new in this step: its sweep starts where it is
+    bool changed = false;  // its fixture was rebuilt in this step
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+// The interface's part of the frame loop: at the interface step it takes the queued pointer events
+// in order and delivers each to the widget under it. The topmost object whose graphic holds the
+// point is hit (later canvases over earlier ones, later siblings over earlier ones, children over
+// their parents; hidden objects take no part); the event goes to that object or, when it has no
+// Button or PointerEvents, to its nearest ancestor that has one. A hit with no such object ends
+// there: it blocks what lies below.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/events.h"
+#include "engine/handle.h"
+#include "engine/input.h"
+#include "engine/system.h"
+
+namespace eng {
+
+class Engine;
+
+class InterfaceSystem : public System {
+public:
+    explicit InterfaceSystem(Engine& engine) : engine_(engine) {}
+
+    // The queue the platform and scripted input fill.
+    PointerInput& input() { return input_; }
+    void interfaceEvents() override;
+
+    // The topmost object under a screen point (pixels) whose graphic catches pointers; nullptr
+    // when there is none.
+    GameObject* hitTest(Vec2 pixels) const;
+    // The object that takes a pointer at the point: the hit object or its nearest ancestor with a
+    // Button or PointerEvents; nullptr when nothing is hit or the hit object blocks.
+    GameObject* targetAt(Vec2 pixels) const;
+    // The pointer downs of this frame's interface step, in order, whatever they hit.
+    const std::vector<PointerEventData>& pointerDownsThisFrame() const { return downsThisFrame_; }
+
+private:
+    void deliver(const PointerEvent& event);
+
+    Engine& engine_;
+    PointerInput input_;
+    std::map<int, ObjectRef> pressed_;  // pointer id -> the object its down went to
+    std::vector<PointerEventData> downsThisFrame_;
+};
+
+// The engine's pointer input queue.
+PointerInput& pointerInput(Engine& engine);
+
+}  // namespace eng
