@@ -112,3 +112,11 @@ TEST(SoundManager, PlaySingleIgnoresTheSwitchAndKeepsThePitch) {
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_NEAR(sounds[0]["pitch"].get<double>(), 0.97, 1e-6);
 }
+
+TEST(SoundManager, ObjectsAfterTheServiceStillWakeAndStart) {
+    // The service moves the camera and itself out of their parent while it wakes; the objects
+    // after them in that parent must not be skipped.
+    Recorder::log().clear();
+    SoundFixture f;
+    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"Awake:after", "Start:after", "Update:after"}));
+}

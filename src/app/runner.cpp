@@ -8,6 +8,7 @@
 #include "engine/load_error.h"
 #include "engine/platform.h"
 #include "engine/ui_scripted_taps.h"
+#include "level/level_state_trace.h"
 
 GameSession::GameSession(const Options& options) : options_(options) {
     registerAllTypes();
@@ -23,6 +24,7 @@ GameSession::GameSession(const Options& options) : options_(options) {
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
         throw eng::LoadError(options.tracePath + ": cannot write the trace file");
     eng::Engine& e = *engine_;
+    watchLevelState(e.trace());
     if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
     eng::platform::setOpenAddressHandler(
         [&e](const std::string& address) { e.trace().emit("url", {{"value", address}}); });
@@ -61,10 +63,14 @@ nlohmann::json GameSession::report() const {
     e.forEachObject([&](eng::GameObject& o) {
         if (o.activeInHierarchy()) ++tags[o.tag()];
     });
+    nlohmann::json level = levelStateReport();
     return {{"scene", e.sceneName()},       {"buildIndex", e.sceneBuildIndex()},
             {"frame", e.frameCount()},      {"t", e.realTime()},
             {"gt", e.time()},               {"timeScale", e.timeScale()},
-            {"prefs", prefs},               {"tags", tags}};
+            {"flags", {{"GamePlaying", level["GamePlaying"]}, {"GameOver", level["GameOver"]},
+                       {"GameWin", level["GameWin"]}}},
+            {"_hak", level["_hak"]},        {"prefs", prefs},
+            {"tags", tags}};
 }
 
 int runHeadless(const Options& options) {

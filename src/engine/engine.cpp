@@ -273,24 +273,30 @@ void Engine::componentAdded(Component& c) {
     }
 }
 
-void Engine::wake(GameObject& root) {
+void Engine::wake(GameObject& root) { activateTree(root, false); }
+
+void Engine::activateTree(GameObject& root, bool reenable) {
     if (!root.active_) return;
     ObjectRef keep(&root);
-    // Components may add components or objects while they wake; walk by index.
+    // Components may add components or objects, or re-parent objects, while they wake: walk the
+    // components by index and the children from a snapshot, so that none is skipped.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
-        if (c.awoken_) {
-            if (c.enabled_) c.OnEnable();
-            continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+            if (c.enabled_ && keep) c.OnEnable();
+        } else if (reenable && c.enabled_) {
+            c.OnEnable();
         }
-        c.awoken_ = true;
-        c.Awake();
-        if (c.enabled_ && keep) c.OnEnable();
     }
-    for (size_t i = 0; i < root.children_.size(); ++i) wake(*root.children_[i]);
+    std::vector<GameObject*> children;
+    children.reserve(root.children_.size());
+    for (auto& child : root.children_) children.push_back(child.get());
+    for (GameObject* child : children) activateTree(*child, reenable);
 }
 
-void Engine::objectActivated(GameObject& o) { wake(o); }
+void Engine::objectActivated(GameObject& o) { activateTree(o, true); }
 
 void Engine::objectDeactivated(GameObject& o) {
     auto disable = [](GameObject& obj, auto& self) -> void {

@@ -158,6 +158,7 @@ private:
     }
 
     void componentAdded(Component& c);
+    void activateTree(GameObject& root, bool reenable);
     void objectActivated(GameObject& o);
     void objectDeactivated(GameObject& o);
     void attachRoot(std::unique_ptr<GameObject> object);

@@ -28,6 +28,7 @@ public:
     void push(const PointerEvent& event) { queue_.push_back(event); }
     // Hands over the queued events in the order they came and empties the queue.
     std::vector<PointerEvent> take();
+    // Nothing is waiting.
     bool empty() const { return queue_.empty(); }
 
 private:

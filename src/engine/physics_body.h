@@ -37,6 +37,8 @@ struct BodyLink {
     b2Transform prevXf;    // the body's pose at the end of the last step
     float prevAngle = 0;   // and its angle (unwrapped, as Box2D keeps it)
     Affine2 world;     // the object's world map at this step
+    Pose spawn;        // where its object was when it joined the world (bodies are made at the
+    bool hasSpawn = false;  // next step; the first sweep starts from there)
     bool fresh = true; // made, or changed between static and moving, in this step
 };
 
@@ -51,7 +53,7 @@ struct ColliderLink {
     ShapeDesc built;             // what its fixture was built from
     bool registered = false;
     bool needsOwner = true;  // look for its owner at the next step
-    bool fresh = false;    // its fixture is new in this step: its sweep starts where it is
+    bool fresh = false;    // its fixture is new in this step: it knows of no touching pairs
     bool changed = false;  // its fixture was rebuilt in this step
 };
 

@@ -41,6 +41,11 @@ Affine2 relativeTo(const Pose& pose, const Affine2& world) {
             -s * world.c + c * world.d, c * dx + s * dy,             -s * dx + c * dy};
 }
 
+// The turn from `angle` to the pose's rotation, the short way round.
+float shortTurn(float angle, const Pose& pose) {
+    return std::remainder(pose.q.GetAngle() - angle, 2.0f * b2_pi);
+}
+
 bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject& object) {
     size_t i = 0;
     for (const GameObject* p = object.parent(); p; p = p->parent(), ++i)
@@ -110,6 +115,8 @@ void PhysicsSystem::add(Collider& collider) {
     l.needsOwner = true;
     l.tag.collider = &collider;
     l.tag.id = nextId_++;
+    l.own.spawn = Pose::of(collider.gameObject().localToWorld());
+    l.own.hasSpawn = true;
     colliders_.push_back(&collider);
 }
 
@@ -128,6 +135,8 @@ void PhysicsSystem::add(Rigidbody& body) {
     if (body.registered_) return;
     body.registered_ = true;
     body.link_.object = &body.gameObject();
+    body.link_.spawn = Pose::of(body.gameObject().localToWorld());
+    body.link_.hasSpawn = true;
     bodies_.push_back(&body);
     ownersDirty_ = true;
 }
@@ -168,6 +177,7 @@ void PhysicsSystem::remove(HingeJoint& hinge) {
 }
 
 void PhysicsSystem::destroyBody(BodyLink& link) {
+    link.hasSpawn = false;
     if (!link.body) return;
     world_.DestroyBody(link.body);
     link.body = nullptr;
@@ -210,27 +220,30 @@ void PhysicsSystem::fixedStep(float dt) {
 void PhysicsSystem::follow(BodyLink& link, b2BodyType type, float gravityScale) {
     const Pose pose = Pose::of(link.world);
     if (!link.body) {
+        // Its first sweep starts where the object joined the world: a bullet made at the gun
+        // and moved by its first FixedUpdate still meets what lies between.
+        const Pose start = link.hasSpawn ? link.spawn : pose;
+        link.hasSpawn = false;
+        const float startAngle = start.q.GetAngle();
         b2BodyDef def;
         def.type = type;
         def.position = pose.p;
-        def.angle = pose.q.GetAngle();
+        def.angle = startAngle + shortTurn(startAngle, pose);
         def.gravityScale = gravityScale;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
         link.body = world_.CreateBody(&def);
         link.seen = pose;
-        link.prevXf = link.body->GetTransform();
-        link.prevAngle = link.body->GetAngle();
+        link.prevXf = b2Transform(start.p, start.q);
+        link.prevAngle = startAngle;
         link.fresh = true;
         return;
     }
     if (link.body->GetType() != type) link.body->SetType(type);
     if (link.body->GetGravityScale() != gravityScale) link.body->SetGravityScale(gravityScale);
     if (pose == link.seen) return;
-    // Moved by a script: the body jumps there, turning the short way round.
+    // Moved by a script: the body jumps there.
     const float angle = link.body->GetAngle();
-    float turn = pose.q.GetAngle() - angle;
-    turn = std::remainder(turn, 2.0f * b2_pi);
-    link.body->SetTransform(pose.p, angle + turn);
+    link.body->SetTransform(pose.p, angle + shortTurn(angle, pose));
     link.seen = pose;
 }
 
@@ -279,6 +292,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     BodyLink* target = nullptr;
     if (l.owner) {
         target = &l.owner->link_;
+        l.own.hasSpawn = false;  // if it falls back on a body of its own, that starts afresh
         if (l.own.body) {
             if (l.body == &l.own) dropFixture(collider);
             destroyBody(l.own);
@@ -399,8 +413,8 @@ void PhysicsSystem::findMovers() {
         m.fixture = l.fixture;
         m.motion.to = now;
         m.motion.toAngle = angle;
-        m.motion.from = l.fresh ? now : b.prevXf;
-        m.motion.fromAngle = l.fresh ? angle : b.prevAngle;
+        m.motion.from = b.prevXf;
+        m.motion.fromAngle = b.prevAngle;
         m.motion.localCenter = b.body->GetLocalCenter();
         movers_.push_back(m);
     }

@@ -131,7 +131,12 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
             if ((!a.tag->nonStatic && !b.tag->nonStatic) ||
                 a.fixture->GetBody() == b.fixture->GetBody() || !b2TestOverlap(swept_[i], swept_[j]))
                 continue;
-            evaluate(a, *b.fixture, b.motion);
+            // The moving side is the one swept, so it hears of the contact first.
+            if (!a.tag->nonStatic) {
+                evaluate(b, *a.fixture, a.motion);
+            } else {
+                evaluate(a, *b.fixture, b.motion);
+            }
         }
     }
     // Pairs with a mover were decided anew; the others stood still and keep their state.

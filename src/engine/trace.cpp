@@ -5,8 +5,17 @@
 namespace eng {
 
 namespace {
-// Times rounded to microseconds keep lines short and stable across platforms.
+// Numbers rounded to millionths keep lines short and stable across platforms (floats printed
+// as doubles would show their binary noise).
 double rounded(double t) { return std::round(t * 1e6) / 1e6; }
+
+void roundNumbers(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        j = rounded(j.get<double>());
+    } else if (j.is_structured()) {
+        for (auto& item : j) roundNumbers(item);
+    }
+}
 }  // namespace
 
 Trace::~Trace() {
@@ -29,6 +38,7 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
     // Ordered, so every line reads event first, then its fields, then the stamps.
     nlohmann::ordered_json line;
     line["event"] = event;
+    roundNumbers(fields);
     for (auto& [key, value] : fields.items()) line[key] = value;
     line["frame"] = frame_;
     line["t"] = rounded(realTime_);

@@ -31,6 +31,7 @@ public:
     // The pointer came up; a click when it is over the button and the button is interactable.
     void pointerUp(int pointerId, bool over);
 
+    // A hidden or switched-off button lets go of its pointer: no click when it comes back.
     void OnDisable() override { pointer_.reset(); }
 
 private:

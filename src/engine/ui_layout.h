@@ -20,10 +20,13 @@ class GameObject;
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     constexpr bool operator==(const Rect&) const = default;
+    // The corner of smallest coordinates.
     Vec2 min() const { return {x, y}; }
+    // The corner of largest coordinates.
     Vec2 max() const { return {x + width, y + height}; }
+    // The middle of the box.
     Vec2 center() const { return {x + width / 2, y + height / 2}; }
-    // Edges count as inside.
+    // Whether the point is in the box; edges count as inside.
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 

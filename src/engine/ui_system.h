@@ -20,10 +20,12 @@ class Engine;
 
 class InterfaceSystem : public System {
 public:
+    // The engine makes one for itself.
     explicit InterfaceSystem(Engine& engine) : engine_(engine) {}
 
     // The queue the platform and scripted input fill.
     PointerInput& input() { return input_; }
+    // Frame step 6: delivers the queued events in order.
     void interfaceEvents() override;
 
     // The topmost object under a screen point (pixels) whose graphic catches pointers; nullptr

@@ -16,15 +16,20 @@ enum class TextAlignment { Left, Center, Right };
 
 class Text : public Component {
 public:
+    // The string shown.
     const std::string& text() const { return text_; }
     // Shows another string; a different value emits {"event":"text","object":...,"value":...}.
     void setText(std::string text);
+    // The font's resource path.
     const std::string& font() const { return font_; }
     void setFont(std::string font) { font_ = std::move(font); }
+    // The font size in canvas units.
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
+    // The colour of the letters.
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
+    // Where the lines sit across the box.
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
     // Labels let pointers through unless this is set.

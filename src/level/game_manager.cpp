@@ -1,0 +1,153 @@
+#include "level/game_manager.h"
+
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/template.h"
+#include "engine/ui_text.h"
+#include "level/win_text_random.h"
+#include "services/sound_manager.h"
+
+int GameManager::_hak = 0;
+bool GameManager::GamePlaying = false;
+bool GameManager::GameOver = false;
+bool GameManager::GameWin = false;
+
+namespace {
+constexpr float kStartUpFirstWait = 0.1f;   // then the background goes behind everything
+constexpr float kStartUpSecondWait = 0.5f;  // then taps count
+constexpr float kOutOfShotsGrace = 1.3f;    // a last bullet may still win in this time
+constexpr int kBackgroundFirstOrder = 15;
+constexpr int kBackgroundOrder = -333;
+}  // namespace
+
+void GameManager::Start() {
+    _backimg = engine().find("Backimg")->getComponent<eng::SpriteRenderer>();
+    _backimg->setSortingOrder(kBackgroundFirstOrder);
+    WinnerUi_->setActive(false);
+    GameOverUi_->setActive(false);
+    PauseUi_->setActive(false);
+    engine().setTimeScale(1);
+    _hak = VurusHakki;
+    Level = engine().sceneName();
+    LevelNumber = engine().sceneBuildIndex();
+    GamePlaying = false;
+    GameOver = false;
+    GameWin = false;
+    NextLevelNumber = LevelNumber + 1;
+    playing();
+    auto& res = engine().resources();
+    WinMusic_ = res.load<eng::AudioClip>("Music/Win");
+    LoseMusic_ = res.load<eng::AudioClip>("Music/Lose");
+    Giris_ = res.load<eng::AudioClip>("Music/giris");
+    if (engine().prefs().getInt("Eff") == 0 && !girismuzigi) {
+        SoundManager::instance->BackgroundMusic({Giris_});
+        girismuzigi = true;
+    }
+    loadAnimation(*engine().find("Alanlar"), "Anims/Alanlar");
+    PauseButton_ = engine().find("Pause");
+    loadAnimation(*PauseButton_, "Anims/Pause");
+    loadAnimation(_hakText->gameObject(), "Anims/Hak");
+    if (!PlayerinKendiAnim) loadAnimation(*engine().find("Player"), "Anims/Player");
+}
+
+void GameManager::loadAnimation(eng::GameObject& object, const std::string& path) {
+    auto* animator = object.addComponent<eng::Animator>();
+    animator->setAnimations(engine().resources().load<eng::AnimationSet>(path));
+}
+
+void GameManager::playing() {
+    startRoutine(eng::Routine()
+                     .endIf([] { return GameOver; })
+                     .wait(kStartUpFirstWait)
+                     .then([this] { _backimg->setSortingOrder(kBackgroundOrder); })
+                     .wait(kStartUpSecondWait)
+                     .then([] { GamePlaying = true; }));
+}
+
+void GameManager::gameoverafter() {
+    // Slow motion: the newest routine slows time at once, older ones bring it back.
+    startRoutine(eng::Routine()
+                     .then([this] { engine().setTimeScale(0.55f); })
+                     .wait(0.03f)
+                     .then([this] { engine().setTimeScale(0.9f); })
+                     .wait(0.35f)
+                     .then([this] { engine().setTimeScale(1); }));
+}
+
+void GameManager::Update() {
+    _hakText->setText(std::to_string(_hak));
+    if (GameOver) lossSequence();
+    if (GameWin && !GameOver) winSequence();
+    if (_hak == 0 && !GameWin) {
+        timer2 += engine().deltaTime();
+        if (timer2 > kOutOfShotsGrace && !GameWin) GameOver = true;
+    }
+}
+
+void GameManager::hideLevelEndItems() {
+    _hakText->setEnabled(false);
+    if (!_lvltext) {
+        _lvltext = engine().find("LevelText");
+        if (_lvltext) _lvltext->setActive(false);
+    }
+}
+
+void GameManager::lossSequence() {
+    GameWin = false;
+    GamePlaying = false;
+    WinnerUi_->setActive(false);
+    PauseButton_->setActive(false);
+    if (!btnRestarteklendimi) {
+        SoundManager::instance->RandomizeSfx({LoseMusic_});
+        btnRestarteklendimi = true;
+    }
+    gameoverafter();
+    hideLevelEndItems();
+    GameOverUi_->setActive(true);
+}
+
+std::shared_ptr<eng::Template> GameManager::winBurst() const {
+    switch (LevelRengi) {
+        case 0:
+        case 1:
+        case 5: return WinParticle1_;
+        case 2: return WinParticle2_;
+        case 3: return WinParticle3_;
+        case 4:
+        case 7: return WinParticle4_;
+        default: return nullptr;
+    }
+}
+
+void GameManager::winSequence() {
+    GamePlaying = false;
+    PauseButton_->setActive(false);
+    if (!winparticle1) {
+        auto& res = engine().resources();
+        WinParticle1_ = res.load<eng::Template>("Win/WinPatlama");
+        WinParticle2_ = res.load<eng::Template>("Win/WinPatlama2");
+        WinParticle3_ = res.load<eng::Template>("Win/WinPatlama3");
+        WinParticle4_ = res.load<eng::Template>("Win/WinPatlama4");
+        if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
+        winparticle1 = true;
+    }
+    auto& prefs = engine().prefs();
+    prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
+    prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
+    prefs.setInt("LastLevelNumber", LevelNumber);
+    hideLevelEndItems();
+    WinnerUi_->setActive(true);
+    if (!btnWineklendimi) {
+        SoundManager::instance->RandomizeSfx({WinMusic_});
+        btnWineklendimi = true;
+        btnWinGo_ = engine().find("WinGo");
+        btnWinGo_->child(1)->setActive(true);
+        eng::GameObject* praise = engine().find("GGWinText");
+        wintext = praise->getComponent<eng::Text>();
+        praise->addComponent<WinTextRandom>();
+        if (!praise->rect) praise->rect = eng::RectTransform{};
+        praise->rect->size = {260, 47};
+        wintext->setFontSize(32);
+    }
+}

@@ -1,0 +1,27 @@
+// Small components level designers attach: a time limit that loses the level, a timed remover,
+// and a hider that takes its object away when the level ends.
+#pragma once
+
+#include "engine/component.h"
+
+// Loses the level after `Seconds` of game time, if it is being played and not won by then.
+class GameOverAfterSec : public eng::Component {
+public:
+    float Seconds = 0;
+    void Start() override;
+};
+
+// Removes its own object `saniye` seconds of game time after it starts.
+class DestroyAfter : public eng::Component {
+public:
+    float saniye = 0;
+    void Start() override;
+};
+
+// Hides its own object once the level is lost or won.
+class isPlayingOrNot : public eng::Component {
+public:
+    bool check = false;
+    void Start() override {}
+    void Update() override;
+};

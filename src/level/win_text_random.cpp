@@ -1,0 +1,15 @@
+#include "level/win_text_random.h"
+
+#include "engine/engine.h"
+#include "engine/ui_text.h"
+#include "level/game_manager.h"
+#include "level/level_colors.h"
+#include "services/lang.h"
+
+void WinTextRandom::Start() {
+    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
+    random = engine().random().range(1, 16);
+    _win = getComponent<eng::Text>();
+    _win->setText(game::Lang::Get()->WinText(random));
+    if (auto colour = praiseColor(_gameManager->LevelRengi)) _win->setColor(*colour);
+}

@@ -1,0 +1,139 @@
+// A level played headless through the real program: scripted taps on the play area, the trace
+// of what follows (shots, contacts, win and loss sequences, sounds, progress keys).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+using namespace testing_support;
+using nlohmann::json;
+
+namespace {
+
+struct PlayRun {
+    int status = -1;
+    std::vector<json> events;
+    json report;
+    std::vector<json> of(const std::string& event) const {
+        std::vector<json> out;
+        for (auto& e : events)
+            if (e["event"] == event) out.push_back(e);
+        return out;
+    }
+    std::vector<json> flag(const std::string& name) const {
+        std::vector<json> out;
+        for (auto& e : of("flag"))
+            if (e["name"] == name) out.push_back(e);
+        return out;
+    }
+    std::vector<json> sounds(const std::string& clip) const {
+        std::vector<json> out;
+        for (auto& e : of("sound"))
+            if (e["clip"] == clip) out.push_back(e);
+        return out;
+    }
+    // Game time at which the flag first became true, or -1.
+    double firstTrue(const std::string& name) const {
+        for (auto& e : flag(name))
+            if (e["value"] == true) return e["gt"].get<double>();
+        return -1;
+    }
+};
+
+PlayRun play(const std::string& scene, const std::string& args, double seconds = 3) {
+    TempDir dir;
+    const std::string trace = dir.file("trace.jsonl");
+    const std::string out = dir.file("report.json");
+    const std::string command = std::string(GAME_BINARY) + " --headless --scene-file " + scene +
+                                " --seconds " + std::to_string(seconds) + " --trace " + trace +
+                                " --report " + args + " > " + out;
+    PlayRun run;
+    run.status = std::system(command.c_str());
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) run.events.push_back(json::parse(line));
+    std::ifstream rep(out);
+    std::string text((std::istreambuf_iterator<char>(rep)), std::istreambuf_iterator<char>());
+    if (!text.empty()) run.report = json::parse(text);
+    return run;
+}
+
+std::string fixture(const std::string& name) { return fixtureFolder() + "/" + name; }
+
+}  // namespace
+
+TEST(LevelPlay, ATapThroughTheOpenRingWins) {
+    const PlayRun run = play(fixture("level_open.json"), "--tap 1.0");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.sounds("Music/shoot").size(), 1u);
+    ASSERT_EQ(run.of("hak").size(), 2u);
+    EXPECT_EQ(run.of("hak")[0]["value"], 3);
+    EXPECT_EQ(run.of("hak")[1]["value"], 2);
+    EXPECT_GT(run.firstTrue("GameWin"), 1.0);
+    EXPECT_LT(run.firstTrue("GameOver"), 0) << "no loss";
+    EXPECT_EQ(run.sounds("Music/Win").size(), 1u) << "the win sound plays once";
+    EXPECT_EQ(run.report["prefs"]["12Done"], 1);
+    EXPECT_EQ(run.report["prefs"]["13Unlocked"], 1);
+    EXPECT_EQ(run.report["prefs"]["LastLevelNumber"], 12);
+    bool burst = false;
+    for (auto& s : run.of("spawn"))
+        burst = burst || (s["template"] == "Win/WinPatlama" && s["at"] == json::array({0.0, 0.0}));
+    EXPECT_TRUE(burst) << "the win burst spawns once at the origin";
+    bool panel = false;
+    for (auto& s : run.of("show")) panel = panel || s["object"] == "WinPanel";
+    EXPECT_TRUE(panel);
+}
+
+TEST(LevelPlay, TapsInTheStartUpWindowFireNothing) {
+    const PlayRun run = play(fixture("level_open.json"), "--tap 0.3 --tap 0.55");
+    EXPECT_TRUE(run.sounds("Music/shoot").empty());
+    EXPECT_EQ(run.report["_hak"], 3);
+    EXPECT_NEAR(run.firstTrue("GamePlaying"), 0.6, 0.02);
+}
+
+TEST(LevelPlay, AWallLosesAfterItsGrace) {
+    const PlayRun run = play(fixture("level_walled.json"), "--tap 1.0");
+    const double lost = run.firstTrue("GameOver");
+    ASSERT_GT(lost, 1.0);
+    EXPECT_EQ(run.sounds("Music/Lose").size(), 1u);
+    EXPECT_TRUE(run.report["prefs"].empty()) << "a loss writes no progress";
+    bool olum = false;
+    for (auto& s : run.of("spawn")) olum = olum || s["template"] == "BulletOlum";
+    EXPECT_TRUE(olum);
+    std::vector<double> scales;
+    for (auto& e : run.of("timescale")) scales.push_back(e["value"].get<double>());
+    ASSERT_FALSE(scales.empty());
+    EXPECT_NEAR(scales.front(), 0.55, 1e-6) << "slow motion begins with the loss";
+    for (double s : scales) EXPECT_TRUE(std::abs(s - 0.55) < 1e-6 || std::abs(s - 0.9) < 1e-6 || s == 1.0);
+}
+
+TEST(LevelPlay, AValidBallStopsTheBulletBeforeTheWall) {
+    const PlayRun run = play(fixture("level_ballthenwall.json"), "--tap 1.0", 2.0);
+    EXPECT_LT(run.firstTrue("GameOver"), 0);
+    EXPECT_LT(run.firstTrue("GameWin"), 0);
+    bool burst = false;
+    for (auto& s : run.of("spawn")) burst = burst || s["template"] == "BulletPatlama";
+    EXPECT_TRUE(burst);
+}
+
+TEST(LevelPlay, NoShotsLosesJustAfterTheGrace) {
+    const PlayRun run = play(fixture("level_noshots.json"), "");
+    const double lost = run.firstTrue("GameOver");
+    EXPECT_GT(lost, 1.3);
+    EXPECT_LT(lost, 1.3 + 2.5 / 60);
+}
+
+TEST(LevelPlay, CoolDownDropsTapsThatComeTooFast) {
+    struct Case {
+        const char* taps;
+        size_t shots;
+    };
+    for (const Case c : {Case{"--tap 1.0 --tap 1.1", 1}, Case{"--tap 1.0 --tap 1.2", 2}}) {
+        const PlayRun run = play(fixture("level_ballthenwall.json"), c.taps, 1.5);
+        EXPECT_EQ(run.sounds("Music/shoot").size(), c.shots) << c.taps;
+    }
+}
