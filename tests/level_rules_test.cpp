@@ -7,6 +7,7 @@
 #include "engine/ui_text.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
+#include "level/level_timers.h"
 #include "level/level_colors.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
@@ -246,4 +247,171 @@ TEST(LevelRules, ALossRemovesEveryBulletInFlight) {
     level.frames(1);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
+}
+
+TEST(LevelRules, TheLauncherStartsAtTheOriginOnlyWhenPlacedAbove) {
+    struct Case {
+        float y;
+        eng::Vec3 expected;
+    };
+    for (const Case c : {Case{0.5f, {0, 0, 0}}, Case{-0.5f, {0, -0.5f, 0}}, Case{0, {0, 0, 0}}}) {
+        Level level("level_open.json");
+        level.object("Player")->setLocalPosition({0, c.y, 0});
+        level.frames(1);
+        EXPECT_EQ(level.object("Player")->position(), c.expected) << "placed at y = " << c.y;
+    }
+}
+
+TEST(LevelRules, EveryShotReversesTheTurnWhenAsked) {
+    Level level("level_ballthenwall.json");
+    GameManager& gm = level.manager();
+    gm.PlayerHareketli = true;
+    gm.PlayerVurdugundaDonsun = true;
+    gm.playerdonushizi = 20;
+    for (const char* piece : {"Wall", "Outer", "Ball"}) level.object(piece)->setActive(false);  // free flight
+    level.frames(40);
+    auto* player = level.engine().find("Player")->getComponent<PlayerScript>();
+    for (int shot = 0; shot < 3; ++shot) {
+        const bool before = player->tersedon;
+        player->PlayerVurus();
+        EXPECT_NE(player->tersedon, before) << "shot " << shot;
+        level.frames(12);  // 0.2 s: past the cool-down and the reversal spacing
+    }
+}
+
+TEST(LevelRules, TheLauncherRemovesItselfAtTheEnd) {
+    Level level("level_open.json");
+    level.frames(40);
+    eng::ObjectRef player(level.engine().find("Player"));
+    GameManager::GameOver = true;
+    level.frames(1);
+    EXPECT_FALSE(player) << "gone at the end of the frame that saw the flag";
+}
+
+namespace {
+
+// Adds a component of type T to a new object of the level and returns it.
+template <class T>
+T* addTo(Level& level, const std::string& name) {
+    return level.engine().createObject(name)->addComponent<T>();
+}
+
+}  // namespace
+
+TEST(LevelTimers, ATimeLimitLosesOnlyAPlayedLevel) {
+    struct Case {
+        float seconds;
+        bool win;
+        bool lost;
+    };
+    // Under 0.6 s it ends in the start-up window; after a win it does nothing.
+    for (const Case c : {Case{0.4f, false, false}, Case{1.0f, false, true}, Case{1.0f, true, false}}) {
+        Level level("level_ballthenwall.json");
+        addTo<GameOverAfterSec>(level, "Limit")->Seconds = c.seconds;
+        level.frames(30);
+        if (c.win) GameManager::GameWin = true;
+        level.frames(40);
+        EXPECT_EQ(GameManager::GameOver, c.lost) << c.seconds << (c.win ? " after a win" : "");
+    }
+}
+
+TEST(LevelTimers, ATimeLimitStandsStillWhilePaused) {
+    Level level("level_ballthenwall.json");
+    addTo<GameOverAfterSec>(level, "Limit")->Seconds = 1.0f;
+    level.frames(40);
+    GameManager::GamePlaying = false;
+    level.engine().setTimeScale(0);
+    level.frames(120);
+    EXPECT_FALSE(GameManager::GameOver);
+    GameManager::GamePlaying = true;
+    level.engine().setTimeScale(1);
+    level.frames(30);
+    EXPECT_TRUE(GameManager::GameOver);
+}
+
+TEST(LevelTimers, DestroyAfterRemovesOnTime) {
+    struct Case {
+        float seconds;
+        int frames;  // frames after the one that added it
+    };
+    for (const Case c : {Case{0, 1}, Case{0.5f, 31}}) {
+        Level level("level_open.json");
+        level.frames(1);
+        auto* d = addTo<DestroyAfter>(level, "Short lived");
+        d->saniye = c.seconds;
+        eng::ObjectRef ref(&d->gameObject());
+        int gone = 0;
+        for (int i = 1; i <= 60 && !gone; ++i) {
+            level.frames(1);
+            if (!ref) gone = i;
+        }
+        EXPECT_EQ(gone, c.frames) << c.seconds;
+    }
+}
+
+TEST(LevelTimers, HidersKeepTheirObjectDuringAPauseAndHideItAtTheEnd) {
+    Level level("level_open.json");
+    level.frames(40);
+    auto* hider = addTo<isPlayingOrNot>(level, "Hint");
+    level.frames(1);
+    GameManager::GamePlaying = false;  // a pause
+    level.frames(1);
+    EXPECT_TRUE(hider->gameObject().activeSelf());
+    GameManager::GamePlaying = true;
+    GameManager::GameWin = true;
+    level.frames(1);
+    EXPECT_FALSE(hider->gameObject().activeSelf());
+    EXPECT_TRUE(hider->check);
+}
+
+TEST(LevelBullets, ABulletThatTouchesNothingGoesAfterTwoSeconds) {
+    Level level("level_open.json");
+    level.frames(40);
+    level.object("Outer")->setActive(false);  // nothing to reach
+    auto bulletTemplate = level.engine().resources().load<eng::Template>("Prefabs/Bullet");
+    eng::ObjectRef bullet(level.engine().instantiate(*bulletTemplate, {0, 0, 0}, 0));
+    level.frames(120);
+    EXPECT_TRUE(bullet) << "still there just before its lifetime ends";
+    level.frames(2);
+    EXPECT_FALSE(bullet);
+    EXPECT_FALSE(GameManager::GameOver);
+    EXPECT_FALSE(GameManager::GameWin);
+}
+
+TEST(LevelBullets, AWallContactAfterAWinStillLoses) {
+    Level level("level_walled.json");
+    level.frames(40);
+    GameManager::GameWin = true;
+    auto bulletTemplate = level.engine().resources().load<eng::Template>("Prefabs/Bullet");
+    level.engine().instantiate(*bulletTemplate, {0.7f, 0, 0}, 0);
+    level.frames(10);
+    EXPECT_TRUE(GameManager::GameOver);
+    EXPECT_FALSE(GameManager::GameWin);
+    EXPECT_TRUE(level.object("LosePanel")->activeSelf());
+    EXPECT_EQ(level.engine().prefs().getInt("LastLevelNumber"), 12) << "the win's keys stay";
+}
+
+TEST(LevelBullets, TheTrailStaysWhereTheBulletDiedOnAWall) {
+    Level level("level_walled.json");
+    level.frames(40);
+    auto bulletTemplate = level.engine().resources().load<eng::Template>("Prefabs/Bullet");
+    eng::GameObject* bullet = level.engine().instantiate(*bulletTemplate, {0.7f, 0, 0}, 0);
+    eng::ObjectRef trail(bullet->child(0)), ref(bullet);
+    level.frames(10);
+    EXPECT_FALSE(ref);
+    ASSERT_TRUE(trail);
+    EXPECT_EQ(trail->parent(), nullptr);
+}
+
+TEST(LevelBullets, ABulletRemovedWithinTheGraceDeclaresNoLoss) {
+    Level level("level_walled.json");
+    level.frames(40);
+    auto bulletTemplate = level.engine().resources().load<eng::Template>("Prefabs/Bullet");
+    eng::GameObject* bullet = level.engine().instantiate(*bulletTemplate, {0.7f, 0, 0}, 0);
+    eng::ObjectRef ref(bullet);
+    for (int i = 0; i < 10 && !bullet->getComponent<BulletScript>()->duvaradegdi; ++i) level.frames(1);
+    ASSERT_TRUE(bullet->getComponent<BulletScript>()->duvaradegdi);
+    level.engine().destroy(bullet);  // as a wall ball that removes bullets would
+    level.frames(10);
+    EXPECT_FALSE(GameManager::GameOver);
 }

@@ -28,6 +28,15 @@ struct Pose {
     }
 };
 
+// An object's own placement relative to its parent, to tell cheaply whether a world map read
+// earlier still holds.
+struct Placement {
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale;
+    bool operator==(const Placement&) const = default;
+};
+
 // One Box2D body and the object whose transform it follows (kinematic, static) or drives
 // (dynamic).
 struct BodyLink {
@@ -50,6 +59,9 @@ struct ColliderLink {
     Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
     BodyLink own;                // its own static body while it has no owner
     std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
+    std::vector<Placement> placements;  // of its object, then of each ancestor, when `world` was read
+    Affine2 world;                      // its object's world map
+    Pose pose;                          // and the rigid part of it
     ShapeDesc built;             // what its fixture was built from
     bool registered = false;
     bool needsOwner = true;  // look for its owner at the next step

@@ -53,6 +53,24 @@ bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject
     return i == known.size();
 }
 
+Placement placementOf(const GameObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
+
+// Reads the collider object's world map again only when it or an ancestor was moved: most
+// colliders stand still, and composing the map costs a sine and cosine per level.
+void refreshWorld(ColliderLink& l, const GameObject& object) {
+    bool same = l.placements.size() == l.ancestors.size() + 1;
+    for (size_t i = 0; same && i < l.placements.size(); ++i)
+        same = l.placements[i] == placementOf(i == 0 ? object : *l.ancestors[i - 1]);
+    if (same) return;
+    l.placements.clear();
+    l.placements.push_back(placementOf(object));
+    for (const GameObject* a : l.ancestors) l.placements.push_back(placementOf(*a));
+    l.world = object.localToWorld();
+    l.pose = Pose::of(l.world);
+}
+
 void ensureInertia(b2Body& body) {
     const b2Vec2 centre = body.GetLocalCenter();
     const float mass = body.GetMass();
@@ -128,6 +146,7 @@ void PhysicsSystem::remove(Collider& collider) {
     l.registered = false;
     l.owner = nullptr;
     l.ancestors.clear();
+    l.placements.clear();
     eraseOne(colliders_, &collider);
 }
 
@@ -217,8 +236,7 @@ void PhysicsSystem::fixedStep(float dt) {
     deliver();
 }
 
-void PhysicsSystem::follow(BodyLink& link, b2BodyType type, float gravityScale) {
-    const Pose pose = Pose::of(link.world);
+void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale) {
     if (!link.body) {
         // Its first sweep starts where the object joined the world: a bullet made at the gun
         // and moved by its first FixedUpdate still meets what lies between.
@@ -252,7 +270,7 @@ void PhysicsSystem::syncBodies() {
         BodyLink& b = rb->link_;
         b.world = b.object->localToWorld();
         const bool hadBody = b.body != nullptr;
-        follow(b, box2dType(*rb), rb->gravityScale);
+        follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
         // Turning static or moving changes which contacts count: the body starts afresh.
         if (hadBody && rb->madeAs_ != rb->bodyType &&
             (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
@@ -269,6 +287,7 @@ void PhysicsSystem::findOwner(Collider& collider) {
     ColliderLink& l = collider.link_;
     l.owner = nullptr;
     l.ancestors.clear();
+    l.placements.clear();
     GameObject& object = collider.gameObject();
     for (GameObject* o = &object; o; o = o->parent()) {
         if (o != &object) l.ancestors.push_back(o);
@@ -288,6 +307,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     ColliderLink& l = collider.link_;
     GameObject& object = collider.gameObject();
     if (ownersDirty_ || l.needsOwner || !sameAncestors(l.ancestors, object)) findOwner(collider);
+    refreshWorld(l, object);
 
     BodyLink* target = nullptr;
     if (l.owner) {
@@ -300,8 +320,8 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     } else {
         target = &l.own;
         l.own.object = &object;
-        l.own.world = object.localToWorld();
-        follow(l.own, b2_staticBody, 1.0f);
+        l.own.world = l.world;
+        follow(l.own, l.pose, b2_staticBody, 1.0f);
     }
     if (l.body != target) {
         dropFixture(collider);
@@ -310,8 +330,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     l.tag.nonStatic = l.owner && !l.owner->isStatic();
 
     scratch_.clear();
-    const Affine2 world = &object == target->object ? target->world : object.localToWorld();
-    collider.describe(relativeTo(target->seen, world), scratch_);
+    collider.describe(relativeTo(target->seen, l.world), scratch_);
     scratch_.trigger = collider.isTrigger;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.

@@ -70,7 +70,7 @@ private:
     void sendTo(GameObject& object, Collider& other);
 
     // Makes the body, or moves it to its object's new pose.
-    void follow(BodyLink& link, b2BodyType type, float gravityScale);
+    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale);
     void destroyBody(BodyLink& link);
     void dropFixture(Collider& collider);
     void destroyJoint(HingeJoint& hinge);
