@@ -258,9 +258,15 @@ TEST(PhysicsTriggers, OneReportPerOverlapAndAgainAfterSeparating) {
     }
     s.steps(3);  // standing still inside
     EXPECT_EQ(Scene::log(zone).size(), 1u);
+    auto* physics = s.engine->system<eng::PhysicsSystem>();
+    ASSERT_NE(physics, nullptr);
+    const Collider& zoneShape = *zone->getComponent<Collider>();
+    const Collider& ballShape = *ball->getComponent<Collider>();
+    EXPECT_TRUE(physics->touching(zoneShape, ballShape));
     Scene::moveTo(ball, {0, 5});
     s.steps(2);
     EXPECT_EQ(Scene::log(zone).size(), 1u) << "leaving reports nothing";
+    EXPECT_FALSE(physics->touching(ballShape, zoneShape));
     Scene::moveTo(ball, {0.9f, 0.9f});  // just touching a corner
     s.steps(1);
     EXPECT_EQ(Scene::log(zone), (Names{"Ball", "Ball"}));
@@ -431,15 +437,40 @@ TEST(PhysicsBodies, ABodyAddedAtRunTimeTakesOverTheCollider) {
     Scene s;
     GameObject* ball = s.circle("Ball", {0, 0}, 0.54f);
     GameObject* wall = s.box("Wall", {0.6f, 0}, 90, {0.16f, 1});  // overlapping the ball
+    GameObject* shot = s.circle("Shot", {-0.6f, 0}, 0.2f);        // and a bullet in it, at rest
+    Scene::body(shot, RigidbodyType::Kinematic);
     s.steps(2);
-    EXPECT_TRUE(Scene::log(ball).empty()) << "static against static";
+    EXPECT_EQ(Scene::log(ball), Names{"Shot"}) << "static against static reports nothing";
     Rigidbody* rb = Scene::body(ball, RigidbodyType::Kinematic);
     s.steps(1);
     EXPECT_EQ(ball->getComponent<Collider>()->attachedRigidbody(), rb);
-    EXPECT_EQ(Scene::log(ball), Names{"Wall"}) << "the new body reports what it overlaps";
+    EXPECT_EQ(Scene::log(ball), (Names{"Shot", "Wall"}))
+        << "on its new body it reports what it newly may, not what it already touched";
     EXPECT_EQ(Scene::log(wall), Names{"Ball"});
+    ball->getComponent<CircleCollider>()->radius = 0.6f;
     s.steps(2);
-    EXPECT_EQ(Scene::log(ball).size(), 1u);
+    EXPECT_EQ(Scene::log(ball).size(), 2u) << "nor after growing";
+    EXPECT_EQ(Scene::log(shot), Names{"Ball"});
+}
+
+TEST(PhysicsBodies, RemovingABodysObjectTakesItsCollidersOutOfTheWorld) {
+    for (bool hideInstead : {false, true}) {
+        Scene s;
+        GameObject* carrier = s.object("Carrier", {6, 0});
+        Scene::body(carrier, RigidbodyType::Dynamic);
+        GameObject* part = s.object("Part", {6, 0.5f}, 0, carrier);
+        part->addComponent<BoxCollider>()->isTrigger = true;
+        s.steps(2);
+        if (hideInstead) {
+            carrier->setActive(false);
+        } else {
+            s.engine->destroy(carrier);
+        }
+        s.steps(2);
+        GameObject* shot = s.bullet("Bullet", {0, 0.5f}, 0);
+        s.steps(4);
+        EXPECT_TRUE(Scene::log(shot).empty()) << (hideInstead ? "hidden" : "removed");
+    }
 }
 
 // --- hinges --------------------------------------------------------------------------------------

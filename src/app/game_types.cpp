@@ -9,6 +9,10 @@
 #include "level/level_timers.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
+#include "pieces/areas_manager.h"
+#include "pieces/line_piece.h"
+#include "pieces/toplar.h"
+#include "pieces/toplar_glow.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -46,6 +50,41 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<isPlayingOrNot>("isPlayingOrNot");
 }
 
+// Balls and glow balls share their fields.
+template <class B>
+void registerBall(eng::TypeRegistry& r, const char* name) {
+    r.add<B>(name)
+        .field("Gecilebilir", &B::Gecilebilir)
+        .field("PatlayanTop", &B::PatlayanTop)
+        .field("Size", &B::Size)
+        .field("buzlucan", &B::buzlucan);
+}
+
+// Lines and glow lines share their fields.
+template <class L>
+void registerLine(eng::TypeRegistry& r, const char* name) {
+    r.add<L>(name)
+        .field("gameObject2", &L::gameObject2)
+        .field("SonObject", &L::SonObject)
+        .field("FullHareketliTop", &L::FullHareketliTop)
+        .action("createParticle", &L::createParticle);
+}
+
+void registerPieces(eng::TypeRegistry& r) {
+    registerBall<Toplar>(r, "Toplar");
+    registerBall<ToplarGlow>(r, "ToplarGlow");
+    registerLine<Line>(r, "Line");
+    registerLine<LineGlow>(r, "LineGlow");
+    r.add<AreasManager>("AreasManager")
+        .field("DinamikDonsun", &AreasManager::DinamikDonsun)
+        .field("VuruldugundaTersDon", &AreasManager::VuruldugundaTersDon)
+        .field("VuruldugundaDur", &AreasManager::VuruldugundaDur)
+        .field("DuzHizi", &AreasManager::DuzHizi);
+    r.add<UyduScript>("UyduScript")
+        .field("SonrakiGezegen", &UyduScript::SonrakiGezegen)
+        .field("baglantibozuldu", &UyduScript::baglantibozuldu);
+}
+
 }  // namespace
 
 void registerAllTypes() {
@@ -56,4 +95,5 @@ void registerAllTypes() {
     auto& r = eng::TypeRegistry::instance();
     registerServices(r);
     registerLevelPlay(r);
+    registerPieces(r);
 }

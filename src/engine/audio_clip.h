@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources.h"
+
 namespace eng {
 
 // Pitches outside this range are clamped: they would make a clip last forever or vanish.
@@ -31,5 +33,13 @@ struct AudioClip {
 // Reads a WAV file and downmixes it to mono float. On failure returns nullptr and sets `error` to
 // "cannot read WAV file '<path>': <reason>".
 std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& error);
+
+// Sound clips as resources ("Music/Click" is Music/Click.wav); a broken file raises LoadError.
+template <>
+struct ResourceKind<AudioClip> {
+    static constexpr const char* kind = "sound clip";
+    static constexpr const char* extension = ".wav";
+    static std::shared_ptr<AudioClip> load(const std::string& file, const std::string& path, Resources&);
+};
 
 }  // namespace eng

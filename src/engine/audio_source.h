@@ -30,11 +30,4 @@ private:
     int playerId_ = -1;
 };
 
-template <>
-struct ResourceKind<AudioClip> {
-    static constexpr const char* kind = "sound clip";
-    static constexpr const char* extension = ".wav";
-    static std::shared_ptr<AudioClip> load(const std::string& file, const std::string& path, Resources&);
-};
-
 }  // namespace eng

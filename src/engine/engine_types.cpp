@@ -2,6 +2,7 @@
 
 #include "engine/audio_source.h"
 #include "engine/camera.h"
+#include "engine/effects_types.h"
 #include "engine/graphics_types.h"
 #include "engine/physics_types.h"
 #include "engine/type_registry.h"
@@ -27,6 +28,7 @@ void registerEngineTypes() {
         .action("Stop", &AudioSource::Stop);
     registerUiTypes(r);
     registerGraphicsTypes(r);
+    registerEffectsTypes(r);
     registerPhysicsTypes(r);
 }
 

@@ -42,14 +42,17 @@ struct Placement {
 struct BodyLink {
     b2Body* body = nullptr;
     GameObject* object = nullptr;
-    Pose seen;             // the object's pose when the system last read or wrote it
-    b2Transform prevXf;    // the body's pose at the end of the last step
-    float prevAngle = 0;   // and its angle (unwrapped, as Box2D keeps it)
-    Affine2 world;     // the object's world map at this step
-    Pose spawn;        // where its object was when it joined the world (bodies are made at the
-    bool hasSpawn = false;  // next step; the first sweep starts from there)
-    bool fresh = true; // made, or changed between static and moving, in this step
+    Pose seen;              // the object's pose when the system last read or wrote it
+    b2Transform prevXf;     // the body's pose at the end of the last step
+    float prevAngle = 0;    // and its angle (unwrapped, as Box2D keeps it)
+    Affine2 world;          // the object's world map at this step
+    Pose spawn;             // where the object was when it joined the world: bodies are made at
+    bool hasSpawn = false;  // the next step, and their first sweep starts from there
+    bool fresh = true;      // made, or turned between static and moving, in this step
 };
+
+// Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.
+void ensureInertia(b2Body& body);
 
 // One collider's place in the world.
 struct ColliderLink {
@@ -59,14 +62,14 @@ struct ColliderLink {
     Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
     BodyLink own;                // its own static body while it has no owner
     std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
-    std::vector<Placement> placements;  // of its object, then of each ancestor, when `world` was read
-    Affine2 world;                      // its object's world map
-    Pose pose;                          // and the rigid part of it
-    ShapeDesc built;             // what its fixture was built from
+    std::vector<Placement> placements;         // its object's, then each ancestor's, when
+    Affine2 world;                             // its object's world map was read
+    Pose pose;                                 // (and the rigid part of that map)
+    ShapeDesc built;                           // what its fixture was built from
     bool registered = false;
     bool needsOwner = true;  // look for its owner at the next step
-    bool fresh = false;    // its fixture is new in this step: it knows of no touching pairs
-    bool changed = false;  // its fixture was rebuilt in this step
+    bool changed = false;    // its fixture was made or rebuilt, or its body changed kind, in this
+                             // step: it is swept even if its body stood still
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ public:
     // Describes the shape in a body's frame; `toBody` maps the object's local space there.
     virtual void describe(const Affine2& toBody, ShapeDesc& out) const = 0;
 
+    // It joins the world when enabled on an active object and leaves it otherwise.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -36,12 +37,14 @@ private:
 class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
+    // A circle about the offset, its radius times the larger world scale.
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
 };
 
 class BoxCollider : public Collider {
 public:
     Vec2 size{1, 1};
+    // A box about the offset, its corners mapped through the world scale.
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
 };
 
@@ -49,6 +52,7 @@ class EdgeCollider : public Collider {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
     bool loop = false;  // joins the last point back to the first
+    // A chain through the points (moved by the offset).
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
 };
 

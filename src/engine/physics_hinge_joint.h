@@ -23,9 +23,11 @@ public:
     Vec2 anchor{};
     bool useMotor = false;  // false: the body turns freely
 
+    // The motor's speed and torque; a new motor takes effect at the next step.
     JointMotor motor() const { return motor_; }
     void setMotor(JointMotor motor) { motor_ = motor; }
 
+    // It joins the world when enabled on an active object and leaves it otherwise.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -19,6 +19,7 @@ public:
     float gravityScale = 1;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
+    // The same as setting the fields; the body changes at the next step.
     void setBodyType(RigidbodyType type) { bodyType = type; }
     void setConstraints(RigidbodyConstraints c) { constraints = c; }
     // Kinematic and dynamic bodies move; trigger contacts need one on either side.
@@ -28,6 +29,7 @@ public:
     // Degrees per second, counter-clockwise; zero while the body is not in the world.
     float angularVelocity() const;
 
+    // It joins the world when enabled on an active object and leaves it otherwise.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -79,6 +79,26 @@ bool sweptHullTouches(const b2Shape& a, int childA, const Motion& ma, const b2Sh
     return touching(coreDistance(swept, identity, pb, mb.from), radii);
 }
 
+// The moment A, moved straight, first touches B, from Box2D's shape cast; negative when the cast
+// finds none (a graze within its tolerance).
+float castTime(const b2Shape& a, int childA, const Motion& ma, const b2Shape& b, int childB,
+               const Motion& mb) {
+    b2ShapeCastInput input;
+    input.proxyA.Set(&b, childB);
+    input.proxyB.Set(&a, childA);
+    // The cast stops at the sum of the radii, each at least Box2D's polygon skin, less one skin.
+    // Circles give their own radius, and one of two circles one skin more; two polygons stop a
+    // skin early (a centimetre), which only ever shifts their order.
+    const float ra = coreRadius(a), rb = coreRadius(b);
+    input.proxyA.m_radius = rb;
+    input.proxyB.m_radius = ra >= b2_polygonRadius && rb >= b2_polygonRadius ? ra + b2_polygonRadius : ra;
+    input.transformA = mb.from;
+    input.transformB = ma.from;
+    input.translationB = (ma.to.p - ma.from.p) - (mb.to.p - mb.from.p);
+    b2ShapeCastOutput output;
+    return b2ShapeCast(&output, &input) ? output.lambda : -1.0f;
+}
+
 b2Sweep sweepOf(const Motion& m) {
     b2Sweep s;
     s.localCenter = m.localCenter;
@@ -129,8 +149,8 @@ float firstTouch(const b2Shape& a, int childA, const Motion& ma, const b2Shape& 
     if (ma.straight() && mb.straight()) {
         if (!sweptHullTouches(a, childA, ma, b, childB, mb, 1.0f)) return -1.0f;
         if (shapesOverlap(a, childA, ma.from, b, childB, mb.from)) return 0.0f;
-        const b2TOIOutput toi = timeOfImpact(a, childA, ma, b, childB, mb);
-        if (toi.state == b2TOIOutput::e_touching) return toi.t;
+        const float t = castTime(a, childA, ma, b, childB, mb);
+        if (t >= 0) return t;
         // The exact test saw a touch Box2D did not place: the first moment is where the swept
         // hull begins to touch.
         float lo = 0, hi = 1;

@@ -1,7 +1,8 @@
 // Shape tests for trigger contacts, on Box2D's distance and time-of-impact routines: whether two
 // shapes overlap at given poses, and whether and when they first touch while moving between two
 // poses in one step. Overlap is exact (Box2D's polygon skin is left out); a straight move is
-// tested exactly against the whole swept volume, a turning one with Box2D's time of impact.
+// tested exactly against the whole swept volume and timed with Box2D's shape cast, a turning one
+// with Box2D's time of impact.
 #pragma once
 
 #include <box2d/b2_distance.h>
@@ -19,6 +20,7 @@ struct Motion {
 
     // A body standing still at `at` (angle `angle`).
     static Motion still(const b2Transform& at, float angle);
+    // No turning: the shape only slides.
     bool straight() const { return fromAngle == toAngle; }
 };
 

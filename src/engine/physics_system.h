@@ -29,6 +29,7 @@ class HingeJoint;
 
 class PhysicsSystem : public System {
 public:
+    // Installed by the engine it serves (bodies reach it through their components).
     explicit PhysicsSystem(Engine& engine);
     ~PhysicsSystem() override;
     PhysicsSystem(const PhysicsSystem&) = delete;
@@ -77,7 +78,6 @@ private:
     void findOwner(Collider& collider);
     void applyMotor(HingeJoint& hinge);
 
-    Engine& engine_;
     b2World world_;
     b2Body* ground_;
     SolidsOnly solidsOnly_;

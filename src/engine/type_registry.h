@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -45,8 +46,10 @@ public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     // A field read straight into a data member.
-    template <class T>
-    TypeBuilder& field(const std::string& name, T C::*member) {
+    // The member may belong to a base class of C (kinds of one piece share their fields).
+    template <class T, class Owner>
+    TypeBuilder& field(const std::string& name, T Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>, "the field must be a member of the type");
         info_.fields.push_back({name, FieldCodec<T>::name(),
                                 [member](Component& c, const Json& j, LoadContext& ctx) {
                                     FieldCodec<T>::read(j, static_cast<C&>(c).*member, ctx);
@@ -63,13 +66,17 @@ public:
                                 }});
         return *this;
     }
-    TypeBuilder& action(const std::string& name, void (C::*fn)()) {
+    template <class Owner>
+    TypeBuilder& action(const std::string& name, void (Owner::*fn)()) {
+        static_assert(std::is_base_of_v<Owner, C>, "the action must be a member of the type");
         info_.actions.push_back({name, [fn](Component& c, const PointerEventData*) {
                                      (static_cast<C&>(c).*fn)();
                                  }});
         return *this;
     }
-    TypeBuilder& action(const std::string& name, void (C::*fn)(const PointerEventData&)) {
+    template <class Owner>
+    TypeBuilder& action(const std::string& name, void (Owner::*fn)(const PointerEventData&)) {
+        static_assert(std::is_base_of_v<Owner, C>, "the action must be a member of the type");
         info_.actions.push_back({name, [fn](Component& c, const PointerEventData* e) {
                                      (static_cast<C&>(c).*fn)(e ? *e : PointerEventData{});
                                  }});

@@ -1,0 +1,33 @@
+#include "pieces/toplar.h"
+
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/template.h"
+#include "level/game_manager.h"
+
+namespace {
+const char* burstFor(int levelColor) {
+    switch (levelColor) {
+        case 0:
+        case 1: return "TopPatlama";
+        case 2: return "TopPatlama2";
+        case 3: return "TopPatlama3";
+        case 4: return "TopPatlama4";
+        case 5: return "TopPatlama5";
+        case 7: return "TopPatlama7";
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void Toplar::Start() {
+    auto& res = engine().resources();
+    patlayanTopParticle = res.load<eng::Template>("ExpoTopPatlama");
+    CrushSound_ = res.load<eng::AudioClip>("Music/crush2");
+    _renderer = getComponent<eng::SpriteRenderer>();
+    eng::GameObject* manager = engine().find("GameManager");
+    if (!manager) return;  // the ball keeps its scene look and tag
+    _gm = manager->getComponent<GameManager>();
+    const char* burst = burstFor(_gm->LevelRengi);
+    startBall(burst ? res.load<eng::Template>(burst) : nullptr);
+}

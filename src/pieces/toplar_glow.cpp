@@ -1,0 +1,13 @@
+#include "pieces/toplar_glow.h"
+
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/template.h"
+
+void ToplarGlow::Start() {
+    auto& res = engine().resources();
+    patlayanTopParticle = res.load<eng::Template>("ExpoTopPatlama");
+    CrushSound_ = res.load<eng::AudioClip>("Music/crush2");
+    _renderer = getComponent<eng::SpriteRenderer>();
+    startBall(res.load<eng::Template>("TopPatlama5"));
+}
