@@ -4,6 +4,9 @@
 #include "engine/type_registry.h"
 #include "engine/template.h"
 #include "engine/ui_text.h"
+#include "frontend/ses_ac_kapat.h"
+#include "hud/level_canvas.h"
+#include "hud/ui_manager.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
 #include "level/level_timers.h"
@@ -85,6 +88,24 @@ void registerPieces(eng::TypeRegistry& r) {
         .field("baglantibozuldu", &UyduScript::baglantibozuldu);
 }
 
+void registerInterface(eng::TypeRegistry& r) {
+    r.add<UiManager>("UiManager")
+        .field("_SesAcik", &UiManager::SesAcik_)
+        .field("_SesKapali", &UiManager::SesKapali_)
+        .field("aktifsahne", &UiManager::aktifsahne)
+        .action("PauseGame", &UiManager::PauseGame)
+        .action("PauseGameEvent", &UiManager::PauseGameEvent)
+        .action("Resume", &UiManager::Resume)
+        .action("Restart", &UiManager::Restart)
+        .action("MainMenu", &UiManager::MainMenu)
+        .action("GoNextLevel", &UiManager::GoNextLevel)
+        .action("SoundOff", &UiManager::SoundOff)
+        .action("SoundOn", &UiManager::SoundOn);
+    r.add<LevelCanvas>("LevelCanvas");
+    r.add<PlayerNisanicon>("PlayerNisanicon");
+    r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
+}
+
 }  // namespace
 
 void registerAllTypes() {
@@ -96,4 +117,5 @@ void registerAllTypes() {
     registerServices(r);
     registerLevelPlay(r);
     registerPieces(r);
+    registerInterface(r);
 }

@@ -39,6 +39,7 @@ float shortTurn(float angle, const Pose& pose) {
     return std::remainder(pose.q.GetAngle() - angle, 2.0f * b2_pi);
 }
 
+// Whether the object still has the parents it had when its owner was found.
 bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject& object) {
     size_t i = 0;
     for (const GameObject* p = object.parent(); p; p = p->parent(), ++i)
@@ -64,7 +65,21 @@ void refreshWorld(ColliderLink& l, const GameObject& object) {
     l.pose = Pose::of(l.world);
 }
 
+// Whether the body moved (or turned) since the end of the last step.
+bool movedThisStep(const BodyLink& b) {
+    const b2Vec2& p = b.body->GetPosition();
+    return b.body->GetAngle() != b.prevAngle || p.x != b.prevXf.p.x || p.y != b.prevXf.p.y;
+}
+
 }  // namespace
+
+Rigidbody* PhysicsSystem::rigidbodyOn(const GameObject& object) {
+    for (auto& c : object.components()) {
+        auto* rb = dynamic_cast<Rigidbody*>(c.get());
+        if (rb && rb->registered_) return rb;
+    }
+    return nullptr;
+}
 
 void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale) {
     if (!link.body) {
@@ -78,7 +93,6 @@ void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, fl
         def.position = pose.p;
         def.angle = startAngle + shortTurn(startAngle, pose);
         def.gravityScale = gravityScale;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
         link.body = world_.CreateBody(&def);
         link.seen = pose;
         link.prevXf = b2Transform(start.p, start.q);
@@ -101,7 +115,7 @@ void PhysicsSystem::syncBodies() {
         b.world = b.object->localToWorld();
         const bool hadBody = b.body != nullptr;
         follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
-        // Turning static or moving changes which contacts count: the body starts afresh.
+        // Turning static or moving changes which pairs count: its colliders look at theirs again.
         if (hadBody && rb->madeAs_ != rb->bodyType &&
             (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
             b.fresh = true;
@@ -123,14 +137,7 @@ void PhysicsSystem::findOwner(Collider& collider) {
     GameObject& object = collider.gameObject();
     for (GameObject* o = &object; o; o = o->parent()) {
         if (o != &object) l.ancestors.push_back(o);
-        if (l.owner) continue;
-        for (auto& c : o->components()) {
-            auto* rb = dynamic_cast<Rigidbody*>(c.get());
-            if (rb && rb->registered_) {
-                l.owner = rb;
-                break;
-            }
-        }
+        if (!l.owner) l.owner = rigidbodyOn(*o);
     }
     l.needsOwner = false;
 }
@@ -164,6 +171,9 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     scratch_.clear();
     collider.describe(relativeTo(target->seen, l.world), scratch_);
     scratch_.trigger = collider.isTrigger;
+    // Its body turned static or moving: which of its pairs count changed.
+    if (target->fresh) l.changed = true;
+    if (l.fixture && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
         if (l.fixture) {
@@ -173,9 +183,6 @@ void PhysicsSystem::syncCollider(Collider& collider) {
         l.body = target;
         return;
     }
-    // Its body turned static or moving: which of its pairs count changed.
-    if (target->fresh) l.changed = true;
-    if (l.fixture && scratch_.sameAs(l.built)) return;
     b2Body& body = *target->body;
     if (l.fixture) body.DestroyFixture(l.fixture);
     l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
@@ -189,14 +196,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
 void PhysicsSystem::syncJoints() {
     for (HingeJoint* h : hinges_) {
         if (ownersDirty_ || !h->rigidbody_) {
-            h->rigidbody_ = nullptr;
-            for (auto& c : h->gameObject().components()) {
-                auto* rb = dynamic_cast<Rigidbody*>(c.get());
-                if (rb && rb->registered_) {
-                    h->rigidbody_ = rb;
-                    break;
-                }
-            }
+            h->rigidbody_ = rigidbodyOn(h->gameObject());
             if (!h->rigidbody_ && !h->warned_) {
                 std::fprintf(stderr,
                              "physics: HingeJoint on '%s' has no enabled Rigidbody on its object; "
@@ -232,12 +232,10 @@ void PhysicsSystem::applyMotor(HingeJoint& hinge) {
 void PhysicsSystem::writeBack() {
     for (Rigidbody* rb : bodies_) {
         BodyLink& b = rb->link_;
-        if (b.body->GetType() != b2_dynamicBody) continue;
-        const b2Transform& xf = b.body->GetTransform();
-        if (xf.p.x == b.prevXf.p.x && xf.p.y == b.prevXf.p.y && b.body->GetAngle() == b.prevAngle)
-            continue;
+        if (b.body->GetType() != b2_dynamicBody || !movedThisStep(b)) continue;
+        const b2Vec2& p = b.body->GetPosition();
         GameObject& o = *b.object;
-        o.setPosition({xf.p.x, xf.p.y, o.position().z});
+        o.setPosition({p.x, p.y, o.position().z});
         o.setRotation(b.body->GetAngle() * kRadToDeg);
         b.seen = Pose::of(o.localToWorld());
     }
@@ -249,16 +247,12 @@ void PhysicsSystem::findMovers() {
         ColliderLink& l = c->link_;
         if (!l.fixture) continue;
         const BodyLink& b = *l.body;
-        const b2Transform& now = b.body->GetTransform();
-        const float angle = b.body->GetAngle();
-        const bool moved =
-            angle != b.prevAngle || now.p.x != b.prevXf.p.x || now.p.y != b.prevXf.p.y;
-        if (!moved && !l.changed) continue;
+        if (!l.changed && !movedThisStep(b)) continue;
         Mover m;
         m.tag = &l.tag;
         m.fixture = l.fixture;
-        m.motion.to = now;
-        m.motion.toAngle = angle;
+        m.motion.to = b.body->GetTransform();
+        m.motion.toAngle = b.body->GetAngle();
         m.motion.from = b.prevXf;
         m.motion.fromAngle = b.prevAngle;
         m.motion.localCenter = b.body->GetLocalCenter();

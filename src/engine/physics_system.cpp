@@ -186,11 +186,16 @@ void PhysicsSystem::endStep() {
 // --- handing out the contacts -----------------------------------------------------------------
 
 void PhysicsSystem::deliver() {
-    for (const TriggerContact& contact : contacts_) {
+    // Handlers run game code: hold the colliders by handle from here on.
+    batch_.clear();
+    for (const TriggerContact& contact : contacts_) batch_.push_back({contact.mover, contact.other});
+    for (const auto& [moverHandle, otherHandle] : batch_) {
+        auto* mover = static_cast<Collider*>(moverHandle.get());
+        auto* other = static_cast<Collider*>(otherHandle.get());
         // An earlier contact of this batch may have switched either side off.
-        if (!contact.mover->isActiveAndEnabled() || !contact.other->isActiveAndEnabled()) continue;
-        notify(*contact.mover, *contact.other);
-        notify(*contact.other, *contact.mover);
+        if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+        notify(*mover, *other);
+        notify(*other, *mover);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/handle.h"
@@ -76,6 +77,8 @@ private:
     void dropFixture(Collider& collider);
     void destroyJoint(HingeJoint& hinge);
     void findOwner(Collider& collider);
+    // The object's enabled Rigidbody in the world, if any.
+    static Rigidbody* rigidbodyOn(const GameObject& object);
     void applyMotor(HingeJoint& hinge);
 
     b2World world_;
@@ -87,6 +90,7 @@ private:
     TriggerTracker triggers_;
     std::vector<Mover> movers_;
     std::vector<TriggerContact> contacts_;
+    std::vector<std::pair<ComponentHandle, ComponentHandle>> batch_;  // contacts being handed out
     ShapeDesc scratch_;
     std::vector<ComponentHandle> receivers_;
     uint32_t nextId_ = 1;

@@ -1,0 +1,22 @@
+#include "hud/level_canvas.h"
+
+#include "engine/engine.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui_text.h"
+#include "level/game_manager.h"
+#include "services/lang.h"
+
+void LevelCanvas::Start() {
+    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
+    Leveleksi = _gameManager->LevelNumber;
+    _lvl = getComponent<eng::Text>();
+    // The entry ends with its own blank; nothing is added between word and number.
+    _lvl->setText(game::Lang::Get()->Bolumler() + std::to_string(Leveleksi));
+}
+
+void PlayerNisanicon::Start() {
+    _playersprite = engine().find("Player")->getComponent<eng::SpriteRenderer>();
+    _sprite = getComponent<eng::SpriteRenderer>();
+    _sprite->setSprite(_playersprite->sprite());
+    _sprite->setColor({1, 1, 1, 1});
+}

@@ -1,0 +1,29 @@
+// The level label: "Level " or "Bölüm " followed by the level number, written once at start.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace eng {
+class Text;
+}
+class GameManager;
+
+class LevelCanvas : public eng::Component {
+public:
+    eng::Ref<GameManager> _gameManager;
+    eng::Ref<eng::Text> _lvl;
+    int Leveleksi = 0;
+    void Start() override;
+};
+
+// The aim icon: shows the launcher's picture, untinted.
+namespace eng {
+class SpriteRenderer;
+}
+class PlayerNisanicon : public eng::Component {
+public:
+    eng::Ref<eng::SpriteRenderer> _sprite;
+    eng::Ref<eng::SpriteRenderer> _playersprite;
+    void Start() override;
+};

@@ -1,0 +1,52 @@
+// The level's controls: fits the camera to tall screens, puts up the level label in the level's
+// colour, hooks the pause button on touch-down, and offers the panel buttons' actions (pause,
+// resume, restart, main menu, next level, the sound switch).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/audio_clip.h"
+#include "engine/component.h"
+#include "engine/events.h"
+#include "engine/handle.h"
+#include "engine/math.h"
+
+namespace eng {
+class Camera;
+class Text;
+struct Template;
+}  // namespace eng
+class GameManager;
+
+class UiManager : public eng::Component {
+public:
+    eng::Ref<GameManager> _gameManager;
+    eng::Ref<eng::Camera> _camera;
+    eng::ObjectRef _Arkaplan;
+    std::shared_ptr<eng::AudioClip> ClickSound_;
+    eng::ObjectRef SesAcik_;
+    eng::ObjectRef SesKapali_;
+    int random = 0;
+    eng::Ref<eng::Text> _win;
+    std::shared_ptr<eng::Template> LevelText;
+    eng::Vec3 LevelTextPosition{0, -26.6f, 0};
+    eng::ObjectRef _pause;
+    std::string aktifsahne;
+
+    void Start() override;
+
+    void PauseGame();
+    void PauseGameEvent(const eng::PointerEventData& event);
+    void Resume();
+    void Restart();
+    void MainMenu();
+    void GoNextLevel();
+    void SoundOff();
+    void SoundOn();
+
+private:
+    void requestClick();
+    void fitCamera();
+    void putUpLevelLabel();
+};

@@ -1,0 +1,176 @@
+// Turns a level description into the level's scene: an instance of Prefabs/LevelBase whose
+// overrides set the rules and the look and fill "Alanlar" with the ball groups (rings, turning
+// areas, satellites), plus the outer ring. Balls are instances of the piece templates, named
+// Ball (k) / BallGlow (k) in child order, each with the line that joins it to the next ball.
+#pragma once
+
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "level_description.h"
+#include "level_json.h"
+#include "level_palette.h"
+
+namespace levels {
+
+inline constexpr const char* kLevelRoot = "Level";
+inline const std::string kGroupsPath = std::string(kLevelRoot) + "/Alanlar/";
+// Objects the tool adds besides the template's: group names must not take them.
+inline const std::set<std::string> kToolObjectNames = {"OuterRing", "TimeLimit"};
+
+namespace detail {
+
+inline Json colour(const Rgba& c) { return Json::array({c[0], c[1], c[2], c[3]}); }
+inline Json point(double x, double y) { return Json::array({round4(x), round4(y), 0.0}); }
+
+// The overrides of a piece's sprite renderer: its colour, and its picture when there is one.
+inline Json spriteSet(const Palette& p, const std::string& piece, const Rgba& c) {
+    Json set = {{"SpriteRenderer.color", colour(c)}};
+    const std::string sprite = p.sprite(piece);
+    if (!sprite.empty()) set["SpriteRenderer.sprite"] = sprite;
+    return set;
+}
+
+struct Look {
+    const Palette& palette;
+    const Scheme& scheme;
+};
+
+// One ball as an instance of its kind's template, with the components `extra` adds.
+struct BallSpec {
+    char letter;
+    bool glow;
+    int size;
+    std::string name;
+    double x, y, rotation;
+};
+
+inline Json ballObject(const Look& look, const BallSpec& b, Json extra) {
+    const BallKind& kind = *ballKind(b.letter);
+    Json set = spriteSet(look.palette, ballSpriteKey(kind, b.glow), ballColour(look.palette, look.scheme, kind, b.glow));
+    set[std::string(b.glow ? "ToplarGlow" : "Toplar") + ".Size"] = b.size;
+    return {{"template", std::string("Prefabs/Pieces/") + (b.glow ? kind.glowPiece : kind.piece)},
+            {"name", b.name},
+            {"position", point(b.x, b.y)},
+            {"rotation", round4(b.rotation)},
+            {"components", std::move(extra)},
+            {"set", {{"", std::move(set)}}}};
+}
+
+inline Json lineComponent(bool glow, const LineEnd& end, const std::string& first, bool fullFollow) {
+    Json line = {{"type", glow ? "LineGlow" : "Line"}, {"SonObject", end.kind != LineEnd::Next}};
+    if (end.kind == LineEnd::First) line["gameObject2"] = {{"ref", first}};
+    line["FullHareketliTop"] = fullFollow;
+    return line;
+}
+
+inline Json groupBalls(const Look& look, const Group& g) {
+    Json balls = Json::array();
+    const std::string first = kGroupsPath + g.name + "/" + ballName(g.glow, 0);
+    for (const Slot& s : slotsOf(g)) {
+        const BallSpec spec{s.letter, g.glow, g.size, ballName(g.glow, s.child), s.x, s.y, s.angle};
+        balls.push_back(ballObject(look, spec, Json::array({lineComponent(g.glow, lineEndOf(g, s), first, g.fullFollow)})));
+    }
+    return balls;
+}
+
+inline Json groupObject(const Look& look, const Group& g) {
+    const auto [cx, cy] = g.center;
+    if (!g.area) return {{"name", g.name}, {"position", point(cx, cy)}, {"children", groupBalls(look, g)}};
+    const AreaMotion& m = *g.area;
+    return {{"template", "Prefabs/Pieces/Area"},
+            {"name", g.name},
+            {"position", point(cx, cy)},
+            {"children", groupBalls(look, g)},
+            {"set", {{"", {{"AreasManager.DinamikDonsun", m.turns},
+                          {"AreasManager.VuruldugundaTersDon", m.reverseOnHit},
+                          {"AreasManager.VuruldugundaDur", m.stopOnHit},
+                          {"AreasManager.DuzHizi", m.speed}}}}}};
+}
+
+// Where every ball starts, by "<group>/<ball>", and the angle pointing away from the centre.
+struct Place {
+    double x, y, outward;
+};
+
+inline std::map<std::string, Place> ballPlaces(const Description& d) {
+    std::map<std::string, Place> out;
+    for (const Group& g : d.groups)
+        for (const Slot& s : slotsOf(g)) {
+            const double x = g.center.first + s.x, y = g.center.second + s.y;
+            out[g.name + "/" + ballName(g.glow, s.child)] = {x, y, std::atan2(y, x) * 180 / std::numbers::pi};
+        }
+    return out;
+}
+
+inline Json satelliteObject(const Look& look, const Satellite& s, std::map<std::string, Place>& places) {
+    const Place planet = places.at(s.follows);
+    const double angle = s.angle.value_or(planet.outward);
+    const double rad = angle * std::numbers::pi / 180;
+    const BallSpec spec{s.ball, s.glow, s.size, ballName(s.glow, 0), planet.x + s.distance * std::cos(rad),
+                        planet.y + s.distance * std::sin(rad), angle};
+    places[s.name + "/" + spec.name] = {spec.x, spec.y, angle};
+    const Json planetRef = {{"ref", kGroupsPath + s.follows}};
+    Json components = Json::array({{{"type", "UyduScript"}, {"SonrakiGezegen", planetRef}}});
+    if (s.linked)
+        components.push_back({{"type", s.glow ? "LineGlow" : "Line"}, {"SonObject", true},
+                              {"gameObject2", planetRef}, {"FullHareketliTop", true}});
+    return {{"name", s.name}, {"children", Json::array({ballObject(look, spec, std::move(components))})}};
+}
+
+inline Json groupsOf(const Look& look, const Description& d) {
+    Json groups = Json::array();
+    for (const Group& g : d.groups) groups.push_back(groupObject(look, g));
+    std::map<std::string, Place> places = ballPlaces(d);
+    for (const Satellite& s : d.satellites) groups.push_back(satelliteObject(look, s, places));
+    return groups;
+}
+
+inline Json gameManagerSet(const Description& d) {
+    const Launcher& l = d.launcher;
+    return {{"GameManager.VurusHakki", d.shots},
+            {"GameManager.LevelRengi", d.scheme},
+            {"GameManager.PlayerHareketli", l.mode == LauncherMode::Moving},
+            {"GameManager.PlayerVurveDur", l.mode == LauncherMode::FireAndStop},
+            {"GameManager.playerdonushizi", l.speed},
+            {"GameManager.PlayerVurdugundaDonsun", l.reverseOnShot},
+            {"GameManager.PlayerinKendiAnim", l.ownAnimation}};
+}
+
+inline Json levelBase(const Look& look, const Description& d) {
+    Json player = spriteSet(look.palette, "launcher", look.scheme.launcher);
+    player["PlayerScript.PlayerBagimsiz"] = d.launcher.independent;
+    Json set = {{"GameManager", gameManagerSet(d)},
+                {"Player", std::move(player)},
+                {"Main Camera", {{"Camera.backgroundColor", colour(look.scheme.background)}}},
+                {"Backimg", spriteSet(look.palette, "backdrop", look.scheme.backdrop)},
+                {"Canvas/HakText", {{"Text.color", colour(look.scheme.counter)}}},
+                {"Alanlar", {{"children", groupsOf(look, d)}}}};
+    if (d.timeLimit > 0) {
+        const Json timer = {{"name", "TimeLimit"},
+                            {"components", Json::array({{{"type", "GameOverAfterSec"}, {"Seconds", d.timeLimit}}})}};
+        set[""] = {{"children", Json::array({timer})}};
+    }
+    return {{"template", "Prefabs/LevelBase"}, {"name", kLevelRoot}, {"set", std::move(set)}};
+}
+
+inline Json outerRing(const Look& look, const Description& d) {
+    const double r = round4(d.outerRadius);
+    return {{"template", "Prefabs/Pieces/OuterRing"},
+            {"name", "OuterRing"},
+            {"scale", Json::array({r, r, 1.0})},
+            {"set", {{"", spriteSet(look.palette, "ring", look.scheme.ring)}}}};
+}
+
+}  // namespace detail
+
+// The scene of one level.
+inline Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+    const detail::Look look{p, p.schemes.at(d.scheme)};
+    return {{"name", name},
+            {"buildIndex", buildIndex},
+            {"objects", Json::array({detail::levelBase(look, d), detail::outerRing(look, d)})}};
+}
+
+}  // namespace levels
