@@ -30,7 +30,7 @@ void ParticleSystem::Stop() { playing_ = false; }
 
 Affine2 ParticleSystem::spaceToWorld() const {
     if (settings_.space == SimulationSpace::World) return {};
-    return {};
+    return gameObject().localToWorld();
 }
 
 Vec2 ParticleSystem::worldPosition(const Particle& particle) const {
