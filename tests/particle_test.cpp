@@ -322,9 +322,10 @@ TEST(Particle, PlayStartsASystemThatDoesNotPlayOnAwake) {
     TempDir dir;
     auto e = sceneWithSystem(
         dir, R"(, "playOnAwake": false, "rate": 8, "lifetime": 0.5, "stopAction": "destroy")");
+    const eng::ObjectRef object(e->find("P"));
+    auto* ps = object->getComponent<ParticleSystem>();
     for (int i = 0; i < 8; ++i) e->frame(0.25);
-    auto* ps = e->find("P")->getComponent<ParticleSystem>();
-    ASSERT_NE(ps, nullptr) << "never played, so never finished";
+    ASSERT_TRUE(object) << "never played, so never finished";
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_FALSE(ps->isAlive());
     EXPECT_EQ(ps->particleCount(), 0);

@@ -46,8 +46,9 @@ inline std::string ballLetters() {
     return out + "- (no ball)";
 }
 
-// The ball templates' collider is 0.54 across each side: neighbours closer than this overlap.
-inline constexpr double kBallDiameter = 1.08;
+// The collider radius of the ball pieces' size classes 1, 2 and 3.
+inline constexpr double kBallRadius[] = {0.34, 0.54, 0.84};
+inline double ballRadius(int size) { return kBallRadius[size - 1]; }
 
 // --- the description --------------------------------------------------------------------------
 
@@ -68,7 +69,8 @@ struct AreaMotion {
     bool stopOnHit = false;
 };
 
-// A ring of balls: on its own (a ring) or on a turning body (an area).
+// A ring of balls: on its own (a ring), on a turning body (an area), or following a ball of
+// another group (a satellite: the group's centre stays on that ball).
 struct Group {
     std::string name;
     std::string key;  // where it is in the description ("rings[1]"), for messages
@@ -81,19 +83,7 @@ struct Group {
     bool fullFollow = false;
     std::pair<double, double> center{0, 0};
     std::optional<AreaMotion> area;
-};
-
-// One ball that follows another (UyduScript), in a group of its own.
-struct Satellite {
-    std::string name;
-    std::string key;
-    std::string follows;  // "<group>/Ball (k)"
-    char ball = 'v';
-    int size = 2;
-    double distance = 1.5;
-    std::optional<double> angle;  // from +x; default: straight out from the centre
-    bool linked = true;           // a line joins it to the ball it follows
-    bool glow = false;
+    std::optional<std::string> follows;  // a satellite's planet: "<group>/Ball (k)"
 };
 
 struct Description {
@@ -103,8 +93,7 @@ struct Description {
     Launcher launcher;
     double timeLimit = 0;  // seconds; 0: none
     double outerRadius = 6.4;
-    std::vector<Group> groups;  // rings, then areas, in description order
-    std::vector<Satellite> satellites;
+    std::vector<Group> groups;  // rings, then areas, then satellites, in description order
 };
 
 // --- ball slots -------------------------------------------------------------------------------
@@ -153,6 +142,8 @@ inline LineEnd lineEndOf(const Group& g, const Slot& s) {
 
 // --- reading ----------------------------------------------------------------------------------
 
+enum class GroupKind { Ring, Area, Satellite };
+
 namespace detail {
 
 inline const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher", "timeLimit", "outerRadius",
@@ -161,11 +152,19 @@ inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnS
                                                     "ownAnimation"};
 inline const std::set<std::string> kRingKeys = {"name", "radius", "balls", "startAngle", "size",
                                                 "closed", "glow", "fullFollow", "center"};
-inline const std::set<std::string> kAreaKeys = {"name", "radius", "balls", "startAngle", "size", "closed",
-                                                "glow", "fullFollow", "center", "speed", "turns",
-                                                "reverseOnHit", "stopOnHit"};
-inline const std::set<std::string> kSatelliteKeys = {"name", "follows", "ball", "size", "distance",
-                                                     "angle", "linked", "glow"};
+inline const std::set<std::string> kAreaOnlyKeys = {"speed", "turns", "reverseOnHit", "stopOnHit"};
+
+// The keys a group of this kind takes: a ring's, with the turning switches (areas) or the
+// followed ball instead of a centre (satellites).
+inline std::set<std::string> groupKeys(GroupKind kind) {
+    std::set<std::string> keys = kRingKeys;
+    if (kind == GroupKind::Area) keys.insert(kAreaOnlyKeys.begin(), kAreaOnlyKeys.end());
+    if (kind == GroupKind::Satellite) {
+        keys.erase("center");
+        keys.insert("follows");
+    }
+    return keys;
+}
 
 inline Launcher readLauncher(const Fields& top) {
     Launcher l;
@@ -194,15 +193,26 @@ inline void checkBalls(const Fields& f, const Group& g) {
     if (count == 0) f.fail("balls", "no ball at all");
     if (g.closed && count == static_cast<int>(g.balls.size()) && count < 3)
         f.fail("closed", "a closed ring without gaps needs at least 3 balls");
-    const double n = static_cast<double>(g.balls.size());
-    const double spacing = 2 * g.radius * std::sin(std::numbers::pi / n);
-    if (g.balls.size() > 1 && spacing < kBallDiameter)
-        f.fail("balls", "the balls overlap: a ring of radius " + shortNumber(g.radius) + " holds at most " +
-                            std::to_string(static_cast<int>(std::numbers::pi / std::asin(kBallDiameter / (2 * g.radius)))) +
-                            " places");
+    const double diameter = 2 * ballRadius(g.size);
+    const double spacing = 2 * g.radius * std::sin(std::numbers::pi / static_cast<double>(g.balls.size()));
+    if (g.balls.size() > 1 && spacing < diameter) {
+        const int most = diameter >= 2 * g.radius ? 1 : static_cast<int>(std::numbers::pi / std::asin(diameter / (2 * g.radius)));
+        f.fail("balls", "the balls overlap: a ring of radius " + shortNumber(g.radius) + " has room for " +
+                            std::to_string(most) + " places of size " + std::to_string(g.size));
+    }
 }
 
-inline Group readGroup(const Fields& f, const std::string& key, bool isArea) {
+inline AreaMotion readMotion(const Fields& f) {
+    AreaMotion m;
+    m.speed = f.number("speed", -720, 720, 30.0);
+    m.turns = f.flag("turns", true);
+    m.reverseOnHit = f.flag("reverseOnHit", false);
+    m.stopOnHit = f.flag("stopOnHit", false);
+    if (m.reverseOnHit && m.stopOnHit) f.fail("stopOnHit", "an area either reverses or stops when hit, not both");
+    return m;
+}
+
+inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) {
     Group g;
     g.key = key;
     g.name = f.text("name");
@@ -214,81 +224,68 @@ inline Group readGroup(const Fields& f, const std::string& key, bool isArea) {
     g.closed = f.flag("closed", true);
     g.glow = f.flag("glow", false);
     g.fullFollow = f.flag("fullFollow", false);
-    g.center = f.pair("center", {0, 0});
+    if (kind != GroupKind::Satellite) g.center = f.pair("center", {0, 0});
+    if (kind == GroupKind::Area) g.area = readMotion(f);
+    if (kind == GroupKind::Satellite) g.follows = f.text("follows");
     checkBalls(f, g);
-    if (isArea) {
-        AreaMotion m;
-        m.speed = f.number("speed", -720, 720, 30.0);
-        m.turns = f.flag("turns", true);
-        m.reverseOnHit = f.flag("reverseOnHit", false);
-        m.stopOnHit = f.flag("stopOnHit", false);
-        if (m.reverseOnHit && m.stopOnHit) f.fail("stopOnHit", "an area either reverses or stops when hit, not both");
-        g.area = m;
-    }
     return g;
 }
 
-inline Satellite readSatellite(const Fields& f, const std::string& key) {
-    Satellite s;
-    s.key = key;
-    s.name = f.text("name");
-    if (s.name.find('/') != std::string::npos) f.fail("name", "a group name cannot hold '/'");
-    s.follows = f.text("follows");
-    const std::string letter = f.text("ball", "v");
-    if (letter.size() != 1 || !ballKind(letter[0]))
-        f.fail("ball", "unknown ball letter '" + letter + "' (letters: " + ballLetters() + " but no gap)");
-    s.ball = letter[0];
-    s.size = f.integer("size", 1, 3, 2);
-    s.distance = f.number("distance", kBallDiameter, 20, 1.5);
-    if (f.has("angle")) s.angle = f.number("angle", -360, 360);
-    s.linked = f.flag("linked", true);
-    s.glow = f.flag("glow", false);
-    return s;
-}
-
-// Reads a list of objects with `read(fields, key)`.
-template <class T, class Read>
-std::vector<T> readList(const Fields& top, const std::string& listKey, const std::set<std::string>& keys, Read read) {
-    std::vector<T> out;
+// Reads the list `listKey` of groups of one kind onto `out`.
+inline void readGroups(const Fields& top, const std::string& listKey, GroupKind kind, std::vector<Group>& out) {
     const Json& list = top.list(listKey);
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string key = listKey + "[" + std::to_string(i) + "]";
-        out.push_back(read(Fields(top.file(), list[i], key, keys), key));
+        out.push_back(readGroup(Fields(top.file(), list[i], key, groupKeys(kind)), key, kind));
     }
-    return out;
 }
 
 // Every group name once, none that the level's own objects use (look-ups by name would find the
 // wrong object).
 inline void checkNames(const Description& d, const std::set<std::string>& reserved) {
     std::set<std::string> seen;
-    auto check = [&](const std::string& name, const std::string& key) {
-        if (reserved.count(name))
-            throw DescriptionError(d.file, key + ".name", "'" + name + "' is the name of an object of the level itself");
-        if (!seen.insert(name).second)
-            throw DescriptionError(d.file, key + ".name", "the group name '" + name + "' is used twice");
-    };
-    for (const Group& g : d.groups) check(g.name, g.key);
-    for (const Satellite& s : d.satellites) check(s.name, s.key);
+    for (const Group& g : d.groups) {
+        if (reserved.count(g.name))
+            throw DescriptionError(d.file, g.key + ".name", "'" + g.name + "' is the name of an object of the level itself");
+        if (!seen.insert(g.name).second)
+            throw DescriptionError(d.file, g.key + ".name", "the group name '" + g.name + "' is used twice");
+    }
 }
 
-// Every ball path a satellite may follow: "<group>/Ball (k)"; a satellite may follow an earlier one.
+// How far from the screen's centre a group's centre can get: a satellite's centre rides on its
+// planet, which circles its own group's centre.
+inline double centreReach(const Description& d, const Group& g) {
+    if (!g.follows) return std::hypot(g.center.first, g.center.second);
+    const std::string planetGroup = g.follows->substr(0, g.follows->find('/'));
+    for (const Group& other : d.groups)
+        if (other.name == planetGroup) return centreReach(d, other) + other.radius;
+    return 0;  // checked before: every planet exists
+}
+
+// A satellite follows a ball of a group listed before it (so a chain of satellites ends), and its
+// ring clears that ball.
 inline void checkSatellites(const Description& d) {
-    std::set<std::string> balls;
-    for (const Group& g : d.groups)
-        for (const Slot& s : slotsOf(g)) balls.insert(g.name + "/" + ballName(g.glow, s.child));
-    for (const Satellite& s : d.satellites) {
-        if (!balls.count(s.follows))
-            throw DescriptionError(d.file, s.key + ".follows",
-                                   "no ball '" + s.follows + "' (balls are named Ball (k) or BallGlow (k) by "
-                                   "child index; gaps take no number)");
-        balls.insert(s.name + "/" + ballName(s.glow, 0));
+    std::map<std::string, int> balls;  // path -> size
+    for (const Group& g : d.groups) {
+        if (g.follows) {
+            const auto planet = balls.find(*g.follows);
+            if (planet == balls.end())
+                throw DescriptionError(d.file, g.key + ".follows",
+                                       "no ball '" + *g.follows + "' in the groups before (balls are named Ball (k) "
+                                       "or BallGlow (k) by child index; gaps take no number)");
+            const double clear = ballRadius(planet->second) + ballRadius(g.size);
+            if (g.radius < clear)
+                throw DescriptionError(d.file, g.key + ".radius",
+                                       "the satellite's balls would touch the ball it follows (radius " +
+                                           shortNumber(round4(clear)) + " or more)");
+        }
+        for (const Slot& s : slotsOf(g)) balls[g.name + "/" + ballName(g.glow, s.child)] = g.size;
     }
 }
 
 inline void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
-        const double reach = std::hypot(g.center.first, g.center.second) + g.radius + kBallDiameter / 2;
+        const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
         if (reach >= d.outerRadius)
             throw DescriptionError(d.file, "outerRadius",
                                    "the outer ring must lie outside every group ('" + g.name + "' reaches " +
@@ -309,13 +306,9 @@ inline Description readDescription(const std::string& file, const std::set<std::
     d.launcher = detail::readLauncher(top);
     d.timeLimit = top.number("timeLimit", 0, 3600, 0.0);
     d.outerRadius = top.number("outerRadius", 1, 60, 6.4);
-    d.groups = detail::readList<Group>(top, "rings", detail::kRingKeys,
-                                       [](const Fields& f, const std::string& k) { return detail::readGroup(f, k, false); });
-    for (Group& g : detail::readList<Group>(top, "areas", detail::kAreaKeys, [](const Fields& f, const std::string& k) {
-             return detail::readGroup(f, k, true);
-         }))
-        d.groups.push_back(std::move(g));
-    d.satellites = detail::readList<Satellite>(top, "satellites", detail::kSatelliteKeys, detail::readSatellite);
+    detail::readGroups(top, "rings", GroupKind::Ring, d.groups);
+    detail::readGroups(top, "areas", GroupKind::Area, d.groups);
+    detail::readGroups(top, "satellites", GroupKind::Satellite, d.groups);
     if (d.groups.empty()) throw DescriptionError(file, "rings", "a level needs at least one ring or area");
     detail::checkNames(d, reserved);
     detail::checkSatellites(d);

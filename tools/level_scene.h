@@ -5,7 +5,6 @@
 #pragma once
 
 #include <map>
-#include <numbers>
 #include <string>
 
 #include "level_description.h"
@@ -75,55 +74,34 @@ inline Json groupBalls(const Look& look, const Group& g) {
     return balls;
 }
 
-inline Json groupObject(const Look& look, const Group& g) {
-    const auto [cx, cy] = g.center;
-    if (!g.area) return {{"name", g.name}, {"position", point(cx, cy)}, {"children", groupBalls(look, g)}};
+using Point = std::pair<double, double>;
+
+inline Json groupObject(const Look& look, const Group& g, Point centre) {
+    Json o = {{"name", g.name}, {"position", point(centre.first, centre.second)}};
+    if (g.follows)
+        o["components"] = Json::array({{{"type", "UyduScript"}, {"SonrakiGezegen", {{"ref", kGroupsPath + *g.follows}}}}});
+    o["children"] = groupBalls(look, g);
+    if (!g.area) return o;
     const AreaMotion& m = *g.area;
-    return {{"template", "Prefabs/Pieces/Area"},
-            {"name", g.name},
-            {"position", point(cx, cy)},
-            {"children", groupBalls(look, g)},
-            {"set", {{"", {{"AreasManager.DinamikDonsun", m.turns},
-                          {"AreasManager.VuruldugundaTersDon", m.reverseOnHit},
-                          {"AreasManager.VuruldugundaDur", m.stopOnHit},
-                          {"AreasManager.DuzHizi", m.speed}}}}}};
+    Json area = {{"template", "Prefabs/Pieces/Area"}};
+    area.update(o);
+    area["set"] = {{"", {{"AreasManager.DinamikDonsun", m.turns},
+                         {"AreasManager.VuruldugundaTersDon", m.reverseOnHit},
+                         {"AreasManager.VuruldugundaDur", m.stopOnHit},
+                         {"AreasManager.DuzHizi", m.speed}}}};
+    return area;
 }
 
-// Where every ball starts, by "<group>/<ball>", and the angle pointing away from the centre.
-struct Place {
-    double x, y, outward;
-};
-
-inline std::map<std::string, Place> ballPlaces(const Description& d) {
-    std::map<std::string, Place> out;
-    for (const Group& g : d.groups)
-        for (const Slot& s : slotsOf(g)) {
-            const double x = g.center.first + s.x, y = g.center.second + s.y;
-            out[g.name + "/" + ballName(g.glow, s.child)] = {x, y, std::atan2(y, x) * 180 / std::numbers::pi};
-        }
-    return out;
-}
-
-inline Json satelliteObject(const Look& look, const Satellite& s, std::map<std::string, Place>& places) {
-    const Place planet = places.at(s.follows);
-    const double angle = s.angle.value_or(planet.outward);
-    const double rad = angle * std::numbers::pi / 180;
-    const BallSpec spec{s.ball, s.glow, s.size, ballName(s.glow, 0), planet.x + s.distance * std::cos(rad),
-                        planet.y + s.distance * std::sin(rad), angle};
-    places[s.name + "/" + spec.name] = {spec.x, spec.y, angle};
-    const Json planetRef = {{"ref", kGroupsPath + s.follows}};
-    Json components = Json::array({{{"type", "UyduScript"}, {"SonrakiGezegen", planetRef}}});
-    if (s.linked)
-        components.push_back({{"type", s.glow ? "LineGlow" : "Line"}, {"SonObject", true},
-                              {"gameObject2", planetRef}, {"FullHareketliTop", true}});
-    return {{"name", s.name}, {"children", Json::array({ballObject(look, spec, std::move(components))})}};
-}
-
+// The groups in order; a satellite starts on the place its planet starts.
 inline Json groupsOf(const Look& look, const Description& d) {
     Json groups = Json::array();
-    for (const Group& g : d.groups) groups.push_back(groupObject(look, g));
-    std::map<std::string, Place> places = ballPlaces(d);
-    for (const Satellite& s : d.satellites) groups.push_back(satelliteObject(look, s, places));
+    std::map<std::string, Point> places;  // "<group>/<ball>" -> where it starts
+    for (const Group& g : d.groups) {
+        const Point centre = g.follows ? places.at(*g.follows) : g.center;
+        groups.push_back(groupObject(look, g, centre));
+        for (const Slot& s : slotsOf(g))
+            places[g.name + "/" + ballName(g.glow, s.child)] = {centre.first + s.x, centre.second + s.y};
+    }
     return groups;
 }
 

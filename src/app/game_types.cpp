@@ -1,10 +1,15 @@
 #include "app/game_types.h"
 
+#include "engine/animator.h"
+
 #include "engine/engine_types.h"
 #include "engine/type_registry.h"
 #include "engine/template.h"
 #include "engine/ui_text.h"
+#include "frontend/main_page.h"
+#include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "hud/guides.h"
 #include "hud/level_canvas.h"
 #include "hud/ui_manager.h"
 #include "level/bullet_script.h"
@@ -104,6 +109,53 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<LevelCanvas>("LevelCanvas");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
+    r.add<GuideTexts>("GuideTexts")
+        .field("_Crush", &GuideTexts::Crush_)
+        .field("_Lines", &GuideTexts::Lines_)
+        .field("_Out", &GuideTexts::Out_);
+    r.add<GuideTexts2>("GuideTexts2")
+        .field("_Hak", &GuideTexts2::Hak_)
+        .field("_Crush", &GuideTexts2::Crush_)
+        .field("_Out", &GuideTexts2::Out_);
+    r.add<GuideManager>("GuideManager")
+        .field("tophak", &GuideManager::tophak)
+        .field("guidetext1", &GuideManager::guidetext1)
+        .field("guidetext2", &GuideManager::guidetext2)
+        .field("topanim1", &GuideManager::topanim1)
+        .field("topanim2", &GuideManager::topanim2)
+        .field("topanim3", &GuideManager::topanim3)
+        .field("topanim4", &GuideManager::topanim4);
+    r.add<FirstLevelGuide>("FirstLevelGuide")
+        .field("Guide1", &FirstLevelGuide::Guide1)
+        .field("Guide2", &FirstLevelGuide::Guide2)
+        .field("Guide3", &FirstLevelGuide::Guide3);
+}
+
+void registerFrontEnd(eng::TypeRegistry& r) {
+    r.add<LevelChangerMainPage>("LevelChangerMainPage")
+        .field("animator", &LevelChangerMainPage::animator)
+        .field("levelToLoad", &LevelChangerMainPage::levelToLoad)
+        .action("FadeToLevel", &LevelChangerMainPage::FadeToLevel)
+        .action("OnFadeComplete", &LevelChangerMainPage::OnFadeComplete);
+    r.add<GoSecondsLater>("GoSecondsLater")
+        .field("_change", &GoSecondsLater::_change)
+        .field("_text", &GoSecondsLater::_text);
+    r.add<RestartLevel>("RestartLevel").field("LevelName", &RestartLevel::LevelName).action("Restart", &RestartLevel::Restart);
+    r.add<GoLevelButton>("GoLevelButton").field("LevelName", &GoLevelButton::LevelName).action("GoLevel", &GoLevelButton::GoLevel);
+    r.add<AnaSayfaUi>("AnaSayfaUi")
+        .field("_SesAcik", &AnaSayfaUi::SesAcik_)
+        .field("_SesKapali", &AnaSayfaUi::SesKapali_)
+        .field("_changer", &AnaSayfaUi::_changer)
+        .action("SoundOff", &AnaSayfaUi::SoundOff)
+        .action("SoundOn", &AnaSayfaUi::SoundOn)
+        .action("GoSelection", &AnaSayfaUi::GoSelection);
+    r.add<RateController>("RateController")
+        .action("RateUs", &RateController::RateUs)
+        .action("Cancal", &RateController::Cancal)
+        .action("Kapat", &RateController::Kapat);
+    r.add<privacybutton>("privacybutton").action("Click", &privacybutton::Click);
+    r.add<Firebasesil>("Firebasesil");
+    r.add<MobileResulations>("MobileResulations");
 }
 
 }  // namespace
@@ -118,4 +170,5 @@ void registerAllTypes() {
     registerLevelPlay(r);
     registerPieces(r);
     registerInterface(r);
+    registerFrontEnd(r);
 }

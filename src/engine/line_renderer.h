@@ -22,6 +22,7 @@ namespace eng {
 class LineRenderer : public Component, public WorldDrawable {
 public:
     // --- the points; z is kept but does not affect the drawing
+    // How many points the line has.
     int positionCount() const { return static_cast<int>(points_.size()); }
     // Grows (new points at the origin) or shrinks the list of points.
     void setPositionCount(int count);
@@ -31,29 +32,39 @@ public:
     void setPosition(int index, Vec3 point);
     // Replaces every point.
     void setPositions(std::vector<Vec3> points) { points_ = std::move(points); }
+    // Every point, first to last.
     const std::vector<Vec3>& positions() const { return points_; }
 
     // --- look
+    // Width at the first point.
     float startWidth() const { return startWidth_; }
+    // Width at the last point.
     float endWidth() const { return endWidth_; }
     // Widths at the first and the last point, world units (line units in local space).
     void setWidths(float start, float end);
+    // Colour at the first point.
     Color startColor() const { return startColor_; }
+    // Colour at the last point.
     Color endColor() const { return endColor_; }
     // Colours at the first and the last point.
     void setColors(Color start, Color end);
+    // The material; null when none.
     const std::shared_ptr<Material>& material() const { return material_; }
     // The material; null draws plain colour.
     void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // Whether the points are world positions.
     bool useWorldSpace() const { return useWorldSpace_; }
     // False: the points are in the object's local units.
     void setUseWorldSpace(bool world) { useWorldSpace_ = world; }
+    // Whether the picture repeats along the line.
     bool tileTexture() const { return tileTexture_; }
     // True: the material's picture repeats along the line by its length.
     void setTileTexture(bool tile) { tileTexture_ = tile; }
+    // The drawing layer.
     SortingLayer sortingLayer() const { return sortingLayer_; }
     // The drawing layer, Default unless set.
     void setSortingLayer(SortingLayer layer) { sortingLayer_ = layer; }
+    // Order within the layer.
     int sortingOrder() const { return sortingOrder_; }
     // Order within the layer; higher draws on top.
     void setSortingOrder(int order) { sortingOrder_ = order; }

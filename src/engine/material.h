@@ -6,7 +6,7 @@
 // Every key is optional: "picture" is a sprite resource path (absent: plain colour), "color"
 // tints everything drawn with it (default white), "blending" is "normal" (default) or
 // "additive", "tiling" [x, y] (default [1, 1], both above 0) says how many times a repeated
-// picture fits into one world unit. Unknown keys and bad values raise LoadError naming the file
+// picture fits into one world unit (a tiled line repeats it by x along its length). Unknown keys and bad values raise LoadError naming the file
 // and the key. Game code can also make a plain colour material at run time.
 #pragma once
 

@@ -26,7 +26,7 @@ EmitterSample sampleShape(const ParticleSettings& settings, Random& random) {
             // The square root spreads starts evenly over the disc rather than crowding the centre.
             const float r = settings.emitFromEdge
                                 ? settings.radius
-                                : settings.radius;
+                                : settings.radius * std::sqrt(random.range(0.0f, 1.0f));
             return {out * r, out};
         }
         case EmitterShape::Box: {

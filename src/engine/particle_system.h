@@ -29,17 +29,22 @@ public:
     // What it does; changes apply to particles emitted from then on.
     ParticleSettings& settings() { return settings_; }
     const ParticleSettings& settings() const { return settings_; }
-    // The emitter's shape and size (game code fits a box along a broken wall).
+    // The emitter's shape, for particles emitted from then on.
     void setShape(EmitterShape shape) { settings_.shape = shape; }
+    // The circle's radius, in the object's local units.
     void setRadius(float radius) { settings_.radius = radius; }
+    // The box's size [w, h, d] in local units (game code fits a thin box along a broken wall).
     void setBoxSize(Vec3 size) { settings_.boxSize = size; }
 
+    // The material it is painted with; null when none.
     const std::shared_ptr<Material>& material() const { return material_; }
     // The material; null draws plain colour squares with normal blending.
     void setMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+    // The drawing layer.
     SortingLayer sortingLayer() const { return sortingLayer_; }
     // The drawing layer, Default unless set.
     void setSortingLayer(SortingLayer layer) { sortingLayer_ = layer; }
+    // Order within the layer.
     int sortingOrder() const { return sortingOrder_; }
     // Order within the layer; higher draws on top.
     void setSortingOrder(int order) { sortingOrder_ = order; }
@@ -52,14 +57,18 @@ public:
     bool isPlaying() const { return playing_; }
     // Whether it is emitting or has particles left.
     bool isAlive() const { return playing_ || !particles_.empty(); }
+    // How many particles are alive.
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    // The live particles, oldest first.
     const std::vector<Particle>& particles() const { return particles_; }
     // Where a particle of this system is in the world.
     Vec2 worldPosition(const Particle& particle) const;
     // Seconds into the current emission cycle.
     float cycleTime() const { return clock_.time(); }
 
+    // Starts playing when the settings say playOnAwake.
     void Awake() override;
+    // Ages and moves the particles, emits what is due and carries out the stop action.
     void Update() override;
     // One quad per live particle, in world units; nothing when switched off or empty.
     void appendGeometry(std::vector<DrawBatch>& out) const override;

@@ -15,6 +15,8 @@
 #include "engine/draw_geometry.h"
 #include "engine/ui_layout.h"
 
+struct SDL_Texture;
+
 namespace eng {
 
 class Canvas;
@@ -51,7 +53,7 @@ private:
     TextCache& texts_;
     DrawBatch scratch_;  // reused for every quad
     std::map<std::string, std::string> fontFiles_;  // font path -> file ("" when missing)
-    std::set<std::string> reported_;  // sprite and font paths already reported as unusable
+    std::set<std::string> unusableSprites_;  // sprite paths missing or broken, reported once
 };
 
 }  // namespace eng

@@ -1,4 +1,4 @@
-// Sorting layer names as scene files write them.
+// Sorting layer names as scene files write them, and the sprite's quad.
 #include "engine/sprite_renderer.h"
 
 namespace eng {
@@ -23,6 +23,23 @@ const char* sortingLayerName(SortingLayer layer) {
             return "Foreground";
     }
     return "Default";
+}
+
+void SpriteRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
+    if (!sprite_ || !isActiveAndEnabled()) return;
+    const Affine2 toWorld = gameObject().localToWorld();
+    const Vec2 half = size_ / 2;
+    const Vec2 corners[4] = {toWorld.apply({-half.x, -half.y}), toWorld.apply({half.x, -half.y}),
+                             toWorld.apply({half.x, half.y}), toWorld.apply({-half.x, half.y})};
+    // Mirroring swaps the picture's edges; the quad stays where it is.
+    const Vec2 uvMin{flipX_ ? 1.0f : 0.0f, flipY_ ? 1.0f : 0.0f};
+    const Vec2 uvMax{flipX_ ? 0.0f : 1.0f, flipY_ ? 0.0f : 1.0f};
+    DrawBatch batch;
+    batch.texture = sprite_->file;
+    batch.layer = static_cast<int>(sortingLayer_);
+    batch.order = sortingOrder_;
+    batch.addQuad(corners, color_, uvMin, uvMax);
+    out.push_back(std::move(batch));
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 // A picture drawn on a scene object: which sprite, tinted how, how large in the object's local
 // units, and where in the drawing order (layer, then order within the layer). Switching the
 // component off means "not drawn"; game logic reads a switched-off sprite as a crushed piece.
+// It draws one quad of its size centred on its object, moved, turned, scaled and mirrored with
+// the object's world transform.
 #pragma once
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "engine/component.h"
+#include "engine/draw_geometry.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
 #include "engine/tintable.h"
@@ -23,7 +26,7 @@ std::optional<SortingLayer> sortingLayerNamed(std::string_view name);
 // The name scene files use for a layer.
 const char* sortingLayerName(SortingLayer layer);
 
-class SpriteRenderer : public Component, public Tintable {
+class SpriteRenderer : public Component, public Tintable, public WorldDrawable {
 public:
     // The picture; empty draws nothing.
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
@@ -48,6 +51,9 @@ public:
     void setFlipX(bool flip) { flipX_ = flip; }
     bool flipY() const { return flipY_; }
     void setFlipY(bool flip) { flipY_ = flip; }
+
+    // The picture's quad in world units; nothing when switched off, hidden or without a picture.
+    void appendGeometry(std::vector<DrawBatch>& out) const override;
 
 private:
     std::shared_ptr<Sprite> sprite_;

@@ -1,0 +1,56 @@
+#include "frontend/main_page.h"
+
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "frontend/scene_changers.h"
+#include "services/sound_manager.h"
+
+bool RateController::yes = false;
+
+const char* appPackageIdentifier() { return GAME_PACKAGE_ID; }
+const char* privacyPageAddress() { return GAME_PRIVACY_URL; }
+
+void AnaSayfaUi::Start() { ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click"); }
+
+void AnaSayfaUi::SoundOff() {
+    SesAcik_->setActive(false);
+    SesKapali_->setActive(true);
+    engine().prefs().setInt("Eff", 1);
+}
+
+void AnaSayfaUi::SoundOn() {
+    SesAcik_->setActive(true);
+    SesKapali_->setActive(false);
+    engine().prefs().setInt("Eff", 0);
+    SoundManager::instance->RandomizeSfx({ClickSound_});
+}
+
+void AnaSayfaUi::GoSelection() {
+    SoundManager::instance->RandomizeSfx({ClickSound_});
+    _changer->FadeToLevel();
+}
+
+void RateController::Start() { gameObject().setActive(!yes); }
+
+void RateController::RateUs() {
+    eng::platform::openAddress(std::string("market://details?id=") + appPackageIdentifier());
+    invoke("Kapat", 1.0f);
+    yes = true;
+}
+
+void RateController::Cancal() {
+    yes = true;
+    engine().destroy(&gameObject());
+}
+
+void RateController::Kapat() {
+    yes = true;
+    gameObject().setActive(false);
+}
+
+void privacybutton::Click() { eng::platform::openAddress(privacyPageAddress()); }
+
+void Firebasesil::Start() {
+    _fb = engine().find("Firebase Services");
+    if (_fb) engine().destroy(_fb.get());
+}

@@ -1,0 +1,44 @@
+#include "frontend/scene_changers.h"
+
+#include "engine/animator.h"
+#include "engine/engine.h"
+#include "engine/ui_button.h"
+#include "engine/ui_text.h"
+#include "services/lang.h"
+#include "services/sound_manager.h"
+
+namespace {
+constexpr float kSplashBeforeFade = 2.5f;
+constexpr float kSplashFade = 0.5f;
+constexpr const char* kMainPage = "AnaSayfa";
+}  // namespace
+
+void LevelChangerMainPage::FadeToLevel() { animator->SetTrigger("FadeOut"); }
+
+void LevelChangerMainPage::OnFadeComplete() { engine().loadScene(levelToLoad); }
+
+void GoSecondsLater::Start() {
+    startRoutine(eng::Routine()
+                     .wait(kSplashBeforeFade)
+                     .then([this] { _change->FadeToLevel(); })
+                     .wait(kSplashFade)
+                     .then([this] { engine().loadScene(kMainPage); }));
+    _text->setText(game::Lang::Get()->loadingtext());
+}
+
+void RestartLevel::Start() { ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click"); }
+
+void RestartLevel::Restart() {
+    SoundManager::instance->RandomizeSfx({ClickSound_});
+    engine().loadScene(LevelName);
+}
+
+void GoLevelButton::Start() {
+    btn = getComponent<eng::Button>();
+    if (LevelName.empty()) LevelName = kMainPage;
+    btn->addOnClick([self = eng::Ref<GoLevelButton>(this)] {
+        if (self) self->GoLevel();
+    });
+}
+
+void GoLevelButton::GoLevel() { engine().loadScene(LevelName); }
