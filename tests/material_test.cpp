@@ -64,6 +64,15 @@ TEST(Material, StartsABatchWithItsPictureBlendingAndPlace) {
     EXPECT_EQ(plain.order, -1);
 }
 
+TEST(Material, IntensityBrightensTheTintButNotItsAlpha) {
+    Material m;
+    m.color = {0.4f, 0.2f, 0.5f, 0.8f};
+    m.intensity = 2;
+    EXPECT_EQ(m.tint(), (eng::Color{0.8f, 0.4f, 1.0f, 0.8f}));
+    // A mid-grey line painted with it shows the material's own colour.
+    EXPECT_EQ(eng::modulate({0.5f, 0.5f, 0.5f, 1}, m.tint()), (eng::Color{0.4f, 0.2f, 0.5f, 0.8f}));
+}
+
 TEST(MaterialFiles, BrokenMaterialsNameTheFileAndTheKey) {
     struct Case {
         const char* text;
@@ -85,6 +94,7 @@ TEST(MaterialFiles, BrokenMaterialsNameTheFileAndTheKey) {
          {"key 'picture'", "no sprite at resource path 'Sprites/Nothing'"}},
         {R"({"picture": 3})", {"key 'picture'", "resource path"}},
         {R"({"picture": null})", {"key 'picture'", "sprite resource path"}},
+        {R"({"intensity": -1})", {"key 'intensity'", "at least 0"}},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -91,7 +91,7 @@ void LineRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
     const float total = strip.length();
     if (strip.points.size() < 2 || !(total > 0)) return;
 
-    const Color tint = material_ ? material_->color : Color{};
+    const Color tint = material_ ? material_->tint() : Color{};
     const float tilesPerUnit = material_ ? material_->tiling.x : 1.0f;
     // Untiled, the whole line is one tile.
     const float tile = tileTexture_ && tilesPerUnit > 0 ? 1.0f / tilesPerUnit : total;

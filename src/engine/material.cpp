@@ -78,8 +78,11 @@ std::shared_ptr<Material> ResourceKind<Material>::load(const std::string& file,
         } else if (key == "tiling") {
             FieldCodec<Vec2>::read(value, m->tiling, ctx);
             if (!(m->tiling.x > 0) || !(m->tiling.y > 0)) ctx.fail("tiling must be above 0");
+        } else if (key == "intensity") {
+            FieldCodec<float>::read(value, m->intensity, ctx);
+            if (!(m->intensity >= 0)) ctx.fail("intensity must be at least 0");
         } else {
-            ctx.fail("unknown key (expected picture, color, blending, tiling)");
+            ctx.fail("unknown key (expected picture, color, blending, tiling, intensity)");
         }
     }
     return m;

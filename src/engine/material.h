@@ -6,8 +6,11 @@
 // Every key is optional: "picture" is a sprite resource path (absent: plain colour), "color"
 // tints everything drawn with it (default white), "blending" is "normal" (default) or
 // "additive", "tiling" [x, y] (default [1, 1], both above 0) says how many times a repeated
-// picture fits into one world unit (a tiled line repeats it by x along its length). Unknown keys and bad values raise LoadError naming the file
-// and the key. Game code can also make a plain colour material at run time.
+// picture fits into one world unit (a tiled line repeats it by x along its length),
+// "intensity" (default 1, at least 0) multiplies the colour's red, green and blue — lines are
+// drawn mid grey, so a material with intensity 2 shows its colour at full strength. Unknown keys
+// and bad values raise LoadError naming the file and the key. Game code can also make a plain
+// colour material at run time.
 #pragma once
 
 #include <memory>
@@ -28,7 +31,10 @@ struct Material {
     Color color{};
     BlendMode blending = BlendMode::Normal;
     Vec2 tiling{1, 1};
+    float intensity = 1;
 
+    // The tint it paints with: its colour, red, green and blue times its intensity.
+    Color tint() const { return {color.r * intensity, color.g * intensity, color.b * intensity, color.a}; }
     // A plain colour material made at run time.
     static std::shared_ptr<Material> plain(Color color, BlendMode blending = BlendMode::Normal);
     // The picture's file as draw batches name textures; empty for plain colour.

@@ -95,7 +95,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::appendGeometry(std::vector<DrawBatch>& out) const {
     if (!isActiveAndEnabled() || particles_.empty()) return;
     DrawBatch batch = batchFor(material_.get(), sortingLayer_, sortingOrder_);
-    const Color tint = material_ ? material_->color : Color{};
+    const Color tint = material_ ? material_->tint() : Color{};
     const Affine2 toWorld = spaceToWorld();
     for (const Particle& p : particles_) {
         const float life = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
