@@ -145,10 +145,10 @@ bool shapesOverlap(const b2Shape& a, int childA, const b2Transform& xfA, const b
 }
 
 float firstTouch(const b2Shape& a, int childA, const Motion& ma, const b2Shape& b, int childB,
-                 const Motion& mb) {
+                 const Motion& mb, bool apartAtStart) {
     if (ma.straight() && mb.straight()) {
         if (!sweptHullTouches(a, childA, ma, b, childB, mb, 1.0f)) return -1.0f;
-        if (shapesOverlap(a, childA, ma.from, b, childB, mb.from)) return 0.0f;
+        if (!apartAtStart && shapesOverlap(a, childA, ma.from, b, childB, mb.from)) return 0.0f;
         const float t = castTime(a, childA, ma, b, childB, mb);
         if (t >= 0) return t;
         // The exact test saw a touch Box2D did not place: the first moment is where the swept
@@ -160,7 +160,7 @@ float firstTouch(const b2Shape& a, int childA, const Motion& ma, const b2Shape& 
         }
         return hi;
     }
-    if (shapesOverlap(a, childA, ma.from, b, childB, mb.from)) return 0.0f;
+    if (!apartAtStart && shapesOverlap(a, childA, ma.from, b, childB, mb.from)) return 0.0f;
     const b2TOIOutput toi = timeOfImpact(a, childA, ma, b, childB, mb);
     if (toi.state == b2TOIOutput::e_touching) return toi.t;
     // The outlines crossed before Box2D could stop at the contact: they touched early on.

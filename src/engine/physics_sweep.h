@@ -29,8 +29,9 @@ bool shapesOverlap(const b2Shape& a, int childA, const b2Transform& xfA, const b
                    int childB, const b2Transform& xfB);
 
 // The first moment of the step, from 0 (its start) to 1 (its end), at which the two children
-// touch as their bodies move; negative when they never do.
+// touch as their bodies move; negative when they never do. `apartAtStart`: the caller knows they
+// did not touch at the start, which spares a test.
 float firstTouch(const b2Shape& a, int childA, const Motion& motionA, const b2Shape& b, int childB,
-                 const Motion& motionB);
+                 const Motion& motionB, bool apartAtStart);
 
 }  // namespace eng

@@ -122,9 +122,10 @@ void PhysicsSystem::syncBodies() {
         rb->madeAs_ = rb->bodyType;
         if (b.body->GetType() == b2_dynamicBody) {
             ensureInertia(*b.body);  // a change of type recomputes the mass
-        } else if (rb->bodyType == RigidbodyType::Dynamic) {
-            b.body->SetLinearVelocity(b2Vec2(0, 0));  // frozen
-            b.body->SetAngularVelocity(0);
+        } else {
+            // Followers never need Box2D's solver (and a frozen body stands still): asleep, they
+            // stay out of its islands.
+            b.body->SetAwake(false);
         }
     }
 }
@@ -256,6 +257,7 @@ void PhysicsSystem::findMovers() {
         m.motion.from = b.prevXf;
         m.motion.fromAngle = b.prevAngle;
         m.motion.localCenter = b.body->GetLocalCenter();
+        m.pairsKnown = !l.changed;
         movers_.push_back(m);
     }
 }

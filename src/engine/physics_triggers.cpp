@@ -80,9 +80,12 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
     const FixtureTag& theirs = *tagOf(other);
     if (!qualifies(*m.tag, *m.fixture, theirs, other)) return;
     const bool was = touching_.count(key(*m.tag, theirs)) > 0;
+    const bool otherStill = theirs.mover < 0;
+    // Pairs are known at the start when both sides stood unchanged at the end of the last step.
+    const bool known =
+        m.pairsKnown && (otherStill || moverKnown_[static_cast<size_t>(theirs.mover)]);
     const b2Shape& a = *m.fixture->GetShape();
     const b2Shape& b = *other.GetShape();
-    const bool otherStill = theirs.mover < 0;
     const b2AABB& path = swept_[static_cast<size_t>(m.tag->mover)];
     float first = -1;
     bool touchingAtEnd = false;
@@ -92,7 +95,7 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
                 continue;
             bool met = was;
             if (!was) {
-                const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion);
+                const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion, known);
                 met = t >= 0;
                 if (met && (first < 0 || t < first)) first = t;
             }
@@ -110,9 +113,11 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
     found_.clear();
     touchingNow_.clear();
     swept_.resize(movers.size());
+    moverKnown_.resize(movers.size());
     for (size_t i = 0; i < movers.size(); ++i) {
         movers[i].tag->mover = static_cast<int>(i);
         swept_[i] = sweptBox(*movers[i].fixture, movers[i].motion);
+        moverKnown_[i] = movers[i].pairsKnown;
     }
     // Movers against the fixtures that stood still.
     for (const Mover& m : movers) {

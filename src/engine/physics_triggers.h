@@ -29,6 +29,9 @@ struct Mover {
     FixtureTag* tag = nullptr;
     b2Fixture* fixture = nullptr;
     Motion motion;
+    // It stood in the world unchanged at the end of the last step, so every trigger pair it
+    // touched at its start is known.
+    bool pairsKnown = false;
 };
 
 // A trigger pair that began to touch: `mover` is the side that was swept.
@@ -67,6 +70,7 @@ private:
     std::vector<Found> found_;
     std::vector<b2Fixture*> candidates_;
     std::vector<b2AABB> swept_;       // movers' swept boxes, by mover index
+    std::vector<bool> moverKnown_;    // movers' pairsKnown, by mover index
 };
 
 }  // namespace eng
