@@ -1,0 +1,195 @@
+#!/usr/bin/env python3
+"""Writes the front end's scenes: the splash, the main page, the level select page and the
+line-drawing test scene. Run from the project's root: python3 tools/make_frontend_scenes.py
+(the scenes are data under assets/Scenes/; this script only saves typing their 130 buttons)."""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "Scenes")
+
+BG = [0.07, 0.08, 0.13, 1]          # the front end's night blue
+ACCENT = [0.17, 0.70, 0.64, 1]      # the valid balls' teal
+WARM = [0.95, 0.55, 0.16, 1]        # the exploding balls' orange
+WHITE = [1, 1, 1, 1]
+INK = [0.12, 0.13, 0.18, 1]
+
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    if stretch:
+        return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0], "size": [0, 0]}
+    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+            "position": list(pos), "size": list(size)}
+
+
+def text(name, value, pos, size, font_size, color=WHITE, anchor=(0.5, 0.5), extra=None):
+    o = {"name": name, "rect": rect(pos, size, anchor),
+         "components": [{"type": "Text", "text": value, "fontSize": font_size, "color": color}]}
+    if extra:
+        o["components"] += extra
+    return o
+
+
+def image(name, sprite, pos, size, color=WHITE, anchor=(0.5, 0.5), raycast=True, children=None, extra=None):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    o = {"name": name, "rect": rect(pos, size, anchor), "components": [c] + (extra or [])}
+    if children:
+        o["children"] = children
+    return o
+
+
+def icon_button(name, pos, size, icon, calls, color=WHITE, anchor=(0.5, 0.5), shape="Round", icon_color=INK, extra=None):
+    b = image(name, "Sprites/UI/" + shape, pos, size, color, anchor,
+              children=[image("Icon", "Sprites/UI/" + icon, (0, 0), (size[1] * 0.55, size[1] * 0.55), icon_color, raycast=False)],
+              extra=[{"type": "Button", "onClick": [{"ref": r, "call": c} for r, c in calls]}] + (extra or []))
+    return b
+
+
+def camera():
+    return {"name": "Main Camera", "position": [0, 0, -10],
+            "components": [{"type": "Camera", "orthographicSize": 12, "backgroundColor": BG}]}
+
+
+def sound_service():
+    return {"template": "Prefabs/SoundManager"}
+
+
+def fader(level_to_load):
+    return {"name": "Fader", "rect": rect(stretch=True),
+            "components": [{"type": "Image", "color": [0, 0, 0, 0], "raycastTarget": False},
+                           {"type": "Animator", "animations": "Anims/Fade"},
+                           {"type": "LevelChangerMainPage", "animator": {"ref": "Canvas/Fader"}, "levelToLoad": level_to_load}]}
+
+
+def backdrop():
+    return {"name": "Backimg", "scale": [5, 5, 1],
+            "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Backdrop", "size": [5.6, 10], "color": [0.2, 0.23, 0.36, 1],
+                            "sortingLayer": "Background", "sortingOrder": -333}]}
+
+
+def rings_decoration():
+    """A few turning rings of balls behind the title, as the levels look."""
+    children = []
+    import math
+    for r, n, sprite, color in ((2.2, 8, "Sprites/Ball", ACCENT), (3.4, 12, "Sprites/BallWall", [0.42, 0.47, 0.58, 1])):
+        for i in range(n):
+            a = 2 * math.pi * i / n
+            children.append({"name": "Deco (%d)" % len(children), "position": [round(r * math.cos(a), 4), round(r * math.sin(a), 4), 0],
+                             "components": [{"type": "SpriteRenderer", "sprite": sprite, "size": [0.8, 0.8], "color": color, "sortingOrder": 2}]})
+    children.append({"name": "Launcher", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Launcher", "size": [1.4, 1.4], "color": WHITE, "sortingOrder": 3}]})
+    return {"name": "Decoration", "position": [0, 3.5, 0], "components": [{"type": "Animator", "animations": "Anims/Spin"}], "children": children}
+
+
+def save(name, build_index, objects):
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump({"name": name, "buildIndex": build_index, "objects": objects}, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def splash():
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
+              "children": [
+                  text("Title", "Ring Breaker", (0, 180), (1000, 200), 120, WHITE),
+                  text("Loading", "", (0, -700), (800, 100), 52, [1, 1, 1, 0.75],
+                       extra=[{"type": "GoSecondsLater", "_change": {"ref": "Canvas/Fader"}, "_text": {"ref": "Canvas/Loading"}}]),
+                  fader("AnaSayfa")]}
+    save("Splash", 0, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
+
+
+def main_page():
+    ui = "Canvas/UI"
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
+              "children": [
+                  {"name": "UI", "rect": rect(stretch=True),
+                   "components": [{"type": "AnaSayfaUi", "_SesAcik": {"ref": "Canvas/SoundOn"}, "_SesKapali": {"ref": "Canvas/SoundOff"},
+                                   "_changer": {"ref": "Canvas/Fader"}},
+                                  {"type": "SesAcKapat", "SesAcik": {"ref": "Canvas/SoundOn"}, "SesKapali": {"ref": "Canvas/SoundOff"}},
+                                  {"type": "Firebasesil"}]},
+                  text("Title", "Ring Breaker", (0, 560), (1000, 200), 116, WHITE),
+                  icon_button("Play", (0, -330), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
+                  icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
+                  icon_button("SoundOff", (-60, 60), (150, 150), "SoundOff", [(ui, "AnaSayfaUi.SoundOn")], [1, 1, 1, 0.92], anchor=(1, 0)),
+                  icon_button("Privacy", (60, 60), (150, 150), "Lock", [("Canvas/Privacy", "privacybutton.Click")], [1, 1, 1, 0.92], anchor=(0, 0),
+                              extra=[{"type": "privacybutton"}]),
+                  {"name": "RatePanel", "rect": rect((0, -720), (760, 230)),
+                   "components": [{"type": "Image", "sprite": "Sprites/UI/Panel", "color": [1, 1, 1, 0.95]}, {"type": "RateController"}],
+                   "children": [
+                       image("Stars", None, (-110, 0), (420, 100), [0, 0, 0, 0], raycast=False,
+                             children=[image("Star (%d)" % i, "Sprites/UI/Star", (-168 + 84 * i, 0), (76, 76), WARM, raycast=False) for i in range(5)]),
+                       icon_button("Rate", (190, 0), (150, 150), "Next", [("Canvas/RatePanel", "RateController.RateUs")], ACCENT, icon_color=WHITE),
+                       icon_button("Close", (340, 95), (90, 90), "Back", [("Canvas/RatePanel", "RateController.Cancal")], [0.85, 0.86, 0.9, 1])]},
+                  fader("LevelSelect")]}
+    save("AnaSayfa", 131, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
+
+
+def level_select():
+    sets = []
+    rows_per_set = 6
+    cell = 180
+    content_children = []
+    for s in range(5):
+        first = 1 + 26 * s
+        buttons = []
+        for k in range(26):
+            col, row = k % 5, k // 5
+            buttons.append({"name": "Level (%d)" % (first + k),
+                            "rect": rect((-2 * cell + col * cell, -row * cell), (150, 150), anchor=(0.5, 1), pivot=(0.5, 1)),
+                            "components": [{"type": "Image", "sprite": "Sprites/UI/Round", "color": [1, 1, 1, 0.16]},
+                                           {"type": "Button"},
+                                           {"type": "LevelButtonsManager", "LevelSerisi": first}],
+                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 23, WHITE)]})
+        header = text("Header (%d)" % s, "%d - %d" % (first, first + 25), (0, 0), (900, 90), 46, [1, 1, 1, 0.55])
+        divider = image("Divider (%d)" % s, None, (0, 0), (860, 4), [1, 1, 1, 0.12], raycast=False)
+        level_set = {"name": "LevelSet%d" % (s + 1), "rect": rect((0, 0), (900, rows_per_set * cell), anchor=(0.5, 1), pivot=(0.5, 1)),
+                     "children": buttons}
+        spacer = {"name": "Spacer (%d)" % s, "rect": rect((0, 0), (900, 60))}
+        sets.append(level_set)
+        content_children += [header, divider, level_set, spacer]
+    # Stack the twenty children from the top.
+    y = 0
+    for child in content_children:
+        h = child["rect"]["size"][1]
+        child["rect"]["anchorMin"] = [0.5, 1]
+        child["rect"]["anchorMax"] = [0.5, 1]
+        child["rect"]["pivot"] = [0.5, 1]
+        child["rect"]["position"] = [0, -y]
+        y += h + 20
+    content = {"name": "Levels", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "position": [0, 0], "size": [0, y]},
+               "children": content_children}
+    viewport = {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0], "size": [0, 0]},
+                "components": [{"type": "Image", "color": [1, 1, 1, 0.02]}, {"type": "Mask"},
+                               {"type": "ViewportScript", "_Levels": {"ref": "Canvas/Scroll View/Viewport/Levels"}}],
+                "children": [content]}
+    scroll = {"name": "Scroll View", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, -140], "size": [-60, -420]},
+              "components": [{"type": "ScrollView", "content": {"ref": "Canvas/Scroll View/Viewport/Levels"},
+                              "viewport": {"ref": "Canvas/Scroll View/Viewport"}, "vertical": True}],
+              "children": [viewport]}
+    set_refs = {"levelset%d" % (i + 1): {"ref": "Canvas/Scroll View/Viewport/Levels/LevelSet%d" % (i + 1)} for i in range(5)}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5},
+                                              dict({"type": "CanvasLevelScaler"}, **set_refs),
+                                              {"type": "Level1_20Select"}],
+              "children": [
+                  text("Title", "", (0, -110), (900, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),
+                  text("Progress", "", (0, -210), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
+                  icon_button("Back", (90, -110), (130, 130), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
+                  scroll]}
+    save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])
+
+
+def line_test():
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
+              "children": [{"name": "Polyline", "rect": rect((0, 700), (600, 12)),
+                            "components": [{"type": "UILineRenderer", "color": [0.2, 0.2, 0.25, 1], "LineThikness": 4,
+                                            "UseMargins": False, "Margin": [0, 0], "Points": [[0, 0], [100, 0]]}]}]}
+    drawer = {"name": "Drawer", "components": [{"type": "Testline"}]}
+    cam = camera()
+    cam["components"][0]["backgroundColor"] = [0.95, 0.95, 0.93, 1]
+    save("LineTest", 133, [cam, sound_service(), drawer, canvas])
+
+
+if __name__ == "__main__":
+    splash()
+    main_page()
+    level_select()
+    line_test()
