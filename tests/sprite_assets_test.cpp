@@ -1,0 +1,303 @@
+// The generated pictures under assets/Sprites: each one's size; clear (or, for the flat quad and
+// the backdrop, opaque) edges; solid where its shape is solid, clear where it is open and soft
+// where it glows; greyscale so a level's colours can tint it; the wall texture's seam; the ball
+// kinds told apart by shape and pattern; and the committed files matching what the generator
+// (tools/make_sprites.cpp, included here as a library) draws today.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define MAKE_SPRITES_AS_LIBRARY
+#include "../tools/make_sprites.cpp"
+
+namespace {
+
+enum class Edges {
+    Clear,   // every pixel on the four sides is fully transparent
+    Strip,   // the top and bottom rows are; the picture runs on along x
+    Opaque,  // every pixel is fully opaque
+};
+
+struct Point {
+    double fx, fy;  // fractions of the width and height
+};
+
+struct Expected {
+    std::string name;
+    int width, height;
+    Edges edges;
+    std::vector<Point> solid = {};  // fully opaque here
+    std::vector<Point> clear = {};  // fully transparent here
+    std::vector<Point> soft = {};   // partly transparent here (a glow or a shadow)
+};
+
+const std::vector<Expected>& pictures() {
+    static const std::vector<Expected> table = {
+        {"Ball", 256, 256, Edges::Clear, {{0.5, 0.5}, {0.5, 0.1}}},
+        {"BallWall", 256, 256, Edges::Clear, {{0.5, 0.5}, {0.5, 0.06}}, {{0.669, 0.092}}},
+        {"BallBomb", 256, 256, Edges::Clear, {{0.5, 0.5}, {0.865, 0.135}}, {{0.5, 0.03}}},
+        {"BallGlow", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.15}}},
+        {"BallWallGlow", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.06}}},
+        {"BallBombGlow", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.15}}},
+        {"Launcher", 256, 256, Edges::Clear, {{0.5, 0.5}, {0.9, 0.5}}, {{0.5, 0.05}}},
+        {"AimIcon", 128, 128, Edges::Clear, {{0.5, 0.2}, {0.712, 0.712}}, {{0.62, 0.62}}},
+        {"Bullet", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.2}}},
+        {"Trail", 256, 64, Edges::Strip, {}, {{0.002, 0.5}}, {{0.5, 0.5}, {0.9, 0.5}}},
+        {"Particle", 64, 64, Edges::Clear, {}, {}, {{0.5, 0.5}, {0.5, 0.3}}},
+        {"Spark", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.2, 0.2}}},
+        {"WallStripe", 128, 32, Edges::Strip, {{0.5, 0.5}, {0.1, 0.3}}},
+        {"Ring",
+         1024,
+         1024,
+         Edges::Clear,
+         {{0.5, 0.05}, {0.95, 0.5}},
+         {{0.5, 0.5}, {0.5, 0.3}},
+         {{0.5, 0.03}}},
+        {"Backdrop", 512, 910, Edges::Opaque},
+        {"Square", 16, 16, Edges::Opaque},
+        {"UI/Button", 512, 160, Edges::Clear, {{0.5, 0.5}, {0.1, 0.5}}, {}, {{0.5, 0.9}}},
+        {"UI/Round", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.93}}},
+        {"UI/Panel", 512, 512, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.95}}},
+        {"UI/Pause", 128, 128, Edges::Clear, {{0.345, 0.5}, {0.655, 0.5}}, {{0.5, 0.5}}},
+        {"UI/Play", 128, 128, Edges::Clear, {{0.5, 0.5}}, {{0.2, 0.5}, {0.8, 0.25}}},
+        {"UI/Restart", 128, 128, Edges::Clear, {{0.77, 0.5}}, {{0.5, 0.5}}},
+        {"UI/Home", 128, 128, Edges::Clear, {{0.5, 0.4}}, {{0.5, 0.8}}},
+        {"UI/Next", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.7, 0.42}}, {{0.3, 0.42}}},
+        {"UI/SoundOn", 128, 128, Edges::Clear, {{0.3, 0.5}, {0.8, 0.5}}, {{0.725, 0.5}}},
+        {"UI/SoundOff",
+         128,
+         128,
+         Edges::Clear,
+         {{0.3, 0.5}, {0.73, 0.5}},
+         {{0.73, 0.35}, {0.85, 0.5}}},
+        {"UI/Lock", 128, 128, Edges::Clear, {{0.5, 0.8}, {0.5, 0.19}}, {{0.5, 0.62}, {0.5, 0.34}}},
+        {"UI/Star", 128, 128, Edges::Clear, {{0.5, 0.53}}, {{0.25, 0.2}}},
+        {"UI/Back", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.3, 0.42}}, {{0.7, 0.42}}},
+    };
+    return table;
+}
+
+std::string fileOf(const std::string& name) {
+    return std::string(GAME_SOURCE_ASSETS) + "/Sprites/" + name + ".png";
+}
+
+// A committed picture as straight RGBA bytes (width 0 when it does not load), read once.
+const sprites::Image& committed(const std::string& name) {
+    static std::map<std::string, sprites::Image> cache;
+    auto found = cache.find(name);
+    if (found != cache.end()) return found->second;
+    sprites::Image image;
+    if (SDL_Surface* loaded = IMG_Load(fileOf(name).c_str())) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0)) {
+            image.width = rgba->w;
+            image.height = rgba->h;
+            for (int y = 0; y < rgba->h; ++y) {
+                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+                image.rgba.insert(image.rgba.end(), row, row + rgba->w * 4);
+            }
+            SDL_FreeSurface(rgba);
+        }
+        SDL_FreeSurface(loaded);
+    }
+    return cache.emplace(name, std::move(image)).first->second;
+}
+
+const uint8_t* pixelAt(const sprites::Image& image, int x, int y) {
+    return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+int alphaAt(const sprites::Image& image, Point p) {
+    return pixelAt(image, static_cast<int>(p.fx * image.width),
+                   static_cast<int>(p.fy * image.height))[3];
+}
+
+// Every committed picture that loads with the size the table gives it.
+std::vector<const Expected*> loadable() {
+    std::vector<const Expected*> out;
+    for (const Expected& e : pictures()) {
+        const sprites::Image& image = committed(e.name);
+        if (image.width == e.width && image.height == e.height) out.push_back(&e);
+    }
+    return out;
+}
+
+TEST(SpriteAssets, EveryPictureLoadsWithItsSize) {
+    for (const Expected& e : pictures()) {
+        const sprites::Image& image = committed(e.name);
+        ASSERT_GT(image.width, 0) << fileOf(e.name) << " does not load: " << IMG_GetError();
+        EXPECT_EQ(image.width, e.width) << e.name;
+        EXPECT_EQ(image.height, e.height) << e.name;
+    }
+}
+
+TEST(SpriteAssets, TheTableListsExactlyWhatTheGeneratorDraws) {
+    std::map<std::string, std::pair<int, int>> drawn, listed;
+    for (const sprites::Picture& p : sprites::catalogue()) drawn[p.name] = {p.width, p.height};
+    for (const Expected& e : pictures()) listed[e.name] = {e.width, e.height};
+    EXPECT_EQ(drawn, listed);
+}
+
+TEST(SpriteAssets, EdgesAreClearOrOpaqueAsThePictureIsUsed) {
+    for (const Expected* e : loadable()) {
+        const sprites::Image& image = committed(e->name);
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const bool topOrBottom = y == 0 || y == image.height - 1;
+                const bool side = x == 0 || x == image.width - 1;
+                const int alpha = pixelAt(image, x, y)[3];
+                if (e->edges == Edges::Opaque) wrong += alpha != 255;
+                if (e->edges == Edges::Clear) wrong += (topOrBottom || side) && alpha != 0;
+                if (e->edges == Edges::Strip) wrong += topOrBottom && alpha != 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << e->name << ": pixels that break its edge rule";
+    }
+}
+
+TEST(SpriteAssets, SolidClearAndSoftWhereTheShapeIsSo) {
+    for (const Expected* e : loadable()) {
+        const sprites::Image& image = committed(e->name);
+        for (Point p : e->solid)
+            EXPECT_EQ(alphaAt(image, p), 255) << e->name << " at " << p.fx << "," << p.fy;
+        for (Point p : e->clear)
+            EXPECT_EQ(alphaAt(image, p), 0) << e->name << " at " << p.fx << "," << p.fy;
+        for (Point p : e->soft) {
+            EXPECT_GT(alphaAt(image, p), 0) << e->name << " at " << p.fx << "," << p.fy;
+            EXPECT_LT(alphaAt(image, p), 255) << e->name << " at " << p.fx << "," << p.fy;
+        }
+    }
+}
+
+TEST(SpriteAssets, PicturesAreGreyscaleSoTheLevelColoursTintThem) {
+    for (const Expected* e : loadable()) {
+        const sprites::Image& image = committed(e->name);
+        int coloured = 0;
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            coloured += image.rgba[i] != image.rgba[i + 1] || image.rgba[i] != image.rgba[i + 2];
+        EXPECT_EQ(coloured, 0) << e->name;
+    }
+}
+
+TEST(SpriteAssets, TheWallStripeTilesAlongX) {
+    // Where the texture repeats, its last column leads into its first; that seam must look like
+    // the same step in the middle of the picture.
+    const sprites::Image& stripe = committed("WallStripe");
+    ASSERT_EQ(stripe.width, 128);
+    const int w = stripe.width, half = w / 2;
+    for (int y = 0; y < stripe.height; ++y) {
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(pixelAt(stripe, w - 1, y)[k], pixelAt(stripe, half - 1, y)[k]) << "row " << y;
+            ASSERT_EQ(pixelAt(stripe, 0, y)[k], pixelAt(stripe, half, y)[k]) << "row " << y;
+        }
+    }
+    // ...and it has stripes at all: the middle row changes shade along x.
+    int steps = 0;
+    for (int x = 1; x < w; ++x)
+        steps += pixelAt(stripe, x, stripe.height / 2)[0] !=
+                 pixelAt(stripe, x - 1, stripe.height / 2)[0];
+    EXPECT_GT(steps, 8);
+}
+
+TEST(SpriteAssets, TheTrailBrightensTowardsItsRightEnd) {
+    const sprites::Image& trail = committed("Trail");
+    ASSERT_EQ(trail.width, 256);
+    const int middle = trail.height / 2;
+    for (int x = 1; x < trail.width; ++x)
+        ASSERT_GE(pixelAt(trail, x, middle)[3], pixelAt(trail, x - 1, middle)[3]) << "column " << x;
+    EXPECT_EQ(pixelAt(trail, 0, middle)[3], 0);
+    EXPECT_GE(pixelAt(trail, trail.width - 1, middle)[3], 250);
+}
+
+TEST(SpriteAssets, TheBackdropDarkensTowardsItsEdges) {
+    const sprites::Image& backdrop = committed("Backdrop");
+    ASSERT_EQ(backdrop.width, 512);
+    const int w = backdrop.width, h = backdrop.height;
+    const int centre = pixelAt(backdrop, w / 2, h / 2)[0];
+    const int side = pixelAt(backdrop, 0, h / 2)[0];
+    const int corner = pixelAt(backdrop, 0, 0)[0];
+    EXPECT_GT(centre, side + 20);
+    EXPECT_GT(side, corner);
+    EXPECT_GT(corner, 64) << "a vignette, not black edges";
+}
+
+// The share of pixels where two pictures differ in silhouette, or in pattern once each is
+// normalised by its own mean shade (so a mere change of shade does not count).
+double shapeDifference(const sprites::Image& a, const sprites::Image& b) {
+    auto meanShade = [](const sprites::Image& image) {
+        double sum = 0;
+        int count = 0;
+        for (size_t i = 0; i < image.rgba.size(); i += 4) {
+            if (image.rgba[i + 3] < 255) continue;
+            sum += image.rgba[i];
+            ++count;
+        }
+        return count > 0 ? sum / count : 1.0;
+    };
+    const double meanA = meanShade(a), meanB = meanShade(b);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        const int alphaA = a.rgba[i + 3], alphaB = b.rgba[i + 3];
+        const bool bothShown = alphaA > 128 && alphaB > 128;
+        const double patternGap = std::abs(a.rgba[i] / meanA - b.rgba[i] / meanB);
+        differing += std::abs(alphaA - alphaB) > 128 || (bothShown && patternGap > 0.25);
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.rgba.size() / 4);
+}
+
+TEST(SpriteAssets, TheBallKindsDifferInShapeNotOnlyInShade) {
+    const std::vector<std::string> kinds = {"Ball", "BallWall", "BallBomb"};
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        for (size_t j = i + 1; j < kinds.size(); ++j) {
+            const sprites::Image &a = committed(kinds[i]), &b = committed(kinds[j]);
+            ASSERT_EQ(a.rgba.size(), b.rgba.size()) << kinds[i] << " and " << kinds[j];
+            EXPECT_GT(shapeDifference(a, b), 0.15) << kinds[i] << " and " << kinds[j];
+        }
+    }
+}
+
+TEST(SpriteAssets, TheCommittedPicturesAreWhatTheGeneratorDraws) {
+    // Off by at most one step per channel (premultiplied), so a different build type still passes;
+    // a picture changed in the generator but not remade fails.
+    for (const sprites::Picture& picture : sprites::catalogue()) {
+        const sprites::Image& file = committed(picture.name);
+        const sprites::Image drawn = sprites::render(picture);
+        ASSERT_EQ(file.rgba.size(), drawn.rgba.size()) << picture.name;
+        int differing = 0;
+        for (size_t i = 0; i < drawn.rgba.size(); i += 4) {
+            const int alphaFile = file.rgba[i + 3], alphaDrawn = drawn.rgba[i + 3];
+            bool same = std::abs(alphaFile - alphaDrawn) <= 1;
+            for (size_t k = 0; k < 3; ++k) {
+                const int f = (file.rgba[i + k] * alphaFile + 127) / 255;
+                const int d = (drawn.rgba[i + k] * alphaDrawn + 127) / 255;
+                same = same && std::abs(f - d) <= 1;
+            }
+            differing += !same;
+        }
+        EXPECT_EQ(differing, 0) << picture.name << " differs from the generator's drawing; remake "
+                                << "the pictures with build/release/make_sprites assets/Sprites";
+    }
+}
+
+TEST(SpriteAssets, TheReadmeDescribesEveryPicture) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Sprites/README.md");
+    ASSERT_TRUE(in) << "assets/Sprites/README.md is missing";
+    std::stringstream text;
+    text << in.rdbuf();
+    for (const Expected& e : pictures()) {
+        const std::string size = std::to_string(e.width) + "x" + std::to_string(e.height);
+        const size_t at = text.str().find("`" + e.name + ".png`");
+        ASSERT_NE(at, std::string::npos) << e.name << " is not in the README";
+        const size_t lineEnd = text.str().find('\n', at);
+        EXPECT_NE(text.str().substr(at, lineEnd - at).find(size), std::string::npos)
+            << e.name << ": its README line does not give its size " << size;
+    }
+}
+
+}  // namespace
