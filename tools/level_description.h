@@ -127,17 +127,15 @@ inline std::string ballName(bool glow, int child) {
 
 // Where a ball's line goes: on to the next ball by the game's own look-up, back to the ring's
 // first ball (the closing line, a reference), or nowhere (the end of a chain).
-struct LineEnd {
-    enum Kind { Next, First, None } kind;
-};
+enum class LineEnd { Next, First, None };
 
 inline LineEnd lineEndOf(const Group& g, const Slot& s) {
     const size_t n = g.balls.size();
     const bool last = s.index + 1 == n;
-    if (last && !g.closed) return {LineEnd::None};
+    if (last && !g.closed) return LineEnd::None;
     const size_t next = last ? 0 : s.index + 1;
-    if (g.balls[next] == kGapLetter) return {LineEnd::None};
-    return {last ? LineEnd::First : LineEnd::Next};
+    if (g.balls[next] == kGapLetter) return LineEnd::None;
+    return last ? LineEnd::First : LineEnd::Next;
 }
 
 // --- reading ----------------------------------------------------------------------------------

@@ -75,12 +75,11 @@ public:
         return v->get<int>();
     }
     double number(const std::string& k, double lo, double hi, std::optional<double> fallback = std::nullopt) const {
-        std::ostringstream kind;
-        kind << "a number from " << lo << " to " << hi;
-        const Json* v = find(k, kind.str(), fallback.has_value());
+        const std::string kind = "a number from " + shortNumber(lo) + " to " + shortNumber(hi);
+        const Json* v = find(k, kind, fallback.has_value());
         if (!v) return *fallback;
         if (!v->is_number() || v->get<double>() < lo || v->get<double>() > hi)
-            fail(k, "expected " + kind.str() + ", got " + v->dump());
+            fail(k, "expected " + kind + ", got " + v->dump());
         return v->get<double>();
     }
     bool flag(const std::string& k, bool fallback) const {

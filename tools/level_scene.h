@@ -36,41 +36,30 @@ struct Look {
     const Scheme& scheme;
 };
 
-// One ball as an instance of its kind's template, with the components `extra` adds.
-struct BallSpec {
-    char letter;
-    bool glow;
-    int size;
-    std::string name;
-    double x, y, rotation;
-};
-
-inline Json ballObject(const Look& look, const BallSpec& b, Json extra) {
-    const BallKind& kind = *ballKind(b.letter);
-    Json set = spriteSet(look.palette, ballSpriteKey(kind, b.glow), ballColour(look.palette, look.scheme, kind, b.glow));
-    set[std::string(b.glow ? "ToplarGlow" : "Toplar") + ".Size"] = b.size;
-    return {{"template", std::string("Prefabs/Pieces/") + (b.glow ? kind.glowPiece : kind.piece)},
-            {"name", b.name},
-            {"position", point(b.x, b.y)},
-            {"rotation", round4(b.rotation)},
-            {"components", std::move(extra)},
-            {"set", {{"", std::move(set)}}}};
+// The line component of a ball: where it goes (see lineEndOf) and whether its wall follows.
+inline Json lineComponent(const Group& g, LineEnd end) {
+    Json line = {{"type", g.glow ? "LineGlow" : "Line"}, {"SonObject", end != LineEnd::Next}};
+    if (end == LineEnd::First) line["gameObject2"] = {{"ref", kGroupsPath + g.name + "/" + ballName(g.glow, 0)}};
+    line["FullHareketliTop"] = g.fullFollow;
+    return line;
 }
 
-inline Json lineComponent(bool glow, const LineEnd& end, const std::string& first, bool fullFollow) {
-    Json line = {{"type", glow ? "LineGlow" : "Line"}, {"SonObject", end.kind != LineEnd::Next}};
-    if (end.kind == LineEnd::First) line["gameObject2"] = {{"ref", first}};
-    line["FullHareketliTop"] = fullFollow;
-    return line;
+// One ball as an instance of its kind's template, with its colour, size class and line.
+inline Json ballObject(const Look& look, const Group& g, const Slot& s) {
+    const BallKind& kind = *ballKind(s.letter);
+    Json set = spriteSet(look.palette, ballSpriteKey(kind, g.glow), ballColour(look.palette, look.scheme, kind, g.glow));
+    set[std::string(g.glow ? "ToplarGlow" : "Toplar") + ".Size"] = g.size;
+    return {{"template", std::string("Prefabs/Pieces/") + (g.glow ? kind.glowPiece : kind.piece)},
+            {"name", ballName(g.glow, s.child)},
+            {"position", point(s.x, s.y)},
+            {"rotation", round4(s.angle)},
+            {"components", Json::array({lineComponent(g, lineEndOf(g, s))})},
+            {"set", {{"", std::move(set)}}}};
 }
 
 inline Json groupBalls(const Look& look, const Group& g) {
     Json balls = Json::array();
-    const std::string first = kGroupsPath + g.name + "/" + ballName(g.glow, 0);
-    for (const Slot& s : slotsOf(g)) {
-        const BallSpec spec{s.letter, g.glow, g.size, ballName(g.glow, s.child), s.x, s.y, s.angle};
-        balls.push_back(ballObject(look, spec, Json::array({lineComponent(g.glow, lineEndOf(g, s), first, g.fullFollow)})));
-    }
+    for (const Slot& s : slotsOf(g)) balls.push_back(ballObject(look, g, s));
     return balls;
 }
 

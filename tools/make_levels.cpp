@@ -9,7 +9,6 @@
 // (default: the parent of --out). Exit status: 0 done (or up to date), 1 stale scenes,
 // 2 a bad argument or a bad file (one message naming the file and the key).
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -53,7 +52,10 @@ Args parseArgs(int argc, char** argv) {
         else if (arg == "--assets") a.assets = value();
         else throw UsageError("unknown argument '" + arg + "' (usage: make_levels [--check] [--in DIR] [--out DIR] [--assets DIR])");
     }
-    if (a.assets.empty()) a.assets = (fs::path(a.out).parent_path().empty() ? fs::path(".") : fs::path(a.out).parent_path()).string();
+    if (a.assets.empty()) {
+        const fs::path parent = fs::path(a.out).parent_path();
+        a.assets = parent.empty() ? "." : parent.string();
+    }
     return a;
 }
 

@@ -1,0 +1,423 @@
+// The level tool (tools/make_levels): a fixture description generated into a scene and loaded by
+// the engine (ball names and line settings, positions, kinds, areas, satellites, level switches),
+// bad descriptions with their one message, the stale check, and every committed level scene
+// loaded and run: it builds, and each line the description implies finds its second ball.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/load_error.h"
+#include "engine/physics_hinge_joint.h"
+#include "engine/physics_rigidbody.h"
+#include "level/game_manager.h"
+#include "level/level_colors.h"
+#include "level/level_timers.h"
+#include "level/player_script.h"
+#include "pieces/areas_manager.h"
+#include "pieces/line_piece.h"
+#include "pieces/toplar.h"
+#include "pieces/toplar_glow.h"
+#include "test_support.h"
+
+using namespace testing_support;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path repoRoot() { return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / ".."); }
+fs::path toolBinary() { return fs::path(GAME_BINARY).parent_path() / "make_levels"; }
+fs::path fixtureDescriptions() { return fs::path(TEST_SCENES) / "level_tool" / "good"; }
+std::string assetsArg() { return " --assets " + (repoRoot() / "assets").string(); }
+
+// Copies fixture files into the folder "in" of `dir`.
+void copyFixture(const TempDir& dir, std::initializer_list<const char*> files) {
+    fs::create_directories(dir.file("in"));
+    for (const char* f : files) fs::copy_file(fixtureDescriptions() / f, fs::path(dir.file("in")) / f);
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string errors;  // standard error
+};
+
+ToolRun runTool(const std::string& args) {
+    TempDir dir;
+    const std::string err = dir.file("stderr.txt");
+    const std::string command = toolBinary().string() + " " + args + " > /dev/null 2> " + err;
+    ToolRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(err);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+json readJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+// An engine on the game's own assets only (its build list is the game's).
+std::unique_ptr<eng::Engine> gameEngine() {
+    registerTestTypes();
+    eng::EngineConfig config;
+    config.assetFolders = {eng::defaultAssetFolder()};
+    return std::make_unique<eng::Engine>(config);
+}
+
+int lineObjects(const eng::Engine& e) {
+    int n = 0;
+    e.forEachObject([&](eng::GameObject& o) {
+        n += o.name() == "Line" && o.parent() && o.parent()->getComponent<LinePiece>();
+    });
+    return n;
+}
+
+// Lines a group description implies: one from every ball whose next place holds a ball (the
+// first place after the last when the ring is closed).
+int impliedLines(const json& group) {
+    const std::string balls = group["balls"];
+    const bool closed = group.value("closed", true);
+    int lines = 0;
+    for (size_t i = 0; i < balls.size(); ++i) {
+        const bool last = i + 1 == balls.size();
+        if (balls[i] == '-' || (last && !closed)) continue;
+        const size_t next = last ? 0 : i + 1;
+        lines += next != i && balls[next] != '-';
+    }
+    return lines;
+}
+
+int impliedLines(const fs::path& description) {
+    const json d = readJson(description);
+    int lines = 0;
+    for (const char* list : {"rings", "areas", "satellites"})
+        for (const json& g : d.value(list, json::array())) lines += impliedLines(g);
+    return lines;
+}
+
+// The fixture description generated once into a temporary folder; each test that asks for it
+// gets a fresh engine with the generated scene loaded (not yet run).
+class LevelTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        const ToolRun run = runTool("--in " + fixtureDescriptions().string() + " --out " + dir_->file("Scenes") + assetsArg());
+        ASSERT_EQ(run.status, 0) << run.errors;
+        scene_ = new json(readJson(dir_->file("Scenes/Level1.json")));
+    }
+    static void TearDownTestSuite() {
+        delete scene_;
+        delete dir_;
+    }
+    eng::Engine& fixture() {
+        if (!engine_) {
+            engine_ = gameEngine();
+            engine_->loadSceneFile(dir_->file("Scenes/Level1.json"));
+            engine_->applyPendingLoad();
+        }
+        return *engine_;
+    }
+    eng::GameObject* find(const std::string& path) { return fixture().find(path); }
+    // The generated group object under "Alanlar".
+    static const json& groupJson(const std::string& name) {
+        for (const json& g : (*scene_)["objects"][0]["set"]["Alanlar"]["children"])
+            if (g["name"] == name) return g;
+        throw std::runtime_error("no group " + name);
+    }
+
+    static TempDir* dir_;
+    static json* scene_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+TempDir* LevelTool::dir_ = nullptr;
+json* LevelTool::scene_ = nullptr;
+
+// One group of the fixture: the places its balls take, and where each line goes
+// ('n' the next ball by look-up, 'f' back to the first ball, 'e' the chain ends).
+struct GroupCase {
+    const char* name;
+    int places;
+    double radius, startAngle;
+    bool glow;
+    std::vector<int> ballPlaces;
+    const char* ends;
+};
+
+const std::vector<GroupCase> kGroups = {
+    {"Closed", 4, 2.5, 90, false, {0, 1, 2, 3}, "nnnf"},
+    {"Chain", 6, 3.8, 0, false, {0, 1, 3, 4, 5}, "nenne"},
+    {"Halo", 4, 5, 0, true, {0, 1, 2}, "nne"},
+    {"Wheel", 6, 6.5, 0, false, {0, 1, 2, 3, 4, 5}, "nnnnnf"},
+    {"Brake", 8, 8, 10, false, {0, 1, 2, 3, 4, 5, 6, 7}, "nnnnnnnf"},
+    {"Moon", 3, 1.2, 0, false, {0, 1, 2}, "nnf"},
+};
+
+std::string ballName(const GroupCase& g, size_t k) {
+    return std::string(g.glow ? "BallGlow (" : "Ball (") + std::to_string(k) + ")";
+}
+
+}  // namespace
+
+TEST_F(LevelTool, BallsAreNamedInChildOrderWithTheirLineSettings) {
+    for (const GroupCase& g : kGroups) {
+        const json& group = groupJson(g.name);
+        ASSERT_EQ(group["children"].size(), g.ballPlaces.size()) << g.name;
+        for (size_t k = 0; k < g.ballPlaces.size(); ++k) {
+            const json& ball = group["children"][k];
+            SCOPED_TRACE(std::string(g.name) + " ball " + std::to_string(k));
+            EXPECT_EQ(ball["name"], ballName(g, k));
+            const json& line = ball["components"][0];
+            EXPECT_EQ(line["type"], g.glow ? "LineGlow" : "Line");
+            const char end = g.ends[k];
+            EXPECT_EQ(line["SonObject"], end != 'n');
+            if (end == 'f') {
+                EXPECT_EQ(line["gameObject2"]["ref"], "Level/Alanlar/" + std::string(g.name) + "/" + ballName(g, 0));
+            } else {
+                EXPECT_FALSE(line.contains("gameObject2"));
+            }
+        }
+    }
+}
+
+TEST_F(LevelTool, BallsSitOnTheirCircleByPlace) {
+    for (const GroupCase& g : kGroups) {
+        for (size_t k = 0; k < g.ballPlaces.size(); ++k) {
+            const double angle = (g.startAngle + 360.0 * g.ballPlaces[k] / g.places) * std::numbers::pi / 180;
+            const eng::Vec3 p = find(std::string(g.name) + "/" + ballName(g, k))->localPosition();
+            EXPECT_NEAR(p.x, g.radius * std::cos(angle), 1e-3) << g.name << " " << k;
+            EXPECT_NEAR(p.y, g.radius * std::sin(angle), 1e-3) << g.name << " " << k;
+        }
+    }
+}
+
+TEST_F(LevelTool, GroupNamesAreUniqueAndLiveUnderAlanlar) {
+    eng::GameObject* alanlar = find("Alanlar");
+    ASSERT_NE(alanlar, nullptr);
+    std::set<std::string> names;
+    for (size_t i = 0; i < alanlar->childCount(); ++i) names.insert(alanlar->child(i)->name());
+    EXPECT_EQ(names.size(), alanlar->childCount());
+    EXPECT_EQ(names.size(), kGroups.size());
+    for (const GroupCase& g : kGroups) EXPECT_TRUE(names.count(g.name)) << g.name;
+}
+
+TEST_F(LevelTool, LettersGiveTheirKindsSwitchesAndTags) {
+    struct Kind {
+        const char* ball;
+        bool gecilebilir, patlayan;
+        const char* tag;
+    };
+    // "Closed" is "vwxs".
+    for (const Kind k : {Kind{"Closed/Ball (0)", true, false, "Gecerli"}, Kind{"Closed/Ball (1)", false, false, "Untagged"},
+                         Kind{"Closed/Ball (2)", false, true, "Untagged"}, Kind{"Closed/Ball (3)", true, true, "Untagged"}}) {
+        eng::GameObject* ball = find(k.ball);
+        ASSERT_NE(ball, nullptr) << k.ball;
+        auto* toplar = ball->getComponent<Toplar>();
+        ASSERT_NE(toplar, nullptr) << k.ball;
+        EXPECT_EQ(toplar->Gecilebilir, k.gecilebilir) << k.ball;
+        EXPECT_EQ(toplar->PatlayanTop, k.patlayan) << k.ball;
+        EXPECT_EQ(ball->tag(), k.tag) << k.ball;
+        EXPECT_EQ(toplar->Size, 2) << k.ball;
+    }
+    auto* glow = find("Halo/BallGlow (1)")->getComponent<ToplarGlow>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->Size, 3);
+    EXPECT_EQ(find("Moon/Ball (0)")->getComponent<Toplar>()->Size, 1);
+}
+
+TEST_F(LevelTool, AreasCarryBodyHingeAndTheirSwitches) {
+    struct AreaCase {
+        const char* name;
+        bool turns, reverse, stop;
+        float speed;
+    };
+    for (const AreaCase a : {AreaCase{"Wheel", true, true, false, -40}, AreaCase{"Brake", false, false, true, 30}}) {
+        eng::GameObject* area = find(a.name);
+        ASSERT_NE(area, nullptr) << a.name;
+        EXPECT_NE(area->getComponent<eng::Rigidbody>(), nullptr) << a.name;
+        EXPECT_NE(area->getComponent<eng::HingeJoint>(), nullptr) << a.name;
+        auto* m = area->getComponent<AreasManager>();
+        ASSERT_NE(m, nullptr) << a.name;
+        EXPECT_EQ(m->DinamikDonsun, a.turns) << a.name;
+        EXPECT_EQ(m->VuruldugundaTersDon, a.reverse) << a.name;
+        EXPECT_EQ(m->VuruldugundaDur, a.stop) << a.name;
+        EXPECT_FLOAT_EQ(m->DuzHizi, a.speed) << a.name;
+    }
+    for (const char* ring : {"Closed", "Chain", "Halo", "Moon"})
+        EXPECT_EQ(find(ring)->getComponent<AreasManager>(), nullptr) << ring;
+}
+
+TEST_F(LevelTool, ASatelliteStartsOnItsPlanetAndFollowsIt) {
+    eng::GameObject* moon = find("Moon");
+    auto* uydu = moon->getComponent<UyduScript>();
+    ASSERT_NE(uydu, nullptr);
+    eng::GameObject* planet = find("Wheel/Ball (2)");
+    EXPECT_EQ(uydu->SonrakiGezegen.get(), planet);
+    EXPECT_NEAR(eng::distance(moon->localPosition(), planet->localPosition()), 0, 1e-3);
+}
+
+TEST_F(LevelTool, LevelSwitchesLookAndNameComeFromTheDescription) {
+    auto* gm = find("GameManager")->getComponent<GameManager>();
+    EXPECT_EQ(gm->VurusHakki, 3);
+    EXPECT_EQ(gm->LevelRengi, 2);
+    EXPECT_FALSE(gm->PlayerHareketli);
+    EXPECT_TRUE(gm->PlayerVurveDur);
+    EXPECT_EQ(gm->playerdonushizi, 30);
+    EXPECT_TRUE(gm->PlayerVurdugundaDonsun);
+    auto* limit = find("TimeLimit")->getComponent<GameOverAfterSec>();
+    ASSERT_NE(limit, nullptr);
+    EXPECT_FLOAT_EQ(limit->Seconds, 12);
+    EXPECT_EQ(fixture().sceneName(), "Level1");
+    EXPECT_EQ(fixture().sceneBuildIndex(), 1);
+    // Scheme 2 of the fixture palette: the camera's ground and a glow ball half way to white.
+    const json& set = (*scene_)["objects"][0]["set"];
+    EXPECT_EQ(set["Main Camera"]["Camera.backgroundColor"], json::array({0.0, 0.0, 0.2, 1.0}));
+    EXPECT_EQ(groupJson("Halo")["children"][0]["set"][""]["SpriteRenderer.color"], json::array({0.5, 0.751, 1.0, 1.0}));
+    EXPECT_EQ((*scene_)["objects"][1]["scale"], json::array({10.0, 10.0, 1.0}));
+}
+
+TEST_F(LevelTool, EveryLineFindsItsSecondBall) {
+    for (int i = 0; i < 60; ++i) fixture().frame(kFrame);
+    EXPECT_EQ(lineObjects(fixture()), impliedLines(fixtureDescriptions() / "Level1.json"));
+    EXPECT_EQ(lineObjects(fixture()), 26);
+}
+
+// --- bad descriptions --------------------------------------------------------------------------
+
+TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
+    struct Case {
+        const char* what;
+        const char* description;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"unknown key", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv", "colour": 1}]})j", "rings[0].colour"},
+        {"unknown ball letter", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvqv"}]})j", "rings[0].balls"},
+        {"duplicate group name", R"j({"shots": 3, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"}],
+                                     "areas": [{"name": "A", "radius": 4, "balls": "vvvv"}]})j", "areas[0].name"},
+        {"missing shots", R"j({"rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
+        {"satellite following a missing ball", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "satellites": [{"name": "M", "follows": "A/Ball (4)", "radius": 1.2, "balls": "vvv"}]})j",
+         "satellites[0].follows"},
+        {"a name the level uses", R"j({"shots": 3, "rings": [{"name": "Player", "radius": 3, "balls": "vvvv"}]})j", "rings[0].name"},
+        {"unknown launcher mode", R"j({"shots": 3, "launcher": {"mode": "fast"}, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
+         "launcher.mode"},
+        {"overlapping balls", R"j({"shots": 3, "rings": [{"name": "A", "radius": 1, "balls": "vvvvvvvv"}]})j", "rings[0].balls"},
+        {"ring outside the outer ring", R"j({"shots": 3, "outerRadius": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
+         "outerRadius"},
+        {"shots of the wrong type", R"j({"shots": "many", "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyFixture(dir, {"palette.json"});
+        const std::string file = dir.write("in/Level1.json", c.description);
+        const ToolRun run = runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.errors.find(file), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("key '" + std::string(c.key) + "'"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
+        EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what << ": nothing written";
+    }
+}
+
+// --- stale scenes ------------------------------------------------------------------------------
+
+TEST_F(LevelTool, CheckNamesScenesWhoseDescriptionChanged) {
+    TempDir dir;
+    copyFixture(dir, {"Level1.json", "palette.json"});
+    const std::string args = "--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg();
+    ASSERT_EQ(runTool(args).status, 0);
+    EXPECT_EQ(runTool("--check " + args).status, 0);
+    json d = readJson(dir.file("in/Level1.json"));
+    d["shots"] = 4;
+    std::ofstream(dir.file("in/Level1.json")) << d.dump(1);
+    const ToolRun stale = runTool("--check " + args);
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_NE(stale.errors.find(dir.file("out") + "/Level1.json"), std::string::npos) << stale.errors;
+    EXPECT_EQ(runTool(args).status, 0);
+    EXPECT_EQ(runTool("--check " + args).status, 0) << "regenerated";
+}
+
+TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
+    const fs::path root = repoRoot();
+    const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
+                                (root / "assets/Scenes").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// --- the committed levels ------------------------------------------------------------------------
+
+namespace {
+std::vector<std::pair<int, fs::path>> committedDescriptions() {
+    std::vector<std::pair<int, fs::path>> out;
+    const std::regex pattern("Level([1-9][0-9]*)\\.json");
+    for (const auto& entry : fs::directory_iterator(repoRoot() / "tools/levels")) {
+        std::smatch m;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, m, pattern)) out.push_back({std::stoi(m[1]), entry.path()});
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+}  // namespace
+
+TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
+    const auto levels = committedDescriptions();
+    ASSERT_GE(levels.size(), 10u);
+    for (const auto& [number, description] : levels) {
+        const std::string name = "Level" + std::to_string(number);
+        SCOPED_TRACE(name);
+        auto engine = gameEngine();
+        ASSERT_EQ(engine->buildList().indexOf(name), number);
+        engine->loadScene(name);
+        try {
+            for (int i = 0; i < 120; ++i) engine->frame(kFrame);
+        } catch (const eng::LoadError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_EQ(engine->sceneName(), name);
+        EXPECT_NE(engine->find("GameManager"), nullptr);
+        EXPECT_NE(engine->find("Player"), nullptr);
+        EXPECT_EQ(engine->findWithTag("SonHalka").size(), 1u);
+        EXPECT_EQ(lineObjects(*engine), impliedLines(description));
+        EXPECT_FALSE(GameManager::GameOver) << "nothing is lost without a tap";
+    }
+}
+
+// --- the palette ---------------------------------------------------------------------------------
+
+namespace {
+double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(double r, double g, double b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b); }
+double luminance(const std::string& hex) {
+    auto at = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0; };
+    return luminance(at(0), at(1), at(2));
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+}  // namespace
+
+// The praise the game colours by scheme, and the shot counter, stay readable on the background.
+TEST_F(LevelTool, TextsStayReadableOnEverySchemesBackground) {
+    const json palette = readJson(repoRoot() / "tools/levels/palette.json");
+    for (int scheme = 0; scheme <= 7; ++scheme) {
+        json colours = palette["schemes"][std::to_string(scheme)];
+        if (colours.is_string()) colours = palette["schemes"][colours.get<std::string>()];
+        const double ground = luminance(colours["background"].get<std::string>());
+        EXPECT_GE(contrast(ground, luminance(colours["counter"].get<std::string>())), 4.5) << "scheme " << scheme;
+        if (const auto praise = praiseColor(scheme)) {
+            EXPECT_GE(contrast(ground, luminance(praise->r, praise->g, praise->b)), 3.0) << "scheme " << scheme;
+        }
+    }
+}
