@@ -348,10 +348,11 @@ constexpr double kMargin = 2;
 void drawBall(Canvas& canvas, const BallKind& kind) {
     kind.draw(canvas, canvas.centre(), canvas.width() * 0.5 - kMargin);
 }
-// A smaller ball in a wide soft halo that fades out before the picture's edge.
+// The ball nearly as large as the plain one (it sits on the same trigger), in a soft halo that
+// fades out before the picture's edge.
 void drawGlowingBall(Canvas& canvas, const BallKind& kind) {
-    const double extent = canvas.width() * 0.5 - kMargin, core = 0.58 * extent;
-    canvas.glow(kind.outline(canvas.centre(), core), grey(1, 0.70), 0.40 * extent);
+    const double extent = canvas.width() * 0.5 - kMargin, core = 0.80 * extent;
+    canvas.glow(kind.outline(canvas.centre(), core), grey(1, 0.75), 0.19 * extent);
     kind.draw(canvas, canvas.centre(), core);
 }
 
