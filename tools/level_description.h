@@ -94,6 +94,7 @@ struct Description {
     double timeLimit = 0;  // seconds; 0: none
     double outerRadius = 6.4;
     std::vector<Group> groups;  // rings, then areas, then satellites, in description order
+    std::string guide;          // "first" or "second": the tutorial guide it shows; empty: none
 };
 
 // --- ball slots -------------------------------------------------------------------------------
@@ -145,7 +146,7 @@ enum class GroupKind { Ring, Area, Satellite };
 namespace detail {
 
 inline const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher", "timeLimit", "outerRadius",
-                                               "rings", "areas", "satellites"};
+                                               "rings", "areas", "satellites", "guide"};
 inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
                                                     "ownAnimation"};
 inline const std::set<std::string> kRingKeys = {"name", "radius", "balls", "startAngle", "size",
@@ -307,6 +308,9 @@ inline Description readDescription(const std::string& file, const std::set<std::
     detail::readGroups(top, "rings", GroupKind::Ring, d.groups);
     detail::readGroups(top, "areas", GroupKind::Area, d.groups);
     detail::readGroups(top, "satellites", GroupKind::Satellite, d.groups);
+    d.guide = top.text("guide", "");
+    if (!d.guide.empty() && d.guide != "first" && d.guide != "second")
+        throw DescriptionError(file, "guide", "unknown guide '" + d.guide + "' (first, second)");
     if (d.groups.empty()) throw DescriptionError(file, "rings", "a level needs at least one ring or area");
     detail::checkNames(d, reserved);
     detail::checkSatellites(d);

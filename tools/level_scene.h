@@ -105,6 +105,62 @@ inline Json gameManagerSet(const Description& d) {
             {"GameManager.PlayerinKendiAnim", l.ownAnimation}};
 }
 
+// A guide text over the play field, in the counter's colour.
+inline Json guideText(const Look& look, const std::string& name, double y, bool active = true) {
+    Json t = {{"name", name},
+              {"rect", {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pivot", {0.5, 0.5}},
+                        {"position", {0, y}}, {"size", {330, 30}}}},
+              {"components", Json::array({{{"type", "Text"}, {"fontSize", 15}, {"color", colour(look.scheme.counter)}}})}};
+    if (!active) t["active"] = false;
+    return t;
+}
+
+inline Json levelRef(const std::string& path) { return {{"ref", std::string(kLevelRoot) + "/" + path}}; }
+
+// The first level's guide: tap to crush, don't touch lines, tap again to go out.
+inline Json firstGuide(const Look& look) {
+    const Json texts = {{"type", "GuideTexts"},
+                        {"_Crush", levelRef("Canvas/Guides/Crush")},
+                        {"_Lines", levelRef("Canvas/Guides/Lines")},
+                        {"_Out", levelRef("Canvas/Guides/Out")}};
+    const Json follow = {{"type", "FirstLevelGuide"},
+                         {"Guide1", levelRef("Canvas/Guides/Crush")},
+                         {"Guide2", levelRef("Canvas/Guides/Out")},
+                         {"Guide3", levelRef("Canvas/Guides/Lines")}};
+    return {{"name", "Guides"},
+            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
+            {"components", Json::array({texts, follow})},
+            {"children", Json::array({guideText(look, "Crush", -215), guideText(look, "Lines", 215),
+                                      guideText(look, "Out", -215)})}};
+}
+
+// The second level's guide: crush one ball, then shoot out; it moves on once one of the first
+// ring's first four valid balls has left.
+inline Json secondGuide(const Look& look, const Description& d) {
+    Json watcher = {{"type", "GuideManager"},
+                    {"tophak", levelRef("Canvas/Guides/Shots")},
+                    {"guidetext1", levelRef("Canvas/Guides/Crush")},
+                    {"guidetext2", levelRef("Canvas/Guides/Out")}};
+    int watched = 0;
+    const Group& first = d.groups.front();
+    for (const Slot& s : slotsOf(first)) {
+        if (s.letter != 'v' || watched == 4) continue;
+        watcher["topanim" + std::to_string(++watched)] = levelRef("Alanlar/" + first.name + "/" + ballName(first.glow, s.child));
+    }
+    const Json texts = {{"type", "GuideTexts2"},
+                        {"_Hak", levelRef("Canvas/Guides/Shots")},
+                        {"_Crush", levelRef("Canvas/Guides/Crush")},
+                        {"_Out", levelRef("Canvas/Guides/Out")}};
+    Json shots = guideText(look, "Shots", 0);
+    shots["rect"] = {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
+                     {"position", {0, -97}}, {"size", {200, 20}}};
+    shots["components"][0]["fontSize"] = 11;
+    return {{"name", "Guides"},
+            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
+            {"components", Json::array({texts, watcher})},
+            {"children", Json::array({shots, guideText(look, "Crush", -215), guideText(look, "Out", -215, false)})}};
+}
+
 inline Json levelBase(const Look& look, const Description& d) {
     Json player = spriteSet(look.palette, "launcher", look.scheme.launcher);
     player["PlayerScript.PlayerBagimsiz"] = d.launcher.independent;
@@ -114,6 +170,8 @@ inline Json levelBase(const Look& look, const Description& d) {
                 {"Backimg", spriteSet(look.palette, "backdrop", look.scheme.backdrop)},
                 {"Canvas/HakText", {{"Text.color", colour(look.scheme.counter)}}},
                 {"Alanlar", {{"children", groupsOf(look, d)}}}};
+    if (d.guide == "first") set["Canvas"] = {{"children", Json::array({firstGuide(look)})}};
+    if (d.guide == "second") set["Canvas"] = {{"children", Json::array({secondGuide(look, d)})}};
     if (d.timeLimit > 0) {
         const Json timer = {{"name", "TimeLimit"},
                             {"components", Json::array({{{"type", "GameOverAfterSec"}, {"Seconds", d.timeLimit}}})}};

@@ -33,7 +33,8 @@ def image(name, sprite, pos, size, color=WHITE, anchor=(0.5, 0.5), raycast=True,
     c = {"type": "Image", "color": color, "raycastTarget": raycast}
     if sprite:
         c["sprite"] = sprite
-    o = {"name": name, "rect": rect(pos, size, anchor), "components": [c] + (extra or [])}
+    # Pinned to a side or corner, a box is placed by its own matching edge or corner.
+    o = {"name": name, "rect": rect(pos, size, anchor, pivot=anchor), "components": [c] + (extra or [])}
     if children:
         o["children"] = children
     return o
@@ -78,10 +79,29 @@ def rings_decoration():
             children.append({"name": "Deco (%d)" % len(children), "position": [round(r * math.cos(a), 4), round(r * math.sin(a), 4), 0],
                              "components": [{"type": "SpriteRenderer", "sprite": sprite, "size": [0.8, 0.8], "color": color, "sortingOrder": 2}]})
     children.append({"name": "Launcher", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Launcher", "size": [1.4, 1.4], "color": WHITE, "sortingOrder": 3}]})
-    return {"name": "Decoration", "position": [0, 3.5, 0], "components": [{"type": "Animator", "animations": "Anims/Spin"}], "children": children}
+    return {"name": "Decoration", "position": [0, 1.9, 0], "components": [{"type": "Animator", "animations": "Anims/Spin"}], "children": children}
+
+
+def to_reference(o, k=3.0):
+    """The pages are laid out for a 1080 by 1920 screen; their canvases count in thirds of that
+    (360 by 640), the unit the game's texts and boxes are sized in."""
+    if isinstance(o, dict):
+        for c in o.get("components", []):
+            if c.get("type") == "Canvas":
+                c["referenceResolution"] = [360, 640]
+            if c.get("type") == "Text" and "fontSize" in c:
+                c["fontSize"] = max(1, round(c["fontSize"] / k))
+        if "rect" in o:
+            for key in ("position", "size"):
+                if key in o["rect"]:
+                    o["rect"][key] = [round(v / k, 2) for v in o["rect"][key]]
+        for child in o.get("children", []):
+            to_reference(child, k)
+    return o
 
 
 def save(name, build_index, objects):
+    objects = [to_reference(o) for o in objects]
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump({"name": name, "buildIndex": build_index, "objects": objects}, f, indent=1, ensure_ascii=False)
         f.write("\n")
@@ -90,7 +110,7 @@ def save(name, build_index, objects):
 def splash():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
               "children": [
-                  text("Title", "Ring Breaker", (0, 180), (1000, 200), 120, WHITE),
+                  text("Title", "Ring Breaker", (0, 700), (1000, 200), 120, WHITE),
                   text("Loading", "", (0, -700), (800, 100), 52, [1, 1, 1, 0.75],
                        extra=[{"type": "GoSecondsLater", "_change": {"ref": "Canvas/Fader"}, "_text": {"ref": "Canvas/Loading"}}]),
                   fader("AnaSayfa")]}
@@ -106,13 +126,13 @@ def main_page():
                                    "_changer": {"ref": "Canvas/Fader"}},
                                   {"type": "SesAcKapat", "SesAcik": {"ref": "Canvas/SoundOn"}, "SesKapali": {"ref": "Canvas/SoundOff"}},
                                   {"type": "Firebasesil"}]},
-                  text("Title", "Ring Breaker", (0, 560), (1000, 200), 116, WHITE),
-                  icon_button("Play", (0, -330), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
+                  text("Title", "Ring Breaker", (0, 700), (1000, 200), 116, WHITE),
+                  icon_button("Play", (0, -290), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
                   icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
                   icon_button("SoundOff", (-60, 60), (150, 150), "SoundOff", [(ui, "AnaSayfaUi.SoundOn")], [1, 1, 1, 0.92], anchor=(1, 0)),
                   icon_button("Privacy", (60, 60), (150, 150), "Lock", [("Canvas/Privacy", "privacybutton.Click")], [1, 1, 1, 0.92], anchor=(0, 0),
                               extra=[{"type": "privacybutton"}]),
-                  {"name": "RatePanel", "rect": rect((0, -720), (760, 230)),
+                  {"name": "RatePanel", "rect": rect((0, -600), (760, 230)),
                    "components": [{"type": "Image", "sprite": "Sprites/UI/Panel", "color": [1, 1, 1, 0.95]}, {"type": "RateController"}],
                    "children": [
                        image("Stars", None, (-110, 0), (420, 100), [0, 0, 0, 0], raycast=False,
@@ -138,7 +158,7 @@ def level_select():
                             "components": [{"type": "Image", "sprite": "Sprites/UI/Round", "color": [1, 1, 1, 0.16]},
                                            {"type": "Button"},
                                            {"type": "LevelButtonsManager", "LevelSerisi": first}],
-                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 23, WHITE)]})
+                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 69, WHITE)]})
         header = text("Header (%d)" % s, "%d - %d" % (first, first + 25), (0, 0), (900, 90), 46, [1, 1, 1, 0.55])
         divider = image("Divider (%d)" % s, None, (0, 0), (860, 4), [1, 1, 1, 0.12], raycast=False)
         level_set = {"name": "LevelSet%d" % (s + 1), "rect": rect((0, 0), (900, rows_per_set * cell), anchor=(0.5, 1), pivot=(0.5, 1)),

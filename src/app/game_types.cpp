@@ -1,11 +1,14 @@
 #include "app/game_types.h"
 
 #include "engine/animator.h"
+#include "engine/sprite_renderer.h"
+#include "engine/ui_scroll_view.h"
 
 #include "engine/engine_types.h"
 #include "engine/type_registry.h"
 #include "engine/template.h"
 #include "engine/ui_text.h"
+#include "frontend/level_select.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
@@ -156,6 +159,25 @@ void registerFrontEnd(eng::TypeRegistry& r) {
     r.add<privacybutton>("privacybutton").action("Click", &privacybutton::Click);
     r.add<Firebasesil>("Firebasesil");
     r.add<MobileResulations>("MobileResulations");
+    r.add<LevelButtonsManager>("LevelButtonsManager")
+        .field("sonObject", &LevelButtonsManager::sonObject)
+        .field("_renderer", &LevelButtonsManager::_renderer)
+        .field("gameObject2", &LevelButtonsManager::gameObject2)
+        .field("SonObject", &LevelButtonsManager::SonObject)
+        .field("_TiklayincaPatla", &LevelButtonsManager::_TiklayincaPatla)
+        .field("LevelSerisi", &LevelButtonsManager::LevelSerisi)
+        .field("_linesset", &LevelButtonsManager::_linesset)
+        .action("GoLevelBtn", &LevelButtonsManager::GoLevelBtn);
+    r.add<ViewportScript>("ViewportScript").field("_Levels", &ViewportScript::_Levels);
+    r.add<NerdeKaldim>("NerdeKaldim");
+    r.add<ChangeSelectionText>("ChangeSelectionText");
+    r.add<CanvasLevelScaler>("CanvasLevelScaler")
+        .field("levelset1", &CanvasLevelScaler::levelset1)
+        .field("levelset2", &CanvasLevelScaler::levelset2)
+        .field("levelset3", &CanvasLevelScaler::levelset3)
+        .field("levelset4", &CanvasLevelScaler::levelset4)
+        .field("levelset5", &CanvasLevelScaler::levelset5);
+    r.add<Level1_20Select>("Level1_20Select");
 }
 
 }  // namespace

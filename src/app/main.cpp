@@ -1,15 +1,13 @@
 // The player's program: the command line, then the game headless or in a window.
-#include <cstdio>
+// SDL renames main on the platforms where it starts the program itself (phones, Windows).
+#include <SDL_main.h>
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/window_loop.h"
 
 int main(int argc, char** argv) {
     Options options;
     if (int status = parseOptions(argc, argv, options); status != 0) return status < 0 ? 0 : status;
-    if (!options.headless) {
-        std::fprintf(stderr, "game: this build plays headless only for now; run it with --headless\n");
-        return 2;
-    }
-    return runHeadless(options);
+    return options.headless ? runHeadless(options) : runWindowed(options);
 }

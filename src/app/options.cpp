@@ -1,3 +1,4 @@
+// Parsing and checking the command line.
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
@@ -50,6 +51,22 @@ bool parseTap(const std::string& text, eng::ScriptedTap& out) {
            parseFraction(point.substr(comma + 1), out.y);
 }
 
+// A file name ending in .png (in any case), in a folder that exists.
+std::string screenshotPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const fs::path file(path);
+    if (ending != ".png" || file.filename().string().size() <= 4)
+        return "expected a file name ending in .png, got '" + path + "'";
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) return "'" + path + "' is a folder, not a file";
+    const fs::path folder = file.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec))
+        return "the folder '" + folder.string() + "' does not exist";
+    return {};
+}
+
 // T@OBJECT
 bool parsePress(const std::string& text, eng::ScriptedTap& out) {
     const auto at = text.find('@');
@@ -98,6 +115,13 @@ int parseOptions(int argc, char** argv, Options& out) {
         ->allow_extra_args(false);
     app.add_option("--trace", out.tracePath, "Write the event trace to a file, or - for standard output");
     app.add_flag("--report", out.report, "Print a JSON report of the state at the end");
+    std::string at;
+    auto* shotOpt = app.add_option("--screenshot", out.screenshotPath,
+                                   "Write the frame at the time --at gives to this PNG file");
+    auto* atOpt = app.add_option("--at", at, "Real time in seconds of the --screenshot frame (the "
+                                             "first frame at or after it)");
+    shotOpt->needs(atOpt);
+    atOpt->needs(shotOpt);
 
     try {
         app.parse(argc, argv);
@@ -159,5 +183,27 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
         return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
+    if (*shotOpt) {
+        if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
+            return bad("--screenshot: " + problem);
+        double t = 0;
+        if (!parseTapTime(at, t))
+            return bad("--at: expected a time in seconds from 0, got '" + at + "'");
+        // Without a display the run's length is known, so a frame after it is a mistake now.
+        const double end = out.headless ? static_cast<double>(headlessFrameCount(out)) * out.dt
+                                        : out.seconds.value_or(t);
+        if (t > end + 1e-9) {
+            char message[160];
+            std::snprintf(message, sizeof message, "--at: %g s is after the end of the run (%g s)", t, end);
+            return bad(message);
+        }
+        out.screenshotAt = t;
+    }
     return 0;
+}
+
+long headlessFrameCount(const Options& options) {
+    if (options.frames) return *options.frames;
+    const double seconds = options.seconds.value_or(10.0);
+    return static_cast<long>(std::ceil(seconds / options.dt - 1e-9));
 }

@@ -1,5 +1,5 @@
 // The program's command line: which scene to start, headless or windowed, how long to run,
-// the screen, the language, preferences, seed, scripted taps, trace and report.
+// the screen, the language, preferences, seed, scripted taps, trace, report and a screenshot.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +24,13 @@ struct Options {
     std::vector<eng::ScriptedTap> taps;  // every --tap, then every --press
     std::string tracePath;
     bool report = false;
+    std::string screenshotPath;           // --screenshot: a PNG file to write
+    std::optional<double> screenshotAt;   // --at: the real time of the frame it shows
 };
 
 // Parses the command line. Returns 0 when the program should go on, else the exit status
 // (0 after --help, 2 after a bad argument, with one message on standard error).
 int parseOptions(int argc, char** argv, Options& out);
+
+// How many frames a headless run lasts: --frames, else --seconds (10 when neither) of --dt frames.
+long headlessFrameCount(const Options& options);

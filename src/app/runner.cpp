@@ -1,16 +1,24 @@
+// The game session: engine set-up, the start scene, frames, screenshots, the report.
 #include "app/runner.h"
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 
 #include "app/game_types.h"
 #include "engine/load_error.h"
+#include "engine/key_input.h"
 #include "engine/platform.h"
+#include "engine/render_system.h"
 #include "engine/ui_scripted_taps.h"
 #include "level/level_state_trace.h"
 
-GameSession::GameSession(const Options& options) : options_(options) {
+namespace {
+// Real time is a sum of frame times: the frame of a screenshot at 0.05 s must not slip by a
+// hair's rounding (the same tolerance as scripted taps).
+constexpr double kTimeTolerance = 1e-9;
+}  // namespace
+
+GameSession::GameSession(const Options& options, const Prepare& prepare) : options_(options) {
     registerAllTypes();
     eng::platform::setLanguageOverride(options.lang);
     eng::EngineConfig config;
@@ -26,6 +34,15 @@ GameSession::GameSession(const Options& options) : options_(options) {
     eng::Engine& e = *engine_;
     watchLevelState(e.trace());
     if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
+    e.addSystem(std::make_unique<eng::KeyInput>());
+    if (prepare) prepare(e);
+    if (options.screenshotAt && !e.system<eng::RenderSystem>()) {
+        // No window: the screenshot is drawn in memory, by the same drawing as a window's.
+        shotTarget_ = std::make_unique<eng::SurfaceTarget>(options.width, options.height);
+        if (!shotTarget_->ok())
+            throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
+        e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
+    }
     eng::platform::setOpenAddressHandler(
         [&e](const std::string& address) { e.trace().emit("url", {{"value", address}}); });
     if (!options.sceneFile.empty()) {
@@ -42,17 +59,28 @@ GameSession::GameSession(const Options& options) : options_(options) {
 
 GameSession::~GameSession() { eng::platform::setOpenAddressHandler(nullptr); }
 
-void GameSession::frame() { engine_->frame(options_.dt); }
+void GameSession::frame() { frame(options_.dt, false); }
+
+void GameSession::frame(double realSeconds, bool draw) {
+    const bool shoot = options_.screenshotAt && !screenshotTaken_ &&
+                       engine_->realTime() + realSeconds + kTimeTolerance >= *options_.screenshotAt;
+    engine_->frame(realSeconds, draw || shoot);
+    if (!shoot) return;
+    std::string error;
+    if (!eng::saveScreenshot(engine_->system<eng::RenderSystem>()->renderer(),
+                             options_.screenshotPath, error))
+        throw ScreenshotError(options_.screenshotPath + ": " + error);
+    screenshotTaken_ = true;
+}
 
 void GameSession::runToEnd() {
-    long frames = 0;
-    if (options_.frames) {
-        frames = *options_.frames;
-    } else {
-        const double seconds = options_.seconds.value_or(10.0);
-        frames = static_cast<long>(std::ceil(seconds / options_.dt - 1e-9));
-    }
+    const long frames = headlessFrameCount(options_);
     for (long i = 0; i < frames; ++i) frame();
+}
+
+bool GameSession::timeIsUp() const {
+    if (options_.frames) return engine_->frameCount() >= *options_.frames;
+    return options_.seconds && engine_->realTime() + kTimeTolerance >= *options_.seconds;
 }
 
 nlohmann::json GameSession::report() const {
@@ -73,13 +101,25 @@ nlohmann::json GameSession::report() const {
             {"tags", tags}};
 }
 
+int finishRun(const GameSession& session, const Options& options) {
+    if (options.report) std::printf("%s\n", session.report().dump().c_str());
+    if (options.screenshotAt && !session.screenshotTaken()) {
+        std::fprintf(stderr, "game: %s: the run had no frame at or after %g s; no screenshot written\n",
+                     options.screenshotPath.c_str(), *options.screenshotAt);
+        return 2;
+    }
+    return 0;
+}
+
 int runHeadless(const Options& options) {
     try {
         GameSession session(options);
         session.runToEnd();
-        if (options.report) std::printf("%s\n", session.report().dump().c_str());
-        return 0;
+        return finishRun(session, options);
     } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        return 2;
+    } catch (const ScreenshotError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 2;
     }

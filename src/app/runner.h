@@ -1,31 +1,59 @@
-// A game session: the engine set up from the command line, the start scene requested, and the
-// headless loop. The program and the tests drive the game through this same class.
+// A game session: the engine set up from the command line, the start scene requested, the frames
+// and the screenshot the command line asks for. The headless program, the window loop and the
+// tests drive the game through this same class.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "app/options.h"
 #include "engine/engine.h"
+#include "engine/render_surface.h"
+
+// A screenshot that could not be made or written; its message names the file.
+class ScreenshotError : public std::runtime_error {
+public:
+    explicit ScreenshotError(const std::string& message) : std::runtime_error(message) {}
+};
 
 class GameSession {
 public:
-    // Sets up the engine; raises eng::LoadError for a broken build list.
-    explicit GameSession(const Options& options);
+    // What a caller adds to the engine before the start scene loads (a window's drawing, sound).
+    using Prepare = std::function<void(eng::Engine&)>;
+
+    // Sets up the engine; raises eng::LoadError for a broken build list or start scene, and
+    // ScreenshotError when a screenshot is asked for and nothing can draw it.
+    explicit GameSession(const Options& options, const Prepare& prepare = {});
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }
     // Runs one frame of the options' time step (headless).
     void frame();
+    // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
+    // the screenshot (raising ScreenshotError when that fails).
+    void frame(double realSeconds, bool draw);
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither).
     void runToEnd();
+    // Whether --seconds or --frames are used up by frames of measured time (a window's run).
+    bool timeIsUp() const;
+    // Whether the screenshot asked for has been written.
+    bool screenshotTaken() const { return screenshotTaken_; }
     // The state at this moment, as --report prints it.
     nlohmann::json report() const;
 
 private:
     Options options_;
+    // Declared before the engine: the engine's drawing uses it until the engine is gone.
+    std::unique_ptr<eng::SurfaceTarget> shotTarget_;
     std::unique_ptr<eng::Engine> engine_;
+    bool screenshotTaken_ = false;
 };
+
+// Prints the end-of-run report when --report asks for it and checks that an asked-for
+// screenshot was written; returns the exit status.
+int finishRun(const GameSession& session, const Options& options);
 
 // The whole headless program after the command line: returns the exit status.
 int runHeadless(const Options& options);

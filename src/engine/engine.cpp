@@ -488,7 +488,9 @@ void Engine::frame(double realSeconds, bool draw) {
     stampTrace();
     for (auto& s : systems_) s->readInput();                                   // 1
     applyPendingLoad();                                                        // 2
-    const double dt = std::min<double>(realSeconds, maxDeltaTime_) * timeScale_;         // 3
+    const double realDt = std::min<double>(realSeconds, maxDeltaTime_);                   // 3
+    const double dt = realDt * timeScale_;
+    unscaledDeltaTime_ = static_cast<float>(realDt);
     deltaTime_ = static_cast<float>(dt);
     time_ += dt;
     stampTrace();

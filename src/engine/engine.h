@@ -72,6 +72,8 @@ public:
     // --- time
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }  // game seconds
     float fixedDeltaTime() const { return fixedDeltaTime_; }
+    // This frame's real seconds, capped like deltaTime() but not scaled (menus move while paused).
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double time() const { return time_; }            // game seconds since the run began
     double realTime() const { return realTime_; }    // real seconds since the run began
     float timeScale() const { return timeScale_; }
@@ -206,6 +208,7 @@ private:
     int screenWidth_, screenHeight_;
     float fixedDeltaTime_, maxDeltaTime_;
     float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;

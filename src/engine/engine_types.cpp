@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/effects_types.h"
 #include "engine/graphics_types.h"
+#include "engine/physics3d_box_collider.h"
 #include "engine/physics_types.h"
 #include "engine/type_registry.h"
 #include "engine/ui_types.h"
@@ -30,6 +31,7 @@ void registerEngineTypes() {
     registerGraphicsTypes(r);
     registerEffectsTypes(r);
     registerPhysicsTypes(r);
+    registerPhysics3dTypes(r);
 }
 
 }  // namespace eng

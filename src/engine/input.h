@@ -1,5 +1,6 @@
-// The pointer input queue: finger and mouse events in screen pixels, filled by the platform and by
-// scripted input, emptied in order by the interface at its step of the frame.
+// The pointer input queue: finger and mouse events in screen pixels (the mouse wheel among them),
+// filled by the platform and by scripted input, emptied in order by the interface at its step of
+// the frame.
 #pragma once
 
 #include <vector>
@@ -8,12 +9,13 @@
 
 namespace eng {
 
-enum class PointerPhase { Down, Move, Up };
+enum class PointerPhase { Down, Move, Up, Wheel };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
     Vec2 position;  // pixels from the top left of the screen, y down
     int pointerId = 0;
+    float wheel = 0;  // Wheel: notches turned, above 0 away from the user (scrolls up)
 };
 
 class PointerInput {
@@ -24,6 +26,8 @@ public:
     void move(Vec2 position, int pointerId = 0) { push({PointerPhase::Move, position, pointerId}); }
     // A pointer leaves the screen.
     void up(Vec2 position, int pointerId = 0) { push({PointerPhase::Up, position, pointerId}); }
+    // The mouse wheel turns by `notches` (above 0: away from the user) with the mouse at `position`.
+    void wheel(Vec2 position, float notches) { push({PointerPhase::Wheel, position, 0, notches}); }
     // Appends one event to the queue.
     void push(const PointerEvent& event) { queue_.push_back(event); }
     // Hands over the queued events in the order they came and empties the queue.

@@ -53,6 +53,7 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // The window's renderer, for the drawing system.
     SDL_Renderer* renderer() const { return renderer_; }
     // The window's size in drawing pixels.
     void drawableSize(int& width, int& height) const;

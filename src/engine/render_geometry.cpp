@@ -35,6 +35,15 @@ void GeometryQueue::add(const DrawBatch& batch, const Affine2& toPixels, SDL_Tex
     for (int i : batch.indices) indices_.push_back(base + i);
 }
 
+void GeometryQueue::setClip(const std::optional<SDL_Rect>& clip) {
+    const bool same = clip.has_value() == clip_.has_value() &&
+                      (!clip || SDL_RectEquals(&*clip, &*clip_) == SDL_TRUE);
+    if (same) return;
+    flush();
+    clip_ = clip;
+    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
+}
+
 void GeometryQueue::flush() {
     if (vertices_.empty()) return;
     const SDL_BlendMode mode = toSdlBlend(blend_);

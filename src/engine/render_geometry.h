@@ -3,6 +3,7 @@
 // sprites cheap without changing what lies over what.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <SDL_render.h>
@@ -22,6 +23,8 @@ public:
     void add(const DrawBatch& batch, const Affine2& toPixels, SDL_Texture* texture);
     // Draws what is queued.
     void flush();
+    // Limits what is queued from now on to a box of screen pixels (nothing: the whole screen).
+    void setClip(const std::optional<SDL_Rect>& clip);
     // SDL calls made so far (for benchmarks and tests of the merging).
     int drawCalls() const { return drawCalls_; }
 
@@ -31,6 +34,7 @@ private:
     BlendMode blend_ = BlendMode::Normal;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::optional<SDL_Rect> clip_;
     int drawCalls_ = 0;
 };
 

@@ -13,6 +13,8 @@
 #include "engine/ui_button.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
+#include "engine/ui_mask.h"
+#include "engine/ui_outline.h"
 #include "engine/ui_text.h"
 
 namespace eng {
@@ -35,6 +37,13 @@ void boxCorners(const Rect& box, Vec2 (&corners)[4]) {
     corners[3] = {box.x, box.y + box.height};
 }
 
+// A clip box in whole pixels: those whose middles it covers.
+SDL_Rect wholePixels(const Rect& box) {
+    const int left = static_cast<int>(std::lround(box.x)), top = static_cast<int>(std::lround(box.y));
+    return {left, top, static_cast<int>(std::lround(box.x + box.width)) - left,
+            static_cast<int>(std::lround(box.y + box.height)) - top};
+}
+
 // The look a button gives its image.
 Color buttonTint(const GameObject& object, Color color) {
     const Button* button = object.getComponent<Button>();
@@ -52,6 +61,7 @@ InterfaceDrawer::InterfaceDrawer(Engine& engine, TextureCache& textures, TextCac
 
 void InterfaceDrawer::queue(GeometryQueue& queue) {
     for (auto& root : engine_.roots()) visit(*root, std::nullopt, queue);
+    queue.setClip(std::nullopt);
 }
 
 void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>& parent,
@@ -60,13 +70,18 @@ void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>
     std::optional<Place> place;
     if (parent) {
         const RectFrame frame = childFrame(parent->frame, object);
-        place = Place{parent->canvas, frame, canvasToPixels(*parent->canvas) * frame.toCanvas};
+        place = Place{parent->canvas, frame, canvasToPixels(*parent->canvas) * frame.toCanvas, parent->clip};
     } else if (const Canvas* canvas = object.getComponent<Canvas>()) {
         if (!canvas->enabled()) return;  // a switched-off canvas shows nothing
         const RectFrame frame = canvasFrame(*canvas);
-        place = Place{canvas, frame, canvasToPixels(*canvas) * frame.toCanvas};
+        place = Place{canvas, frame, canvasToPixels(*canvas) * frame.toCanvas, std::nullopt};
     }
+    if (place && masks(object))
+        place->clip = narrowed(place->clip, pixelRect(*place->canvas, canvasBounds(place->frame)));
+    if (place && place->clip && !(place->clip->width > 0 && place->clip->height > 0))
+        return;  // masked away, with everything below it
     if (place) {
+        queue.setClip(place->clip ? std::optional<SDL_Rect>(wholePixels(*place->clip)) : std::nullopt);
         for (auto& c : object.components()) {
             if (!c->enabled()) continue;
             if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(object, *image, *place, queue);
@@ -81,11 +96,7 @@ void InterfaceDrawer::drawImage(const GameObject& object, const Image& image, co
     SDL_Texture* texture = image.sprite.empty() ? nullptr : spriteTexture(image.sprite);
     Vec2 corners[4];
     boxCorners(place.frame.box, corners);
-    scratch_.vertices.clear();
-    scratch_.indices.clear();
-    scratch_.blend = BlendMode::Normal;
-    scratch_.addQuad(corners, buttonTint(object, image.color));
-    queue.add(scratch_, place.toPixels, texture);
+    drawQuad(corners, place.toPixels, buttonTint(object, image.color), texture, queue);
 }
 
 void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQueue& queue) {
@@ -115,11 +126,27 @@ void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQue
         toPixels.tx += std::round(topLeft.x) - topLeft.x;
         toPixels.ty += std::round(topLeft.y) - topLeft.y;
     }
+    if (const Outline* outline = outlineOf(text.gameObject())) {
+        // The outline fades with its text, as the letters' own alpha scales it.
+        Color shade = outline->effectColor();
+        shade.a *= text.color().a;
+        const Vec2 d = outline->effectDistance();
+        for (const Vec2 shift : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+            const Vec2 shifted[4] = {corners[0] + shift, corners[1] + shift, corners[2] + shift,
+                                     corners[3] + shift};
+            drawQuad(shifted, toPixels, shade, rendered->texture, queue);
+        }
+    }
+    drawQuad(corners, toPixels, text.color(), rendered->texture, queue);
+}
+
+void InterfaceDrawer::drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels, Color color,
+                               SDL_Texture* texture, GeometryQueue& queue) {
     scratch_.vertices.clear();
     scratch_.indices.clear();
     scratch_.blend = BlendMode::Normal;
-    scratch_.addQuad(corners, text.color());
-    queue.add(scratch_, toPixels, rendered->texture);
+    scratch_.addQuad(corners, color);
+    queue.add(scratch_, toPixels, texture);
 }
 
 SDL_Texture* InterfaceDrawer::spriteTexture(const std::string& path) {

@@ -3,7 +3,8 @@
 // earlier ones, children over their parents). An Image fills its box in its colour, textured with
 // its sprite when it names one; a Button darkens its Image while pressed and halves its alpha
 // while not interactable; a Text draws its string in its font, size (scaled with the canvas),
-// colour and alignment, centred vertically in its box. Turned and scaled boxes turn and scale
+// colour and alignment, centred vertically in its box, over its Outline when it has one. A Mask
+// limits its object and everything below it to its box. Turned and scaled boxes turn and scale
 // what they draw.
 #pragma once
 
@@ -40,11 +41,15 @@ private:
     struct Place {
         const Canvas* canvas;
         RectFrame frame;
-        Affine2 toPixels;  // the frame's box units to screen pixels
+        Affine2 toPixels;           // the frame's box units to screen pixels
+        std::optional<Rect> clip;   // screen pixels left open by masks; nothing: all of them
     };
     void visit(const GameObject& object, const std::optional<Place>& parent, GeometryQueue& queue);
     void drawImage(const GameObject& object, const Image& image, const Place& place, GeometryQueue& queue);
     void drawText(const Text& text, const Place& place, GeometryQueue& queue);
+    // Queues one quad of box units, painted with `texture`, in `color`.
+    void drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels, Color color,
+                  SDL_Texture* texture, GeometryQueue& queue);
     SDL_Texture* spriteTexture(const std::string& path);
     const std::string& fontFile(const std::string& path);
 

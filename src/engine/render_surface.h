@@ -21,10 +21,13 @@ public:
     SurfaceTarget(const SurfaceTarget&) = delete;
     SurfaceTarget& operator=(const SurfaceTarget&) = delete;
 
+    // Whether the surface and its renderer were made.
     bool ok() const { return renderer_ != nullptr; }
     // Why it is not ok.
     const std::string& error() const { return error_; }
+    // The software renderer drawing into the surface.
     SDL_Renderer* renderer() const { return renderer_; }
+    // The pixels drawn.
     SDL_Surface* surface() const { return surface_; }
     // The colour of one pixel (0 to 1 channels); black outside the surface.
     Color pixel(int x, int y) const;

@@ -27,6 +27,7 @@ public:
     // Frame step 10: draws the whole frame.
     void draw() override;
 
+    // The renderer it draws into.
     SDL_Renderer* renderer() const { return renderer_; }
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return lastDrawCalls_; }

@@ -59,10 +59,17 @@ const TextTexture* TextCache::get(const std::string& text, const std::string& fo
     TextTexture entry;
     entry.lastUsed = frame_;
     if (TTF_Font* f = font(fontFile, pixelSize)) {
-        TTF_SetFontWrappedAlign(f, wrappedAlign(alignment));
         const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                              static_cast<Uint32>(wrapWidth));
+        // A line that fits is rendered as tight as its letters; wrapping makes a texture as
+        // wide as the box, mostly empty, for SDL_ttf to align the lines in.
+        int width = 0, height = 0;
+        const bool oneLine = text.find('\n') == std::string::npos &&
+                             (wrapWidth <= 0 ||
+                              (TTF_SizeUTF8(f, text.c_str(), &width, &height) == 0 && width <= wrapWidth));
+        TTF_SetFontWrappedAlign(f, wrappedAlign(alignment));
+        SDL_Surface* surface =
+            oneLine ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                    : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
         if (surface) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.width = surface->w;

@@ -42,6 +42,7 @@ public:
     // How many rendered strings are kept.
     size_t size() const { return texts_.size(); }
 
+    // Frames a string stays after it was last drawn (a blinking label is not rendered anew).
     static constexpr int kKeepFrames = 60;
 
 private:

@@ -16,6 +16,13 @@ Vec2 anchorSpan(const RectTransform& rect, const Rect& parentBox) {
 }
 }  // namespace
 
+Rect intersection(const Rect& a, const Rect& b) {
+    const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    return {x, y, std::max(right - x, 0.0f), std::max(top - y, 0.0f)};
+}
+
 Canvas* canvasOf(const GameObject& object) {
     Canvas* outermost = nullptr;
     for (const GameObject* o = &object; o; o = o->parent())
@@ -80,14 +87,17 @@ Rect canvasRect(const GameObject& object) {
     return canvasBounds(rectFrame(object));
 }
 
+Rect pixelRect(const Canvas& canvas, const Rect& units) {
+    // The top left corner in pixels is the box's low x and high y in canvas units.
+    const Vec2 topLeft = canvas.toScreen({units.x, units.y + units.height});
+    const float s = canvas.scaleFactor();
+    return {topLeft.x, topLeft.y, units.width * s, units.height * s};
+}
+
 Rect screenRect(const GameObject& object) {
     const Canvas* canvas = canvasOf(object);
     if (!canvas) return {};
-    const Rect units = canvasRect(object);
-    // The top left corner in pixels is the box's low x and high y in canvas units.
-    const Vec2 topLeft = canvas->toScreen({units.x, units.y + units.height});
-    const float s = canvas->scaleFactor();
-    return {topLeft.x, topLeft.y, units.width * s, units.height * s};
+    return pixelRect(*canvas, canvasRect(object));
 }
 
 void setRectSize(GameObject& object, Vec2 size) {

@@ -30,6 +30,9 @@ struct Rect {
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
+// The overlap of two boxes; a box of no size when they do not meet.
+Rect intersection(const Rect& a, const Rect& b);
+
 // Where an object's box lies: the box in the object's own frame, and the map from that frame to
 // canvas units (its ancestors' and its own rotation and scale).
 struct RectFrame {
@@ -55,6 +58,8 @@ bool frameContains(const RectFrame& frame, Vec2 canvasPoint);
 Rect canvasBounds(const RectFrame& frame);
 // The object's box in canvas units (its bounds when turned); empty when it is on no canvas.
 Rect canvasRect(const GameObject& object);
+// A box in the canvas's units as screen pixels, x and y of its top left corner.
+Rect pixelRect(const Canvas& canvas, const Rect& units);
 // The object's box in screen pixels, x and y of its top left corner (its bounds when turned);
 // empty when it is on no canvas.
 Rect screenRect(const GameObject& object);

@@ -1,11 +1,15 @@
 // The interface's scene-file fields, with checks that name the field in the message.
 #include "engine/ui_types.h"
 
+#include "engine/object.h"
 #include "engine/type_registry.h"
 #include "engine/ui_button.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_image.h"
+#include "engine/ui_mask.h"
+#include "engine/ui_outline.h"
 #include "engine/ui_pointer_events.h"
+#include "engine/ui_scroll_view.h"
 #include "engine/ui_text.h"
 
 namespace eng {
@@ -24,6 +28,36 @@ TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     if (name == "center") return TextAlignment::Center;
     if (name != "right") ctx.fail("expected \"left\", \"center\" or \"right\", got '" + name + "'");
     return TextAlignment::Right;
+}
+
+// Whether `object` lies below `ancestor` in the tree (or is it, when `orSelf`).
+bool liesBelow(const GameObject& object, const GameObject& ancestor, bool orSelf) {
+    for (const GameObject* o = orSelf ? &object : object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+// The scroll view's boxes must nest: the view holds the viewport, the viewport the content, so
+// that presses in the viewport find the view and the content moves behind the viewport.
+void readScrollContent(ScrollView& view, const Json& j, LoadContext& ctx) {
+    GameObject* content = readReference(j, ctx);
+    if (content && !liesBelow(*content, view.gameObject(), false))
+        ctx.fail("the content must be a descendant of the scroll view's object, got '" +
+                 content->path() + "'");
+    if (content && view.viewport && !liesBelow(*content, *view.viewport, false))
+        ctx.fail("the content must be a descendant of the viewport '" + view.viewport->path() +
+                 "'");
+    view.content = content;
+}
+
+void readScrollViewport(ScrollView& view, const Json& j, LoadContext& ctx) {
+    GameObject* viewport = readReference(j, ctx);
+    if (viewport && !liesBelow(*viewport, view.gameObject(), true))
+        ctx.fail("the viewport must be the scroll view's object or a descendant of it, got '" +
+                 viewport->path() + "'");
+    if (viewport && view.content && !liesBelow(*view.content, *viewport, false))
+        ctx.fail("the viewport must hold the content '" + view.content->path() + "'");
+    view.viewport = viewport;
 }
 
 }  // namespace
@@ -68,6 +102,26 @@ void registerUiTypes(TypeRegistry& r) {
         .field("onClick", &Button::onClick)
         .action("Click", &Button::click);
     r.add<PointerEvents>("PointerEvents").field("pointerDown", &PointerEvents::pointerDown);
+    r.add<ScrollView>("ScrollView")
+        .fieldFn("content", "object reference", readScrollContent)
+        .fieldFn("viewport", "object reference", readScrollViewport)
+        .field("vertical", &ScrollView::vertical)
+        .fieldFn("verticalNormalizedPosition", "number",
+                 [](ScrollView& v, const Json& j, LoadContext& ctx) {
+                     const float position = readValue<float>(j, ctx);
+                     if (!(position >= 0 && position <= 1))
+                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + j.dump());
+                     v.initialPosition_ = position;
+                 });
+    r.add<Mask>("Mask");
+    r.add<Outline>("Outline")
+        .fieldFn("effectColor", "[r, g, b, a]",
+                 [](Outline& o, const Json& j, LoadContext& ctx) {
+                     o.setEffectColor(readValue<Color>(j, ctx));
+                 })
+        .fieldFn("effectDistance", "[x, y]", [](Outline& o, const Json& j, LoadContext& ctx) {
+            o.setEffectDistance(readValue<Vec2>(j, ctx));
+        });
 }
 
 }  // namespace eng

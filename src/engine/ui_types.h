@@ -1,5 +1,5 @@
-// Registers the interface's component types (Canvas, Image, Text, Button, PointerEvents) with
-// their scene-file fields.
+// Registers the interface's component types (Canvas, Image, Text, Button, PointerEvents,
+// ScrollView, Mask, Outline) with their scene-file fields.
 #pragma once
 
 namespace eng {

@@ -1,0 +1,94 @@
+// The window, the session on it, and the frame loop with measured time.
+#include "app/window_loop.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/audio_output.h"
+#include "engine/load_error.h"
+#include "engine/platform.h"
+#include "engine/render_system.h"
+
+namespace {
+
+constexpr const char* kTitle = "Ring Breaker";
+
+// A player's run differs each time unless --seed says otherwise.
+uint64_t clockSeed() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
+    std::string error;
+    window_ = eng::Window::open(kTitle, error);
+    if (!window_) {
+        std::fprintf(stderr, "game: %s (--headless plays without a display)\n", error.c_str());
+        status_ = 2;
+        return;
+    }
+    window_->drawableSize(options_.width, options_.height);
+    if (!options_.seed) options_.seed = clockSeed();
+    if (options_.prefsPath.empty()) {
+        const std::string folder = eng::platform::preferenceFolder();
+        if (folder.empty())
+            std::fprintf(stderr, "game: no preference folder; settings last until the game closes\n");
+        else
+            options_.prefsPath = folder + "prefs.json";
+    }
+    eng::Window& window = *window_;
+    try {
+        session_ = std::make_unique<GameSession>(options_, [&window](eng::Engine& e) {
+            std::string audioError;
+            if (auto audio = eng::makeSdlAudioOutput(audioError))
+                e.setAudio(std::move(audio));
+            else
+                std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
+            e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
+        });
+    } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
+        std::fprintf(stderr, "game: %s\n", e.what());
+        status_ = 2;
+    }
+    lastTime_ = eng::platform::nowSeconds();
+}
+
+WindowLoop::~WindowLoop() {
+    // The session's textures belong to the window's renderer: the session goes first.
+    session_.reset();
+    window_.reset();
+}
+
+bool WindowLoop::step() {
+    if (!session_) return false;
+    eng::Engine& engine = session_->engine();
+    if (!window_->pollEvents(engine)) return false;
+    const double now = eng::platform::nowSeconds();
+    const double elapsed = now - lastTime_;
+    lastTime_ = now;
+    try {
+        session_->frame(elapsed, true);
+    } catch (const ScreenshotError& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        status_ = 2;
+        return false;
+    }
+    window_->present();
+    return !session_->timeIsUp();
+}
+
+int WindowLoop::run() {
+    if (!session_) return status_;
+    while (step()) {
+    }
+    if (status_ != 0) return status_;
+    // Closing the window keeps every setting changed so far.
+    session_->engine().prefs().flush();
+    return finishRun(*session_, options_);
+}
+
+int runWindowed(const Options& options) {
+    WindowLoop loop(options);
+    return loop.run();
+}

@@ -1,0 +1,84 @@
+#include "frontend/level_select.h"
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/template.h"
+#include "engine/ui_button.h"
+#include "engine/ui_outline.h"
+#include "engine/ui_scroll_view.h"
+#include "engine/ui_text.h"
+#include "services/lang.h"
+#include "services/sound_manager.h"
+
+namespace {
+constexpr int kLevelCount = 130;
+constexpr eng::Color kUnlockedLabel{1, 1, 1, 1};
+constexpr eng::Color kLockedLabel{1, 1, 1, 0.2f};
+}  // namespace
+
+void LevelButtonsManager::Start() {
+    const int index = gameObject().siblingIndex();
+    SimdikiSahne = index + LevelSerisi;
+    SonrakiSahne = index + LevelSerisi + 1;
+    _SonLevelEffect = engine().resources().load<eng::Template>("Akit");
+    engine().prefs().setInt("1Unlocked", 1);
+    if (!sonObject) NextobjectNumber = index + 1;
+    btn = getComponent<eng::Button>();
+    const std::string level = "Level" + std::to_string(SimdikiSahne);
+    // A level the game does not have yet stays locked, whatever the progress says.
+    const bool exists = engine().buildList().indexOf(level) >= 0 &&
+                        !engine().resources().locate("Scenes/" + level, ".json").empty();
+    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && exists) unlocked = true;
+    btn->addOnClick([self = eng::Ref<LevelButtonsManager>(this)] {
+        if (self) self->GoLevelBtn();
+    });
+    eng::GameObject* label = gameObject().findChild("Text");
+    _levelText = label->getComponent<eng::Text>();
+    _levelText->setText(std::to_string(SimdikiSahne));
+    label->setLocalScale({1, 1, 1});
+    _levelText->setFontSize(23);
+    label->addComponent<eng::Outline>();
+    ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
+    if (!unlocked) {
+        btn->interactable = false;
+        _levelText->setColor(kLockedLabel);
+    } else {
+        _levelText->setColor(kUnlockedLabel);
+        btn->interactable = true;
+    }
+}
+
+void LevelButtonsManager::GoLevelBtn() {
+    engine().loadScene("Level" + std::to_string(SimdikiSahne));
+    SoundManager::instance->RandomizeSfx({ClickSound_});
+}
+
+void ViewportScript::Start() {
+    scroll = engine().find("Scroll View")->getComponent<eng::ScrollView>();
+    scrollTransform = &gameObject();
+    LevelNumber = kLevelCount - engine().prefs().getInt("LastLevelNumber");
+    CenterToItem(*gameObject().parent());
+}
+
+void ViewportScript::CenterToItem(eng::GameObject&) {
+    const float n = static_cast<float>(LevelNumber);
+    const float c = static_cast<float>(_Levels->childCount());
+    scroll->setVerticalNormalizedPosition(((n * c) / 10.0f) / 260.0f);
+}
+
+void NerdeKaldim::Start() {
+    _nerdekaldim = getComponent<eng::Text>();
+    _nerdekaldim->setText(std::to_string(engine().prefs().getInt("LastLevelNumber")) + "/130");
+}
+
+void ChangeSelectionText::Start() {
+    _text = getComponent<eng::Text>();
+    _text->setText(game::Lang::Get()->LevelSelect());
+}
+
+void CanvasLevelScaler::Start() {
+    auto* camera = engine().find("Main Camera")->getComponent<eng::Camera>();
+    if (camera->aspect() > 0.5f) return;
+    for (auto* set : {&levelset1, &levelset2, &levelset3, &levelset4, &levelset5})
+        (*set)->setLocalScale({0.85f, 0.85f, 0.85f});
+}
