@@ -25,6 +25,8 @@
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
 #include "services/sound_manager.h"
+#include "tools/testline.h"
+#include "tools/ui_line_renderer.h"
 
 namespace {
 
@@ -180,6 +182,17 @@ void registerFrontEnd(eng::TypeRegistry& r) {
     r.add<Level1_20Select>("Level1_20Select");
 }
 
+void registerDevelopmentTools(eng::TypeRegistry& r) {
+    r.add<Testline>("Testline");
+    r.add<UILineRenderer>("UILineRenderer")
+        .field("color", &UILineRenderer::color)
+        .field("raycastTarget", &UILineRenderer::raycastTarget)
+        .field("LineThikness", &UILineRenderer::LineThikness)
+        .field("UseMargins", &UILineRenderer::UseMargins)
+        .field("Margin", &UILineRenderer::Margin)
+        .field("Points", &UILineRenderer::Points);
+}
+
 }  // namespace
 
 void registerAllTypes() {
@@ -193,4 +206,5 @@ void registerAllTypes() {
     registerPieces(r);
     registerInterface(r);
     registerFrontEnd(r);
+    registerDevelopmentTools(r);
 }

@@ -121,7 +121,33 @@ ScrollView* InterfaceSystem::scrollViewAt(Vec2 pixels) const {
 
 void InterfaceSystem::interfaceEvents() {
     downsThisFrame_.clear();
-    for (const PointerEvent& event : input_.take()) deliver(event);
+    primary_.pressedThisFrame = primary_.releasedThisFrame = false;
+    for (const PointerEvent& event : input_.take()) {
+        trackPrimary(event);
+        deliver(event);
+    }
+}
+
+void InterfaceSystem::trackPrimary(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down:
+            if (primary_.held) return;  // a second finger is not the primary pointer
+            primary_.held = primary_.pressedThisFrame = true;
+            primary_.pointerId = event.pointerId;
+            primary_.position = event.position;
+            return;
+        case PointerPhase::Move:
+            if (event.pointerId == primary_.pointerId) primary_.position = event.position;
+            return;
+        case PointerPhase::Up:
+            if (!primary_.held || event.pointerId != primary_.pointerId) return;
+            primary_.held = false;
+            primary_.releasedThisFrame = true;
+            primary_.position = event.position;
+            return;
+        case PointerPhase::Wheel:
+            return;
+    }
 }
 
 void InterfaceSystem::deliver(const PointerEvent& event) {
@@ -207,5 +233,7 @@ void InterfaceSystem::startDrag(int pointerId, ScrollPress& scroll) {
 }
 
 PointerInput& pointerInput(Engine& engine) { return engine.system<InterfaceSystem>()->input(); }
+
+const PrimaryPointer& primaryPointer(Engine& engine) { return engine.system<InterfaceSystem>()->primary(); }
 
 }  // namespace eng

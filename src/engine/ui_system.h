@@ -25,6 +25,16 @@ namespace eng {
 class Engine;
 class ScrollView;
 
+// The primary pointer (the first finger down, or the mouse's main button) as this frame's
+// interface step left it: pressed, released or held, and where.
+struct PrimaryPointer {
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    bool held = false;
+    Vec2 position;  // pixels from the top left
+    int pointerId = -1;
+};
+
 class InterfaceSystem : public System {
 public:
     // The engine makes one for itself.
@@ -46,6 +56,8 @@ public:
     ScrollView* scrollViewAt(Vec2 pixels) const;
     // The pointer downs of this frame's interface step, in order, whatever they hit.
     const std::vector<PointerEventData>& pointerDownsThisFrame() const { return downsThisFrame_; }
+    // The primary pointer's state for this frame.
+    const PrimaryPointer& primary() const { return primary_; }
 
 private:
     // A press in a scroll view: where it went down, and whether it has become a drag.
@@ -55,6 +67,7 @@ private:
         bool dragging = false;
     };
     void deliver(const PointerEvent& event);
+    void trackPrimary(const PointerEvent& event);
     void press(const PointerEvent& event);
     // Moves and ups; true when a scroll view's drag took the event.
     bool dragScroll(const PointerEvent& event);
@@ -65,9 +78,12 @@ private:
     std::map<int, ObjectRef> pressed_;  // pointer id -> the object its down went to
     std::map<int, ScrollPress> scrollPresses_;  // pointer id -> the scroll view it went down in
     std::vector<PointerEventData> downsThisFrame_;
+    PrimaryPointer primary_;
 };
 
 // The engine's pointer input queue.
 PointerInput& pointerInput(Engine& engine);
+// The engine's primary pointer for this frame.
+const PrimaryPointer& primaryPointer(Engine& engine);
 
 }  // namespace eng
