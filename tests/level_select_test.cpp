@@ -1,0 +1,120 @@
+// The level select page: locked and unlocked buttons from the stored progress, the "N/130" label,
+// the list's scroll position, the level a button loads, the tall-screen scaling, the back button.
+#include <gtest/gtest.h>
+
+#include "app/runner.h"
+#include "engine/ui_button.h"
+#include "engine/ui_scroll_view.h"
+#include "engine/ui_text.h"
+#include "frontend/level_select.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct Page {
+    TempDir dir;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<TraceLog> trace;
+    explicit Page(const std::string& prefs = "{}", int w = 1080, int h = 1920, std::vector<std::string> assets = {}) {
+        std::ofstream(dir.file("prefs.json")) << prefs;
+        Options o;
+        o.headless = true;
+        o.scene = "LevelSelect";
+        o.prefsPath = dir.file("prefs.json");
+        o.width = w;
+        o.height = h;
+        o.assetFolders = std::move(assets);
+        session = std::make_unique<GameSession>(o);
+        trace = std::make_unique<TraceLog>(session->engine());
+        session->frame();
+    }
+    eng::Engine& engine() { return session->engine(); }
+    eng::GameObject* button(int level) {
+        eng::GameObject* found = nullptr;
+        engine().forEachObject([&](eng::GameObject& o) {
+            if (!found && o.name() == "Level (" + std::to_string(level) + ")") found = &o;
+        });
+        return found;
+    }
+    eng::Text* label(int level) { return button(level)->findChild("Text")->getComponent<eng::Text>(); }
+    float scroll() { return engine().find("Scroll View")->getComponent<eng::ScrollView>()->verticalNormalizedPosition(); }
+    std::string progress() { return engine().find("Progress")->getComponent<eng::Text>()->text(); }
+};
+
+}  // namespace
+
+TEST(LevelSelect, AFreshInstallOpensOnlyLevelOne) {
+    Page page;
+    EXPECT_TRUE(page.button(1)->getComponent<eng::Button>()->interactable);
+    EXPECT_EQ(page.label(1)->color(), (eng::Color{1, 1, 1, 1}));
+    for (int level : {2, 3, 10, 27, 130}) {
+        EXPECT_FALSE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
+        EXPECT_EQ(page.label(level)->color(), (eng::Color{1, 1, 1, 0.2f})) << level;
+    }
+    EXPECT_EQ(page.progress(), "0/130");
+    EXPECT_FLOAT_EQ(page.scroll(), 1) << "the top of the list";
+    EXPECT_EQ(page.engine().prefs().getInt("1Unlocked"), 1);
+    EXPECT_EQ(page.label(130)->text(), "130");
+    EXPECT_EQ(page.label(1)->fontSize(), 23);
+}
+
+TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
+    // Won level 10, then replayed and won level 3: levels up to 11 stay unlocked.
+    std::string prefs = "{\"LastLevelNumber\": 3";
+    for (int n = 1; n <= 11; ++n) prefs += ", \"" + std::to_string(n) + "Unlocked\": 1";
+    prefs += "}";
+    Page page(prefs);
+    EXPECT_EQ(page.progress(), "3/130");
+    EXPECT_NEAR(page.scroll(), ((127.0f * 20) / 10) / 260, 1e-5);
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_TRUE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
+    EXPECT_FALSE(page.button(11)->getComponent<eng::Button>()->interactable)
+        << "unlocked, but the game has no scene for it yet";
+}
+
+TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
+    TempDir extra;
+    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    scene["name"] = "Level29";
+    scene.erase("buildIndex");
+    extra.write("Scenes/Level29.json", scene.dump());
+    Page page(R"({"29Unlocked": 1})", 1080, 1920, {extra.path()});
+    eng::GameObject* third = page.button(29);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->siblingIndex(), 2);
+    auto* manager = third->getComponent<LevelButtonsManager>();
+    EXPECT_EQ(manager->LevelSerisi, 27);
+    EXPECT_EQ(manager->SimdikiSahne, 29);
+    EXPECT_EQ(page.label(29)->text(), "29");
+    ASSERT_TRUE(third->getComponent<eng::Button>()->interactable);
+    third->getComponent<eng::Button>()->click();
+    size_t clicks = 0;
+    for (auto& e : page.trace->of("sound")) clicks += e["clip"] == "Music/Click";
+    EXPECT_EQ(clicks, 1u);
+    page.session->frame();
+    EXPECT_EQ(page.engine().sceneName(), "Level29");
+    EXPECT_EQ(page.engine().sceneBuildIndex(), 29);
+}
+
+TEST(LevelSelect, TallScreensDrawTheSetsSmaller) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (const Case c : {Case{900, 1800, 0.85f}, Case{1080, 1920, 1}, Case{800, 2000, 0.85f}}) {
+        Page page("{}", c.w, c.h);
+        for (int s = 1; s <= 5; ++s)
+            EXPECT_FLOAT_EQ(page.engine().find("LevelSet" + std::to_string(s))->localScale().x, c.scale) << c.w << "x" << c.h;
+    }
+}
+
+TEST(LevelSelect, TheBackButtonGoesToTheMainPageWithoutAClick) {
+    Page page;
+    page.engine().find("Back")->getComponent<eng::Button>()->click();
+    page.session->frame();
+    EXPECT_EQ(page.engine().sceneName(), "AnaSayfa");
+    for (auto& e : page.trace->of("sound")) EXPECT_NE(e["clip"], "Music/Click");
+}
