@@ -4,6 +4,7 @@
 
 #include "app/runner.h"
 #include "engine/camera.h"
+#include "engine/key_input.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_text.h"
 #include "hud/ui_manager.h"
@@ -213,4 +214,28 @@ TEST(Hud, TheAimIconShowsTheLaunchersPictureUntinted) {
     auto* icon = hud.engine().find("AimIcon")->getComponent<eng::SpriteRenderer>();
     EXPECT_EQ(icon->sprite(), player->sprite());
     EXPECT_EQ(icon->color(), (eng::Color{1, 1, 1, 1}));
+}
+
+TEST(Hud, SpaceFiresAndEscapePausesAndResumes) {
+    Hud hud;
+    hud.frames(40);
+    auto* keys = hud.engine().system<eng::KeyInput>();
+    ASSERT_NE(keys, nullptr);
+    keys->press(eng::Key::Space);
+    hud.frames(1);
+    size_t shots = 0;
+    for (auto& e : hud.trace->of("sound")) shots += e["clip"] == "Music/shoot";
+    EXPECT_EQ(shots, 1u);
+    EXPECT_EQ(GameManager::_hak, 2);
+    keys->press(eng::Key::Escape);
+    hud.frames(1);
+    EXPECT_EQ(hud.engine().timeScale(), 0);
+    EXPECT_TRUE(hud.object("PausePanel")->activeSelf());
+    keys->press(eng::Key::Space);  // no shot while paused
+    hud.frames(1);
+    EXPECT_EQ(GameManager::_hak, 2);
+    keys->press(eng::Key::Escape);
+    hud.frames(1);
+    EXPECT_EQ(hud.engine().timeScale(), 1);
+    EXPECT_FALSE(hud.object("PausePanel")->activeSelf());
 }

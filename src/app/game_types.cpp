@@ -13,6 +13,7 @@
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
 #include "hud/guides.h"
+#include "hud/keyboard_shortcuts.h"
 #include "hud/level_canvas.h"
 #include "hud/ui_manager.h"
 #include "level/bullet_script.h"
@@ -112,6 +113,7 @@ void registerInterface(eng::TypeRegistry& r) {
         .action("SoundOff", &UiManager::SoundOff)
         .action("SoundOn", &UiManager::SoundOn);
     r.add<LevelCanvas>("LevelCanvas");
+    r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
     r.add<GuideTexts>("GuideTexts")

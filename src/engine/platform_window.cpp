@@ -93,6 +93,15 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
             }
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0) pointers.wheel(mouseAt(x, y), notches);
+            return;
+        }
         case SDL_KEYDOWN:
             if (!keys || event.key.repeat) return;
             if (event.key.keysym.sym == SDLK_SPACE) keys->press(Key::Space);

@@ -1,0 +1,25 @@
+#include "hud/keyboard_shortcuts.h"
+
+#include "engine/engine.h"
+#include "engine/key_input.h"
+#include "engine/ui_pointer_events.h"
+#include "hud/ui_manager.h"
+#include "level/game_manager.h"
+
+void KeyboardShortcuts::Update() {
+    eng::Engine& e = engine();
+    if (eng::keyPressedThisFrame(e, eng::Key::Space)) {
+        // The same binding a finger on the play area calls, so the launcher's own checks apply.
+        if (eng::GameObject* area = e.find("PlayArea"))
+            if (auto* events = area->getComponent<eng::PointerEvents>()) events->firePointerDown({});
+    }
+    if (eng::keyPressedThisFrame(e, eng::Key::Escape) && !GameManager::GameOver && !GameManager::GameWin) {
+        auto* ui = getComponent<UiManager>();
+        if (!ui) return;
+        if (ui->_gameManager->PauseUi_->activeSelf()) {
+            ui->Resume();
+        } else if (GameManager::GamePlaying) {
+            ui->PauseGame();
+        }
+    }
+}

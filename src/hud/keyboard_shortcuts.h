@@ -1,0 +1,10 @@
+// Keys on the desktop: Space fires as a tap on the play area does, Escape pauses the level or
+// resumes it.
+#pragma once
+
+#include "engine/component.h"
+
+class KeyboardShortcuts : public eng::Component {
+public:
+    void Update() override;
+};
