@@ -227,13 +227,15 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
 
 std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
+    const uint32_t id = tagIdOf(tag, false);
+    if (id == 0) return out;  // no object was ever given this tag
     std::vector<GameObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (!o->active_) continue;
-        if (o->tag_ == tag) out.push_back(o);
+        if (o->tagId_ == id) out.push_back(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
             stack.push_back(it->get());
     }

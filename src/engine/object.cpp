@@ -3,15 +3,27 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <map>
 
 #include "engine/engine.h"
 #include "engine/type_registry.h"
 
 namespace eng {
 
+uint32_t tagIdOf(std::string_view tag, bool create) {
+    static std::map<std::string, uint32_t, std::less<>> ids;
+    auto it = ids.find(tag);
+    if (it != ids.end()) return it->second;
+    if (!create) return 0;
+    const uint32_t id = static_cast<uint32_t>(ids.size()) + 1;
+    ids.emplace(std::string(tag), id);
+    return id;
+}
+
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine),
       name_(std::move(name)),
+      tagId_(tagIdOf("Untagged")),
       slotId_(detail::SlotTable<GameObject>::instance().add(this)),
       removeAt_(std::numeric_limits<double>::infinity()) {}
 
@@ -24,6 +36,11 @@ GameObject::~GameObject() {
     children_.clear();
     components_.clear();
     detail::SlotTable<GameObject>::instance().remove(slotId_);
+}
+
+void GameObject::setTag(std::string tag) {
+    tagId_ = tagIdOf(tag);
+    tag_ = std::move(tag);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -44,7 +61,14 @@ void GameObject::setActive(bool active) {
 }
 
 Affine2 GameObject::localMatrix() const {
-    return Affine2::trs(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
+    if (localRotation_ != cachedRotation_) {
+        cachedRotation_ = localRotation_;
+        cachedCos_ = std::cos(localRotation_ * kDegToRad);
+        cachedSin_ = std::sin(localRotation_ * kDegToRad);
+    }
+    const float cs = cachedCos_, sn = cachedSin_;
+    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
+            localPosition_.x, localPosition_.y};
 }
 
 Affine2 GameObject::localToWorld() const {

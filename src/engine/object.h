@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ namespace eng {
 class Engine;
 struct TypeInfo;
 
+// The number that stands for a tag; equal tags get equal numbers. `create` false: 0 for a tag
+// no object has been given yet.
+uint32_t tagIdOf(std::string_view tag, bool create = true);
+
 class GameObject {
 public:
     GameObject(Engine& engine, std::string name);
@@ -32,8 +37,10 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    // The tag as a small number, the same for equal tags (look-ups by tag compare these).
+    uint32_t tagId() const { return tagId_; }
 
     // The object's own flag, and whether it and all its ancestors are active.
     bool activeSelf() const { return active_; }
@@ -105,10 +112,14 @@ private:
     Engine* engine_;
     std::string name_;
     std::string tag_ = "Untagged";
+    uint32_t tagId_;
     bool active_ = true;
     bool survivesLoads_ = false;
     Vec3 localPosition_{};
     float localRotation_ = 0;
+    // The turn's cosine and sine, kept for the rotation they were worked out for: most objects
+    // turn rarely, and every world position needs them for each ancestor.
+    mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
     Vec3 localScale_{1, 1, 1};
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
