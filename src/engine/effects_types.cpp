@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/graphics_types.h"
 #include "engine/line_renderer.h"
 #include "engine/particle_system.h"
 #include "engine/type_registry.h"
@@ -14,34 +15,23 @@
 namespace eng {
 namespace {
 
-template <class T>
-T readValue(const Json& j, LoadContext& ctx) {
-    T value{};
-    FieldCodec<T>::read(j, value, ctx);
-    return value;
-}
-
 template <class C>
 void sortingFields(TypeBuilder<C>& type) {
     type.fieldFn("sortingLayer", "sorting layer name", [](C& c, const Json& j, LoadContext& ctx) {
-        const std::string name = readValue<std::string>(j, ctx);
-        const auto layer = sortingLayerNamed(name);
-        if (!layer)
-            ctx.fail("unknown sorting layer '" + name + "' (Background, Default, Foreground)");
-        c.setSortingLayer(*layer);
+        c.setSortingLayer(readSortingLayer(j, ctx));
     });
     type.fieldFn("sortingOrder", FieldCodec<int>::name(), [](C& c, const Json& j, LoadContext& ctx) {
-        c.setSortingOrder(readValue<int>(j, ctx));
+        c.setSortingOrder(readFieldValue<int>(j, ctx));
     });
     type.fieldFn("material", "material resource path", [](C& c, const Json& j, LoadContext& ctx) {
-        c.setMaterial(readValue<std::shared_ptr<Material>>(j, ctx));
+        c.setMaterial(readFieldValue<std::shared_ptr<Material>>(j, ctx));
     });
 }
 
 // --- LineRenderer
 
 float width(const Json& j, LoadContext& ctx) {
-    const float w = readValue<float>(j, ctx);
+    const float w = readFieldValue<float>(j, ctx);
     if (w < 0) ctx.fail("a width cannot be below 0");
     return w;
 }
@@ -51,7 +41,7 @@ void registerLine(TypeRegistry& registry) {
     auto line = registry.add<L>("LineRenderer");
     line.fieldFn("points", FieldCodec<std::vector<Vec3>>::name(),
                  [](L& l, const Json& j, LoadContext& ctx) {
-                     l.setPositions(readValue<std::vector<Vec3>>(j, ctx));
+                     l.setPositions(readFieldValue<std::vector<Vec3>>(j, ctx));
                  });
     line.fieldFn("startWidth", "width", [](L& l, const Json& j, LoadContext& ctx) {
         l.setWidths(width(j, ctx), l.endWidth());
@@ -60,17 +50,17 @@ void registerLine(TypeRegistry& registry) {
         l.setWidths(l.startWidth(), width(j, ctx));
     });
     line.fieldFn("startColor", FieldCodec<Color>::name(), [](L& l, const Json& j, LoadContext& ctx) {
-        l.setColors(readValue<Color>(j, ctx), l.endColor());
+        l.setColors(readFieldValue<Color>(j, ctx), l.endColor());
     });
     line.fieldFn("endColor", FieldCodec<Color>::name(), [](L& l, const Json& j, LoadContext& ctx) {
-        l.setColors(l.startColor(), readValue<Color>(j, ctx));
+        l.setColors(l.startColor(), readFieldValue<Color>(j, ctx));
     });
     line.fieldFn("useWorldSpace", FieldCodec<bool>::name(),
                  [](L& l, const Json& j, LoadContext& ctx) {
-                     l.setUseWorldSpace(readValue<bool>(j, ctx));
+                     l.setUseWorldSpace(readFieldValue<bool>(j, ctx));
                  });
     line.fieldFn("tileTexture", FieldCodec<bool>::name(), [](L& l, const Json& j, LoadContext& ctx) {
-        l.setTileTexture(readValue<bool>(j, ctx));
+        l.setTileTexture(readFieldValue<bool>(j, ctx));
     });
     sortingFields(line);
 }
@@ -84,7 +74,7 @@ template <class T>
 void setting(TypeBuilder<P>& type, const std::string& name, T ParticleSettings::*member,
              std::type_identity_t<const char* (*)(const T&)> check = nullptr) {
     type.fieldFn(name, FieldCodec<T>::name(), [member, check](P& p, const Json& j, LoadContext& ctx) {
-        T value = readValue<T>(j, ctx);
+        T value = readFieldValue<T>(j, ctx);
         if (check)
             if (const char* wrong = check(value)) ctx.fail(wrong);
         p.settings().*member = std::move(value);
@@ -100,7 +90,7 @@ void choice(TypeBuilder<P>& type, const std::string& name, E ParticleSettings::*
     const auto* table = &words;  // the tables below live as long as the program
     type.fieldFn(name, "one of " + list,
                  [member, table, name, list](P& p, const Json& j, LoadContext& ctx) {
-                     const std::string word = readValue<std::string>(j, ctx);
+                     const std::string word = readFieldValue<std::string>(j, ctx);
                      for (auto& w : *table)
                          if (word == w.first) {
                              p.settings().*member = w.second;
@@ -117,10 +107,10 @@ void range(TypeBuilder<P>& type, const std::string& name, FloatRange ParticleSet
                  [member, check](P& p, const Json& j, LoadContext& ctx) {
                      FloatRange r;
                      if (j.is_array()) {
-                         const Vec2 v = readValue<Vec2>(j, ctx);
+                         const Vec2 v = readFieldValue<Vec2>(j, ctx);
                          r = {v.x, v.y};
                      } else {
-                         r.min = r.max = readValue<float>(j, ctx);
+                         r.min = r.max = readFieldValue<float>(j, ctx);
                      }
                      if (r.min > r.max) ctx.fail("the range's min is above its max");
                      if (check)
@@ -186,7 +176,7 @@ void registerParticles(TypeRegistry& registry) {
         if (j.is_null())
             p.settings().startColor2.reset();
         else
-            p.settings().startColor2 = readValue<Color>(j, ctx);
+            p.settings().startColor2 = readFieldValue<Color>(j, ctx);
     });
     setting<Vec2>(ps, "sizeOverLife", &ParticleSettings::sizeOverLife,
                   [](const Vec2& v) -> const char* {

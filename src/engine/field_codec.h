@@ -90,6 +90,14 @@ struct FieldCodec<std::vector<Vec3>> {
     static void read(const Json& j, std::vector<Vec3>& out, LoadContext& ctx);
 };
 
+// Reads a value of a field's type, for readers that check or convert it before keeping it.
+template <class T>
+T readFieldValue(const Json& j, LoadContext& ctx) {
+    T value{};
+    FieldCodec<T>::read(j, value, ctx);
+    return value;
+}
+
 // Reads {"ref": "Path"} (or null for an empty reference); fails on anything else.
 GameObject* readReference(const Json& j, LoadContext& ctx);
 

@@ -22,22 +22,23 @@ void setterField(TypeBuilder<C>& type, const std::string& name, void (C::*set)(T
     });
 }
 
-void readSortingLayer(SpriteRenderer& s, const Json& j, LoadContext& ctx) {
-    std::string name;
-    FieldCodec<std::string>::read(j, name, ctx);
+}  // namespace
+
+SortingLayer readSortingLayer(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
     const auto layer = sortingLayerNamed(name);
     if (!layer) ctx.fail("unknown sorting layer '" + name + "' (Background, Default, Foreground)");
-    s.setSortingLayer(*layer);
+    return *layer;
 }
-
-}  // namespace
 
 void registerGraphicsTypes(TypeRegistry& registry) {
     auto sprite = registry.add<SpriteRenderer>("SpriteRenderer");
     setterField(sprite, "sprite", &SpriteRenderer::setSprite);
     setterField(sprite, "color", &SpriteRenderer::setColor);
     setterField(sprite, "size", &SpriteRenderer::setSize);
-    sprite.fieldFn("sortingLayer", "sorting layer name", readSortingLayer);
+    sprite.fieldFn("sortingLayer", "sorting layer name", [](SpriteRenderer& r, const Json& j, LoadContext& ctx) {
+        r.setSortingLayer(readSortingLayer(j, ctx));
+    });
     setterField(sprite, "sortingOrder", &SpriteRenderer::setSortingOrder);
     setterField(sprite, "material", &SpriteRenderer::setMaterial);
     setterField(sprite, "flipX", &SpriteRenderer::setFlipX);

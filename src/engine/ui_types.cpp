@@ -15,15 +15,8 @@
 namespace eng {
 namespace {
 
-template <class T>
-T readValue(const Json& j, LoadContext& ctx) {
-    T value{};
-    FieldCodec<T>::read(j, value, ctx);
-    return value;
-}
-
 TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
-    const std::string name = readValue<std::string>(j, ctx);
+    const std::string name = readFieldValue<std::string>(j, ctx);
     if (name == "left") return TextAlignment::Left;
     if (name == "center") return TextAlignment::Center;
     if (name != "right") ctx.fail("expected \"left\", \"center\" or \"right\", got '" + name + "'");
@@ -66,12 +59,12 @@ void registerUiTypes(TypeRegistry& r) {
     r.add<Canvas>("Canvas")
         .fieldFn("referenceResolution", "[w, h]",
                  [](Canvas& c, const Json& j, LoadContext& ctx) {
-                     const Vec2 size = readValue<Vec2>(j, ctx);
+                     const Vec2 size = readFieldValue<Vec2>(j, ctx);
                      if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + j.dump());
                      c.referenceResolution = size;
                  })
         .fieldFn("match", "number", [](Canvas& c, const Json& j, LoadContext& ctx) {
-            const float match = readValue<float>(j, ctx);
+            const float match = readFieldValue<float>(j, ctx);
             if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + j.dump());
             c.match = match;
         });
@@ -81,21 +74,21 @@ void registerUiTypes(TypeRegistry& r) {
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Text>("Text")
         .fieldFn("text", "string",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.text_ = readValue<std::string>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.text_ = readFieldValue<std::string>(j, ctx); })
         .fieldFn("font", "string",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readValue<std::string>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readFieldValue<std::string>(j, ctx); })
         .fieldFn("fontSize", "integer",
                  [](Text& t, const Json& j, LoadContext& ctx) {
-                     const int size = readValue<int>(j, ctx);
+                     const int size = readFieldValue<int>(j, ctx);
                      if (size <= 0) ctx.fail("expected a font size above 0, got " + j.dump());
                      t.fontSize_ = size;
                  })
         .fieldFn("color", "[r, g, b, a]",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.color_ = readValue<Color>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.color_ = readFieldValue<Color>(j, ctx); })
         .fieldFn("alignment", "\"left\", \"center\" or \"right\"",
                  [](Text& t, const Json& j, LoadContext& ctx) { t.alignment_ = readAlignment(j, ctx); })
         .fieldFn("raycastTarget", "boolean", [](Text& t, const Json& j, LoadContext& ctx) {
-            t.raycastTarget_ = readValue<bool>(j, ctx);
+            t.raycastTarget_ = readFieldValue<bool>(j, ctx);
         });
     r.add<Button>("Button")
         .field("interactable", &Button::interactable)
@@ -108,7 +101,7 @@ void registerUiTypes(TypeRegistry& r) {
         .field("vertical", &ScrollView::vertical)
         .fieldFn("verticalNormalizedPosition", "number",
                  [](ScrollView& v, const Json& j, LoadContext& ctx) {
-                     const float position = readValue<float>(j, ctx);
+                     const float position = readFieldValue<float>(j, ctx);
                      if (!(position >= 0 && position <= 1))
                          ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + j.dump());
                      v.initialPosition_ = position;
@@ -117,10 +110,10 @@ void registerUiTypes(TypeRegistry& r) {
     r.add<Outline>("Outline")
         .fieldFn("effectColor", "[r, g, b, a]",
                  [](Outline& o, const Json& j, LoadContext& ctx) {
-                     o.setEffectColor(readValue<Color>(j, ctx));
+                     o.setEffectColor(readFieldValue<Color>(j, ctx));
                  })
         .fieldFn("effectDistance", "[x, y]", [](Outline& o, const Json& j, LoadContext& ctx) {
-            o.setEffectDistance(readValue<Vec2>(j, ctx));
+            o.setEffectDistance(readFieldValue<Vec2>(j, ctx));
         });
 }
 
