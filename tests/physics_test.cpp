@@ -62,6 +62,18 @@ public:
     void OnTriggerEnter(Collider&) override { gameObject().setActive(false); }
 };
 
+// Stops where it first touches something, as a bullet that hits a wall does, and stops moving.
+class StopOnTrigger : public eng::Component {
+public:
+    bool stopped = false;
+    void OnTriggerEnter(Collider&) override {
+        if (stopped) return;
+        if (auto* own = getComponent<Collider>())
+            stopped = engine().system<eng::PhysicsSystem>()->stopAtContact(*own);
+        if (auto* mover = getComponent<StepMover>()) mover->speed = 0;
+    }
+};
+
 void registerPhysicsTestTypes() {
     registerTestTypes();
     static bool done = false;
@@ -71,6 +83,7 @@ void registerPhysicsTestTypes() {
     r.add<TriggerLog>("PhysicsTestLog");
     r.add<StepMover>("PhysicsTestMover").field("speed", &StepMover::speed);
     r.add<HideOnTrigger>("PhysicsTestHideOnTrigger");
+    r.add<StopOnTrigger>("PhysicsTestStopOnTrigger");
 }
 
 Vec2 direction(float degrees) {
@@ -334,6 +347,23 @@ TEST(PhysicsTriggers, AContactEarlierInTheBatchCanCancelALaterOne) {
         << "the bullet hid itself at the near wall; the far one never hears of it";
     EXPECT_TRUE(Scene::log(far).empty());
     EXPECT_EQ(Scene::log(near), Names{"Bullet"});
+}
+
+TEST(PhysicsTriggers, AMoverStoppedAtItsFirstContactMeetsNothingBeyond) {
+    Scene s;
+    GameObject* far = s.box("Far", {7, 0}, 0, {0.13f, 1});
+    GameObject* near = s.box("Near", {5, 0}, 0, {0.13f, 1});
+    GameObject* shot = s.bullet("Bullet", {0, 0}, 0);
+    shot->addComponent<StopOnTrigger>();
+    s.steps(4);
+    EXPECT_TRUE(shot->getComponent<StopOnTrigger>()->stopped);
+    EXPECT_EQ(TriggerLog::all(), (Names{"Bullet<Near", "Near<Bullet"}));
+    EXPECT_TRUE(Scene::log(far).empty()) << "what lies beyond the stop never hears of it";
+    // It stands where it touched the near wall (its radius 0.2 short of the wall's face).
+    EXPECT_NEAR(shot->position().x, 5 - 0.065f - 0.2f, 0.02f);
+    EXPECT_EQ(Scene::log(near).size(), 1u) << "standing on it reports nothing more";
+    EXPECT_FALSE(s.engine->system<eng::PhysicsSystem>()->stopAtContact(*shot->getComponent<Collider>()))
+        << "outside a contact there is nothing to stop at";
 }
 
 // --- shapes that change and scale -----------------------------------------------------------------

@@ -12,9 +12,9 @@ using namespace testing_support;
 
 TEST(PlayerPath, FromTheSplashThroughAWinAndBack) {
     // Level 1 loads in frame 272 (after the press on its button at 4.5 s); the two taps come
-    // 53 and 65 frames into it, where they win it.
+    // 57 and 69 frames into it, where they win it.
     const char* argv[] = {"game",    "--headless", "--seconds", "11",       "--press", "3.5@Play",
-                          "--press", "4.5@Level (1)", "--tap",  "5.416",    "--tap",   "5.616",
+                          "--press", "4.5@Level (1)", "--tap",  "5.483",    "--tap",   "5.683",
                           "--press", "7.0@NextButton", "--press", "8.0@Pause", "--press", "8.5@Home",
                           "--press", "9.5@Play"};
     Options options;

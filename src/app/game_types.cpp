@@ -187,7 +187,10 @@ void registerFrontEnd(eng::TypeRegistry& r) {
 void registerDevelopmentTools(eng::TypeRegistry& r) {
     r.add<Testline>("Testline");
     r.add<UILineRenderer>("UILineRenderer")
-        .field("color", &UILineRenderer::color)
+        .fieldFn("color", eng::FieldCodec<eng::Color>::name(),
+                 [](UILineRenderer& l, const eng::Json& j, eng::LoadContext& ctx) {
+                     l.setColor(eng::readFieldValue<eng::Color>(j, ctx));
+                 })
         .field("raycastTarget", &UILineRenderer::raycastTarget)
         .field("LineThikness", &UILineRenderer::LineThikness)
         .field("UseMargins", &UILineRenderer::UseMargins)

@@ -188,15 +188,46 @@ void PhysicsSystem::endStep() {
 void PhysicsSystem::deliver() {
     // Handlers run game code: hold the colliders by handle from here on.
     batch_.clear();
+    stopped_.clear();
     for (const TriggerContact& contact : contacts_) batch_.push_back({contact.mover, contact.other});
-    for (const auto& [moverHandle, otherHandle] : batch_) {
-        auto* mover = static_cast<Collider*>(moverHandle.get());
-        auto* other = static_cast<Collider*>(otherHandle.get());
-        // An earlier contact of this batch may have switched either side off.
+    for (size_t i = 0; i < batch_.size(); ++i) {
+        auto* mover = static_cast<Collider*>(batch_[i].first.get());
+        auto* other = static_cast<Collider*>(batch_[i].second.get());
+        // An earlier contact of this batch may have switched either side off, or stopped the mover.
         if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+        if (std::find(stopped_.begin(), stopped_.end(), mover) != stopped_.end()) continue;
+        delivering_ = &contacts_[i];
         notify(*mover, *other);
         notify(*other, *mover);
+        delivering_ = nullptr;
     }
+}
+
+bool PhysicsSystem::stopAtContact(Collider& self) {
+    if (!delivering_ || delivering_->mover != &self || !self.link_.body || !self.link_.body->body) return false;
+    const Mover* moved = nullptr;
+    for (const Mover& m : movers_)
+        if (m.tag == &self.link_.tag) moved = &m;
+    if (!moved) return false;
+    BodyLink& b = *self.link_.body;
+    const float t = delivering_->t;
+    const Motion& motion = moved->motion;
+    const b2Vec2 at = motion.from.p + t * (motion.to.p - motion.from.p);
+    const float angle = motion.fromAngle + t * (motion.toAngle - motion.fromAngle);
+    b.body->SetTransform(at, angle);
+    b.prevXf = b.body->GetTransform();
+    b.prevAngle = angle;
+    if (b.object) {
+        const Vec3 p = b.object->position();
+        b.object->setPosition({at.x, at.y, p.z});
+        b.object->setRotation(angle * kRadToDeg);
+        b.seen = Pose::of(b.object->localToWorld());
+    }
+    // What it touched further on it no longer reaches; it touches the one it stopped at.
+    triggers_.forget(self.link_.tag);
+    triggers_.markTouching(self.link_.tag, delivering_->other->link_.tag);
+    stopped_.push_back(&self);
+    return true;
 }
 
 void PhysicsSystem::notify(Collider& self, Collider& other) {

@@ -45,6 +45,13 @@ public:
     // Whether two colliders that can report a trigger contact touched at the end of the last step.
     bool touching(const Collider& a, const Collider& b) const;
 
+    // Called from a trigger contact by the side that was moving: it stops where it met the other
+    // (its object is put back there, and the next step does not sweep it again), and the rest of
+    // its contacts of this step, which lie beyond, are dropped. A bullet that hits a wall does
+    // not also hit what lies behind the wall. Returns false when `self` is not the moving side
+    // of the contact being handed out.
+    bool stopAtContact(Collider& self);
+
     // The physics components join and leave the world through these (their OnEnable, OnDisable
     // and OnDestroy); each is safe to call twice.
     void add(Collider& collider);
@@ -91,6 +98,8 @@ private:
     std::vector<Mover> movers_;
     std::vector<TriggerContact> contacts_;
     std::vector<std::pair<ComponentHandle, ComponentHandle>> batch_;  // contacts being handed out
+    const TriggerContact* delivering_ = nullptr;  // the contact being handed out, if any
+    std::vector<const Collider*> stopped_;        // movers stopped during this batch
     ShapeDesc scratch_;
     std::vector<ComponentHandle> receivers_;
     uint32_t nextId_ = 1;

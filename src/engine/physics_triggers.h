@@ -48,6 +48,8 @@ public:
     void detect(b2World& world, std::vector<Mover>& movers, std::vector<TriggerContact>& out);
     // Drops every pair of the fixture (it left the world or starts afresh).
     void forget(const FixtureTag& tag);
+    // Records that the two fixtures touch now (a mover stopped where it met the other).
+    void markTouching(const FixtureTag& a, const FixtureTag& b) { touching_[key(a, b)] = {&a, &b}; }
     // Whether the two fixtures touched at the end of the last step (trigger pairs only).
     bool touching(const FixtureTag& a, const FixtureTag& b) const;
 

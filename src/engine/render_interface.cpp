@@ -96,7 +96,7 @@ void InterfaceDrawer::drawImage(const GameObject& object, const Image& image, co
     SDL_Texture* texture = image.sprite.empty() ? nullptr : spriteTexture(image.sprite);
     Vec2 corners[4];
     boxCorners(place.frame.box, corners);
-    drawQuad(corners, place.toPixels, buttonTint(object, image.color), texture, queue);
+    drawQuad(corners, place.toPixels, buttonTint(object, image.color()), texture, queue);
 }
 
 void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQueue& queue) {

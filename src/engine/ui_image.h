@@ -6,14 +6,21 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/tintable.h"
 
 namespace eng {
 
-class Image : public Component {
+class Image : public Component, public Tintable {
 public:
-    std::string sprite;  // resource path of the sprite; empty: a plain box of `color`
-    Color color{1, 1, 1, 1};
+    std::string sprite;  // resource path of the sprite; empty: a plain box of its colour
     bool raycastTarget = true;
+
+    // The tint of the picture (or the box's colour); animations fade images through it.
+    Color color() const override { return color_; }
+    void setColor(Color value) override { color_ = value; }
+
+private:
+    Color color_{1, 1, 1, 1};
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/tintable.h"
 
 namespace eng {
 
@@ -14,7 +15,7 @@ class TypeRegistry;
 
 enum class TextAlignment { Left, Center, Right };
 
-class Text : public Component {
+class Text : public Component, public Tintable {
 public:
     // The string shown.
     const std::string& text() const { return text_; }
@@ -27,8 +28,8 @@ public:
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
     // The colour of the letters.
-    Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    Color color() const override { return color_; }
+    void setColor(Color color) override { color_ = color; }
     // Where the lines sit across the box.
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }

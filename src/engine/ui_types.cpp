@@ -70,7 +70,8 @@ void registerUiTypes(TypeRegistry& r) {
         });
     r.add<Image>("Image")
         .field("sprite", &Image::sprite)
-        .field("color", &Image::color)
+        .fieldFn("color", FieldCodec<Color>::name(),
+                 [](Image& i, const Json& j, LoadContext& ctx) { i.setColor(readFieldValue<Color>(j, ctx)); })
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Text>("Text")
         .fieldFn("text", "string",

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics_collider.h"
+#include "engine/physics_system.h"
 #include "engine/template.h"
 #include "level/game_manager.h"
 
@@ -65,13 +66,22 @@ void BulletScript::Update() {
     if (GameManager::GameOver) engine().destroy(&gameObject());
 }
 
+void BulletScript::stopHere() {
+    // A step moves the bullet 4 units: it stops where it met the wall or the ball, not beyond,
+    // and meets nothing further on.
+    if (auto* own = getComponent<eng::Collider>())
+        if (auto* physics = engine().system<eng::PhysicsSystem>()) physics->stopAtContact(*own);
+}
+
 void BulletScript::OnTriggerEnter(eng::Collider& other) {
     const std::string& tag = other.gameObject().tag();
     if (tag == "Duvar" && !degdi) {
+        stopHere();
         duvaradegdi = true;
         degdi = true;
     }
     if (tag == "Gecerli" && !degdi) {
+        stopHere();
         if (BulletPatlamam) engine().instantiate(*BulletPatlamam, gameObject().position(), 0);
         degdi = true;
         topadegdi = true;

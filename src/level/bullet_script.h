@@ -31,4 +31,7 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
     // Keeps the nearest valid ball in `toplar`.
     void FindClosestEnemy();
+
+private:
+    void stopHere();
 };
