@@ -40,8 +40,15 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     clearScene();
-    for (auto& r : roots_) removeNow(*r);
-    roots_.clear();
+    // The survivors of scene loads go last; each removal takes its object out of the list.
+    while (!roots_.empty()) {
+        GameObject& last = *roots_.back();
+        if (last.removed_) {
+            detach(last);
+        } else {
+            removeNow(last);
+        }
+    }
     systems_.clear();
     prefs_->flush();
 }
