@@ -170,14 +170,17 @@ TEST(LevelRules, FireAndStopTurnsOnceMoreAfterTheFirstShotThenStops) {
     GameManager& gm = level.manager();
     gm.PlayerVurveDur = true;
     gm.playerdonushizi = 20;
+    level.object("Outer")->setActive(false);  // the shot flies on, so the launcher stays
     level.frames(40);
-    auto* player = level.engine().find("Player")->getComponent<PlayerScript>();
+    eng::Ref<PlayerScript> player = level.engine().find("Player")->getComponent<PlayerScript>();
     player->PlayerVurus();
     const float atShot = player->degisimhizi;
     level.frames(1);
+    ASSERT_TRUE(player);
     const float after = player->degisimhizi;
     EXPECT_LT(after, atShot) << "the ordinary step still runs in the frame after the shot";
     level.frames(10);
+    ASSERT_TRUE(player);
     EXPECT_FLOAT_EQ(player->degisimhizi, after);
     EXPECT_EQ(gm.playerdonushizi, 0);
 }
