@@ -580,16 +580,9 @@ TEST(Particle, BadFieldsNameTheField) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        try {
-            sceneWithSystem(dir, c.fields);
-            ADD_FAILURE() << c.fields << ": loaded without an error";
-        } catch (const eng::LoadError& err) {
-            const std::string message = err.what();
-            EXPECT_NE(message.find("scene.json"), std::string::npos) << message;
-            for (const char* part : c.message)
-                EXPECT_NE(message.find(part), std::string::npos)
-                    << c.fields << ": '" << part << "' missing from: " << message;
-        }
+        std::vector<const char*> parts = c.message;
+        parts.push_back("scene.json");
+        expectLoadError([&] { sceneWithSystem(dir, c.fields); }, c.fields, parts);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/game_types.h"
 #include "engine/engine.h"
+#include "engine/load_error.h"
 #include "engine/routine.h"
 #include "engine/type_registry.h"
 
@@ -125,6 +127,20 @@ struct TraceLog {
         return out;
     }
 };
+
+// Runs `load`, which must raise LoadError, and checks that the message holds every part.
+inline void expectLoadError(const std::function<void()>& load, const std::string& what,
+                            const std::vector<const char*>& parts) {
+    try {
+        load();
+        ADD_FAILURE() << what << ": loaded without an error";
+    } catch (const eng::LoadError& err) {
+        const std::string message = err.what();
+        for (const char* part : parts)
+            EXPECT_NE(message.find(part), std::string::npos)
+                << what << ": '" << part << "' missing from: " << message;
+    }
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 
