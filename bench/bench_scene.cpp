@@ -11,12 +11,13 @@
 #include <limits>
 
 #include "app/game_types.h"
-#include "engine/engine.h"
-#include "engine/line_renderer.h"
-#include "engine/physics_collider.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/sprite_renderer.h"
-#include "engine/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime/make_engine.h"
 
 namespace {
 
@@ -128,7 +129,8 @@ void buildScene(eng::Engine& e) {
 void BenchSceneFrame(benchmark::State& state) {
     registerReferenceTypes();
     eng::EngineConfig config;
-    eng::Engine engine(config);
+    auto owned = eng::makeEngine(config);
+    eng::Engine& engine = *owned;
     buildScene(engine);
     for (int i = 0; i < 300; ++i) engine.frame(1.0 / 60.0);  // warm-up
     contacts = 0;
@@ -147,7 +149,8 @@ BENCHMARK(BenchSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Rep
 void BenchSceneStartToFirstFrame(benchmark::State& state) {
     registerReferenceTypes();
     for (auto _ : state) {
-        eng::Engine engine;
+        auto owned = eng::makeEngine();
+        eng::Engine& engine = *owned;
         buildScene(engine);
         engine.frame(1.0 / 60.0);
     }

@@ -4,8 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_types.h"
-#include "engine/engine.h"
-#include "engine/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
+#include "engine/runtime/make_engine.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ void registerBenchTypes() {
 
 void EngineFrame(benchmark::State& state) {
     registerBenchTypes();
-    eng::Engine engine;
+    auto owned = eng::makeEngine();
+    eng::Engine& engine = *owned;
     const int count = static_cast<int>(state.range(0));
     eng::GameObject* group = nullptr;
     for (int i = 0; i < count; ++i) {

@@ -9,10 +9,11 @@
 #include <cmath>
 
 #include "app/game_types.h"
-#include "engine/engine.h"
-#include "engine/physics_collider.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/type_registry.h"
+#include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime/make_engine.h"
 
 namespace {
 
@@ -103,7 +104,8 @@ void buildLevel(eng::Engine& engine) {
 
 void runLevel(benchmark::State& state, double frameSeconds) {
     registerPhysicsBenchTypes();
-    eng::Engine engine;
+    auto owned = eng::makeEngine();
+    eng::Engine& engine = *owned;
     buildLevel(engine);
     for (int i = 0; i < 10; ++i) engine.frame(frameSeconds);  // start steps and fresh bodies done
     const auto hits = [&engine] {

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/runner.h"
-#include "engine/template.h"
+#include "engine/core/template.h"
 #include "level/game_manager.h"
 
 namespace {

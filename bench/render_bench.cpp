@@ -16,10 +16,10 @@
 
 #include "app/game_types.h"
 #include "app/runner.h"
-#include "engine/engine.h"
-#include "engine/render_surface.h"
-#include "engine/render_system.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/render/render_system.h"
+#include "engine/render/surface.h"
+#include "engine/ui/text.h"
 
 namespace {
 

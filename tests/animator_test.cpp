@@ -1,14 +1,14 @@
 // Animation sets and the animator: eased keys, the clip clock (holding, moving on, looping),
 // triggers, events, switching off, time scale 0, broken files, and the game's entry animations.
-#include "engine/animator.h"
+#include "engine/anim/animator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/load_error.h"
-#include "engine/sprite_renderer.h"
-#include "engine/tintable.h"
+#include "engine/base/load_error.h"
+#include "engine/core/tintable.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "test_support.h"
 
 using namespace testing_support;

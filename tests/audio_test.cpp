@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_mixer.h"
-#include "engine/audio_output.h"
+#include "engine/audio/clip.h"
+#include "engine/audio/mixer.h"
+#include "engine/audio/output.h"
 #include "test_support.h"
 
 namespace {

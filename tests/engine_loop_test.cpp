@@ -2,7 +2,7 @@
 // delayed calls and removals.
 #include <gtest/gtest.h>
 
-#include "engine/load_error.h"
+#include "engine/base/load_error.h"
 #include "test_support.h"
 
 using namespace testing_support;

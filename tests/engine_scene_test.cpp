@@ -2,7 +2,7 @@
 // objects that survive them, transforms.
 #include <gtest/gtest.h>
 
-#include "engine/template.h"
+#include "engine/core/template.h"
 #include "test_support.h"
 
 using namespace testing_support;

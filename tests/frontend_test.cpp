@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
+#include "engine/anim/animator.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
-#include "engine/animator.h"
-#include "engine/ui_button.h"
-#include "engine/ui_text.h"
 #include "test_support.h"
 
 using namespace testing_support;

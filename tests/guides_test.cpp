@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_text.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "hud/guides.h"
 #include "level/game_manager.h"
 #include "test_support.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/camera.h"
-#include "engine/key_input.h"
-#include "engine/sprite_renderer.h"
-#include "engine/ui_text.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/key_input.h"
+#include "engine/ui/text.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "test_support.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "engine/platform.h"
+#include "engine/platform/services.h"
 
 using game::Lang;
 using game::LangEN;

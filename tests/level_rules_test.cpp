@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/template.h"
-#include "engine/ui_text.h"
+#include "engine/core/template.h"
+#include "engine/ui/text.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
-#include "level/level_timers.h"
 #include "level/level_colors.h"
+#include "level/level_timers.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
 #include "services/lang.h"

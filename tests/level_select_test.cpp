@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/ui_button.h"
-#include "engine/ui_scroll_view.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 #include "frontend/level_select.h"
 #include "test_support.h"
 

@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/load_error.h"
-#include "engine/physics_hinge_joint.h"
-#include "engine/physics_rigidbody.h"
+#include "engine/base/load_error.h"
+#include "engine/core/engine.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/runtime/make_engine.h"
 #include "level/game_manager.h"
 #include "level/level_colors.h"
 #include "level/level_timers.h"
@@ -73,7 +74,7 @@ std::unique_ptr<eng::Engine> gameEngine() {
     registerTestTypes();
     eng::EngineConfig config;
     config.assetFolders = {eng::defaultAssetFolder()};
-    return std::make_unique<eng::Engine>(config);
+    return eng::makeEngine(config);
 }
 
 int lineObjects(const eng::Engine& e) {

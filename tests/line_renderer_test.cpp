@@ -1,11 +1,11 @@
 // Line drawings: scene-file fields, the run-time point list, and the strip they hand the
 // renderer: widths and colours at both ends, gap-free bends, world against local space,
 // tiled pictures cut into one quad per tile, and nothing drawn when switched off.
-#include "engine/line_renderer.h"
+#include "engine/graphics/line_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/load_error.h"
+#include "engine/base/load_error.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -1,10 +1,10 @@
 // Materials: every key of a good file, the defaults, run-time plain ones, the draw batch a
 // material starts, and broken files naming the file and the key.
-#include "engine/material.h"
+#include "engine/graphics/material.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/load_error.h"
+#include "engine/base/load_error.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -1,7 +1,7 @@
 // Particle systems: bursts and rates, lifetimes, world against local space, the emitter shapes,
 // gravity, time scale, the stop action, Play and Stop, the cap, repeatable randomness, the
 // quads they hand the renderer, and their scene-file fields.
-#include "engine/particle_system.h"
+#include "engine/graphics/particle_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/load_error.h"
-#include "engine/template.h"
+#include "engine/base/load_error.h"
+#include "engine/core/template.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/load_error.h"
-#include "engine/physics_collider.h"
-#include "engine/physics_hinge_joint.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/physics_system.h"
+#include "engine/base/load_error.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/ui_button.h"
-#include "engine/ui_text.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -1,6 +1,6 @@
 // Tests of the preference store: when it writes, what survives a reopen, and how damaged files
 // and failed writes are handled.
-#include "engine/prefs.h"
+#include "engine/io/prefs.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // The run's random generator: ranges and repeatability.
 #include <gtest/gtest.h>
 
-#include "engine/random.h"
+#include "engine/base/random.h"
 
 TEST(Random, RangesKeepTheirEnds) {
     eng::Random r(7);

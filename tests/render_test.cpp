@@ -16,23 +16,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/key_input.h"
-#include "engine/platform_window.h"
-#include "engine/render_geometry.h"
-#include "engine/render_surface.h"
-#include "engine/render_system.h"
-#include "engine/render_text.h"
-#include "engine/render_world.h"
-#include "engine/sprite_renderer.h"
-#include "engine/ui_button.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_mask.h"
-#include "engine/ui_outline.h"
-#include "engine/ui_system.h"
-#include "engine/ui_text.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window.h"
+#include "engine/render/geometry.h"
+#include "engine/render/render_system.h"
+#include "engine/render/surface.h"
+#include "engine/render/text.h"
+#include "engine/render/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/interface_system.h"
+#include "engine/ui/key_input.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/text.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -649,7 +649,9 @@ struct Translated {
     // A window of 540 by 960 points drawn at 1080 by 1920 pixels (a high-DPI screen).
     Translated() { translator.setSizes({540, 960}, {1080, 1920}); }
     std::vector<eng::PointerEvent> feed(const std::vector<SDL_Event>& events) {
-        for (const SDL_Event& e : events) translator.handle(e, pointers, &keys, requests);
+        for (const SDL_Event& e : events) translator.handle(e, pointers, requests);
+        for (eng::Key k : requests.keys) keys.press(k);
+        requests.keys.clear();
         return pointers.take();
     }
 };

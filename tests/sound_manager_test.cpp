@@ -2,7 +2,7 @@
 // ranges and what the trace records.
 #include <gtest/gtest.h>
 
-#include "engine/audio_source.h"
+#include "engine/audio/audio_source.h"
 #include "services/sound_manager.h"
 #include "test_support.h"
 

@@ -2,8 +2,8 @@
 // pictures, and the SpriteRenderer's fields as scene files write them.
 #include <gtest/gtest.h>
 
-#include "engine/load_error.h"
-#include "engine/sprite_renderer.h"
+#include "engine/base/load_error.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "test_support.h"
 
 using namespace testing_support;

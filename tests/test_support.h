@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "app/game_types.h"
-#include "engine/engine.h"
-#include "engine/load_error.h"
-#include "engine/routine.h"
-#include "engine/type_registry.h"
+#include "engine/base/load_error.h"
+#include "engine/core/engine.h"
+#include "engine/core/routine.h"
+#include "engine/core/type_registry.h"
+#include "engine/runtime/make_engine.h"
 
 namespace testing_support {
 
@@ -111,7 +112,7 @@ inline std::unique_ptr<eng::Engine> makeEngine(const std::string& extra = {}, st
     config.assetFolders.push_back(fixtureFolder() + "/assets");
     config.assetFolders.push_back(eng::defaultAssetFolder());
     config.prefsPath = std::move(prefs);
-    return std::make_unique<eng::Engine>(config);
+    return eng::makeEngine(config);
 }
 
 // Collects trace events for assertions.

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
-#include "engine/camera.h"
-#include "engine/line_renderer.h"
-#include "engine/physics3d_box_collider.h"
-#include "engine/ui_system.h"
-#include "tools/testline.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/physics/box_collider_3d.h"
+#include "engine/ui/interface_system.h"
 #include "test_support.h"
+#include "tools/testline.h"
 
 using namespace testing_support;
 

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/load_error.h"
-#include "engine/physics3d_box_collider.h"
-#include "engine/ui_button.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_mask.h"
-#include "engine/ui_outline.h"
-#include "engine/ui_scroll_view.h"
-#include "engine/ui_system.h"
+#include "engine/base/load_error.h"
+#include "engine/physics/box_collider_3d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/interface_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/scroll_view.h"
 #include "test_support.h"
 
 using namespace testing_support;

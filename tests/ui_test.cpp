@@ -6,14 +6,14 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "engine/load_error.h"
-#include "engine/ui_button.h"
-#include "engine/ui_canvas.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_pointer_events.h"
-#include "engine/ui_scripted_taps.h"
-#include "engine/ui_system.h"
-#include "engine/ui_text.h"
+#include "engine/base/load_error.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/interface_system.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/scripted_taps.h"
+#include "engine/ui/text.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui_scripted_taps.h"
+#include "engine/ui/scripted_taps.h"
 
 struct Options {
     std::string scene;      // a build-list scene name (from --level or --scene)

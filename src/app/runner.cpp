@@ -5,11 +5,12 @@
 #include <map>
 
 #include "app/game_types.h"
-#include "engine/load_error.h"
-#include "engine/key_input.h"
-#include "engine/platform.h"
-#include "engine/render_system.h"
-#include "engine/ui_scripted_taps.h"
+#include "engine/base/load_error.h"
+#include "engine/platform/services.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/make_engine.h"
+#include "engine/ui/key_input.h"
+#include "engine/ui/scripted_taps.h"
 #include "level/level_state_trace.h"
 
 namespace {
@@ -28,7 +29,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
     config.seed = options.seed.value_or(0);
     config.screenWidth = options.width;
     config.screenHeight = options.height;
-    engine_ = std::make_unique<eng::Engine>(config);
+    engine_ = eng::makeEngine(config);
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
         throw eng::LoadError(options.tracePath + ": cannot write the trace file");
     eng::Engine& e = *engine_;

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "app/options.h"
-#include "engine/engine.h"
-#include "engine/render_surface.h"
+#include "engine/core/engine.h"
+#include "engine/render/surface.h"
 
 // A screenshot that could not be made or written; its message names the file.
 class ScreenshotError : public std::runtime_error {

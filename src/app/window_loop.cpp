@@ -4,10 +4,11 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/audio_output.h"
-#include "engine/load_error.h"
-#include "engine/platform.h"
-#include "engine/render_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/base/load_error.h"
+#include "engine/platform/services.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/window_input.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         session_ = std::make_unique<GameSession>(options_, [&window](eng::Engine& e) {
             std::string audioError;
             if (auto audio = eng::makeSdlAudioOutput(audioError))
-                e.setAudio(std::move(audio));
+                e.system<eng::AudioSystem>()->setOutput(std::move(audio));
             else
                 std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
             e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
@@ -63,7 +64,7 @@ WindowLoop::~WindowLoop() {
 bool WindowLoop::step() {
     if (!session_) return false;
     eng::Engine& engine = session_->engine();
-    if (!window_->pollEvents(engine)) return false;
+    if (!eng::pollWindow(*window_, engine)) return false;
     const double now = eng::platform::nowSeconds();
     const double elapsed = now - lastTime_;
     lastTime_ = now;

@@ -6,7 +6,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "engine/platform_window.h"
+#include "engine/platform/window.h"
 
 class WindowLoop {
 public:

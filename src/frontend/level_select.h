@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/audio/clip.h"
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Button;

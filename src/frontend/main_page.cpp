@@ -1,7 +1,7 @@
 #include "frontend/main_page.h"
 
-#include "engine/engine.h"
-#include "engine/platform.h"
+#include "engine/core/engine.h"
+#include "engine/platform/services.h"
 #include "frontend/scene_changers.h"
 #include "services/sound_manager.h"
 

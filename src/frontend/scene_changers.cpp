@@ -1,9 +1,9 @@
 #include "frontend/scene_changers.h"
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/ui_button.h"
-#include "engine/ui_text.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "services/lang.h"
 #include "services/sound_manager.h"
 

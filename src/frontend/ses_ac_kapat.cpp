@@ -1,6 +1,6 @@
 #include "frontend/ses_ac_kapat.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 void SesAcKapat::Start() {
     // Read twice, as the switch reads it: a value other than 0 or 1 leaves both icons alone.

@@ -1,8 +1,8 @@
 // Shows the sound icon that matches the stored sound switch ("Eff") when its scene starts.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 class SesAcKapat : public eng::Component {
 public:

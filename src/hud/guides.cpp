@@ -1,9 +1,9 @@
 #include "hud/guides.h"
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/ui_layout.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/graphics/camera.h"
+#include "engine/ui/layout.h"
+#include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "services/lang.h"
 

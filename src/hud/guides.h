@@ -3,8 +3,8 @@
 // and the win.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Text;

@@ -1,8 +1,8 @@
 #include "hud/keyboard_shortcuts.h"
 
-#include "engine/engine.h"
-#include "engine/key_input.h"
-#include "engine/ui_pointer_events.h"
+#include "engine/core/engine.h"
+#include "engine/ui/key_input.h"
+#include "engine/ui/pointer_events.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 

@@ -2,7 +2,7 @@
 // resumes it.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 class KeyboardShortcuts : public eng::Component {
 public:

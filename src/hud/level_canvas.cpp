@@ -1,8 +1,8 @@
 #include "hud/level_canvas.h"
 
-#include "engine/engine.h"
-#include "engine/sprite_renderer.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "services/lang.h"
 

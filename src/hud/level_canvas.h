@@ -1,8 +1,8 @@
 // The level label: "Level " or "Bölüm " followed by the level number, written once at start.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Text;

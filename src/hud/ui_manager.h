@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/events.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/audio/clip.h"
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/events.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Camera;

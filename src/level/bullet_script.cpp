@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/engine.h"
-#include "engine/physics_collider.h"
-#include "engine/physics_system.h"
-#include "engine/template.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
 #include "level/game_manager.h"
 
 namespace {

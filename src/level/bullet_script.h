@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 struct Template;

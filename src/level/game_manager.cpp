@@ -1,10 +1,10 @@
 #include "level/game_manager.h"
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/sprite_renderer.h"
-#include "engine/template.h"
-#include "engine/ui_text.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "level/win_text_random.h"
 #include "services/sound_manager.h"
 

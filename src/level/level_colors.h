@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "engine/math.h"
+#include "engine/base/math.h"
 
 namespace palette {
 constexpr eng::Color kPraiseRed{0.95686275f, 0.2784314f, 0.2784314f, 1};

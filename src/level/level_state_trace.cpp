@@ -1,6 +1,6 @@
 #include "level/level_state_trace.h"
 
-#include "engine/trace.h"
+#include "engine/io/trace.h"
 #include "level/game_manager.h"
 
 void watchLevelState(eng::Trace& trace) {

@@ -1,6 +1,6 @@
 #include "level/level_timers.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "level/game_manager.h"
 
 void GameOverAfterSec::Start() {

@@ -2,7 +2,7 @@
 // and a hider that takes its object away when the level ends.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/core/component.h"
 
 // Loses the level after `Seconds` of game time, if it is being played and not won by then.
 class GameOverAfterSec : public eng::Component {

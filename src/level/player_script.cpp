@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
-#include "engine/physics_hinge_joint.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/template.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/rigidbody.h"
 #include "level/game_manager.h"
 #include "services/sound_manager.h"
 

@@ -1,7 +1,7 @@
 #include "level/win_text_random.h"
 
-#include "engine/engine.h"
-#include "engine/ui_text.h"
+#include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "level/level_colors.h"
 #include "services/lang.h"

@@ -2,8 +2,8 @@
 // suit the level, written once when it starts.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class Text;

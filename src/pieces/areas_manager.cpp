@@ -1,8 +1,8 @@
 #include "pieces/areas_manager.h"
 
-#include "engine/engine.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/sprite_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/rigidbody.h"
 #include "level/game_manager.h"
 
 namespace {

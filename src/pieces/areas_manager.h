@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/physics_hinge_joint.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/physics/hinge_joint.h"
 
 namespace eng {
 class Rigidbody;

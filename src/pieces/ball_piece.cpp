@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/physics_collider.h"
-#include "engine/physics_rigidbody.h"
-#include "engine/sprite_renderer.h"
-#include "engine/template.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "level/game_manager.h"
 #include "pieces/line_piece.h"
 #include "services/sound_manager.h"

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "engine/audio_clip.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/audio/clip.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 struct Template;

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/animator.h"
-#include "engine/engine.h"
-#include "engine/line_renderer.h"
-#include "engine/material.h"
-#include "engine/particle_system.h"
-#include "engine/physics_collider.h"
-#include "engine/sprite_renderer.h"
-#include "engine/template.h"
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/graphics/particle_system.h"
+#include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
 #include "level/game_manager.h"
 
 namespace {

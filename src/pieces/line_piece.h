@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 struct Template;

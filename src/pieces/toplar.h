@@ -1,7 +1,7 @@
 // A ball of a level: its burst follows the level's colour scheme.
 #pragma once
 
-#include "engine/handle.h"
+#include "engine/core/handle.h"
 #include "pieces/ball_piece.h"
 
 class GameManager;

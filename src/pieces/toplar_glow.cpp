@@ -1,8 +1,8 @@
 #include "pieces/toplar_glow.h"
 
-#include "engine/engine.h"
-#include "engine/sprite_renderer.h"
-#include "engine/template.h"
+#include "engine/core/engine.h"
+#include "engine/core/template.h"
+#include "engine/graphics/sprite_renderer.h"
 
 void ToplarGlow::Start() {
     auto& res = engine().resources();

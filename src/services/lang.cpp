@@ -1,7 +1,7 @@
 // Picking the texts for the device's language, and cheers by number.
 #include "services/lang.h"
 
-#include "engine/platform.h"
+#include "engine/platform/services.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "services/sound_manager.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 eng::Ref<SoundManager> SoundManager::instance;
 

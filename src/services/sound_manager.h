@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio_source.h"
-#include "engine/component.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
 
 class SoundManager : public eng::Component {
 public:

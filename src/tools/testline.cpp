@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/line_renderer.h"
-#include "engine/material.h"
-#include "engine/physics3d_box_collider.h"
-#include "engine/ui_system.h"
+#include "engine/core/engine.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/material.h"
+#include "engine/physics/box_collider_3d.h"
+#include "engine/ui/interface_system.h"
 
 float Testline::colliderTurn(eng::Vec3 start, eng::Vec3 end) {
     const float dy = std::abs(start.y - end.y), dx = std::abs(start.x - end.x);

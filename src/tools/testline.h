@@ -2,9 +2,9 @@
 // drag to stretch, release to fix); each finished line gets a 3D box collider along it.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/math.h"
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class LineRenderer;

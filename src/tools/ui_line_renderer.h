@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/ui_image.h"
+#include "engine/base/math.h"
+#include "engine/ui/image.h"
 
 class UILineRenderer : public eng::Image {
 public:

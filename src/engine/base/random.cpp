@@ -1,0 +1,19 @@
+#include "engine/base/random.h"
+
+namespace eng {
+
+int Random::range(int a, int b) {
+    if (b <= a) return a;
+    return std::uniform_int_distribution<int>(a, b - 1)(generator_);
+}
+
+float Random::range(float a, float b) {
+    if (b <= a) return a;
+    // Draw on a fine integer grid so both ends can come up.
+    constexpr uint32_t steps = 1u << 24;
+    const uint32_t k = std::uniform_int_distribution<uint32_t>(0, steps)(generator_);
+    if (k == steps) return b;
+    return a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+}
+
+}  // namespace eng

@@ -1,0 +1,131 @@
+// The engine's frame loop, written once in its order, and the engine's own settings. Scene loading,
+// object lifetimes, look-ups and routines have files of their own (engine_*.cpp).
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+void Engine::frame(double realSeconds, bool draw) {
+    ++frameCount_;
+    realTime_ += realSeconds;
+    stampTrace();
+    for (auto& s : systems_) s->readInput();                             // 1 input
+    applyPendingLoad();                                                  // 2 scene change
+    const double realDt = std::min<double>(realSeconds, maxDeltaTime_);  // 3 time
+    const double dt = realDt * timeScale_;
+    unscaledDeltaTime_ = static_cast<float>(realDt);
+    deltaTime_ = static_cast<float>(dt);
+    time_ += dt;
+    stampTrace();
+    runStartSteps();                                // 4 start steps
+    runFixedSteps(dt);                              // 5 physics
+    for (auto& s : systems_) s->interfaceEvents();  // 6 interface events
+    observe();
+    runUpdates();  // 7 frame updates
+    observe();
+    runRoutinesAndCalls();  // 8 routines and delayed calls
+    observe();
+    runRemovals();  // 9 end of frame: removals, then preference writes
+    prefs_->flush();
+    if (draw)
+        for (auto& s : systems_) s->draw();  // 10 drawing
+}
+
+Engine::Engine(EngineConfig config)
+    : resources_(config.assetFolders.empty() ? std::vector<std::string>{defaultAssetFolder()}
+                                             : config.assetFolders),
+      prefs_(std::make_unique<PrefStore>(config.prefsPath)),
+      random_(config.seed),
+      screenWidth_(config.screenWidth),
+      screenHeight_(config.screenHeight),
+      fixedDeltaTime_(config.fixedDeltaTime),
+      maxDeltaTime_(config.maxDeltaTime) {
+    prefs_->onChange = [this](const std::string& key, int value) {
+        trace_.emit("prefs", {{"key", key}, {"value", value}});
+    };
+    const std::string buildFile = resources_.locate("build", ".json");
+    if (!buildFile.empty()) buildList_ = BuildList::fromFile(buildFile);
+}
+
+Engine::~Engine() {
+    clearScene();
+    // The survivors of scene loads go last; each removal takes its object out of the list.
+    while (!roots_.empty()) {
+        GameObject& last = *roots_.back();
+        if (last.removed_) {
+            detach(last);
+        } else {
+            removeNow(last);
+        }
+    }
+    systems_.clear();
+    prefs_->flush();
+}
+
+void Engine::addSystem(std::unique_ptr<System> system) {
+    systems_.push_back(std::move(system));
+}
+
+void Engine::setScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
+void Engine::setTimeScale(float scale) {
+    if (scale == timeScale_) return;
+    timeScale_ = std::max(0.0f, scale);
+    trace_.emit("timescale", {{"value", timeScale_}});
+}
+
+const std::vector<Component*>& Engine::updateOrder() {
+    if (orderDirty_) {
+        order_.clear();
+        forEachObject([this](GameObject& o) {
+            for (auto& c : o.components_) order_.push_back(c.get());
+        });
+        orderDirty_ = false;
+    }
+    return order_;
+}
+
+void Engine::runStartSteps() {
+    std::vector<ComponentHandle> batch;
+    batch.swap(pendingStart_);
+    std::vector<ComponentHandle> keep;
+    for (auto& h : batch) {
+        Component* c = h.get();
+        if (!c || c->started_) continue;
+        if (!c->awoken_ || !c->enabled_ || !c->object_->activeInHierarchy()) {
+            keep.push_back(h);
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+    // Components made during the start steps start next frame, after those still waiting.
+    keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
+    pendingStart_.swap(keep);
+}
+
+void Engine::runFixedSteps(double dt) {
+    fixedAccumulator_ += dt;
+    while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
+        fixedAccumulator_ -= fixedDeltaTime_;
+        inFixedStep_ = true;
+        const std::vector<Component*> order = updateOrder();
+        for (Component* c : order)
+            if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->FixedUpdate();
+        for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
+        inFixedStep_ = false;
+        observe();
+    }
+}
+
+void Engine::runUpdates() {
+    const std::vector<Component*> order = updateOrder();
+    for (Component* c : order)
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->Update();
+}
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+// The engine: owns the scene objects, runs the frame loop in its fixed order, and holds the
+// services every component reaches through it (time, resources, preferences, sound, random,
+// trace, scenes). One frame:
+//   1 input  2 scene change  3 time  4 start steps  5 physics (fixed steps)  6 interface events
+//   7 frame updates  8 routines and delayed calls  9 removals, preference writes  10 drawing
+#pragma once
+
+#include <deque>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/base/random.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/system.h"
+#include "engine/io/build_list.h"
+#include "engine/io/prefs.h"
+#include "engine/io/resources.h"
+#include "engine/io/trace.h"
+
+namespace eng {
+
+struct Template;
+
+struct EngineConfig {
+    std::vector<std::string> assetFolders;  // searched in order; empty: the game's own folder
+    std::string prefsPath;                  // empty: keep preferences in memory only
+    uint64_t seed = 0;
+    float fixedDeltaTime = 0.02f;          // game seconds per physics step
+    float maxDeltaTime = 1.0f / 3.0f;      // cap on one frame's real time
+    int screenWidth = 1080, screenHeight = 1920;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- services
+    Resources& resources() { return resources_; }
+    PrefStore& prefs() { return *prefs_; }
+    Random& random() { return random_; }
+    Trace& trace() { return trace_; }
+    const BuildList& buildList() const { return buildList_; }
+    void setBuildList(BuildList list) { buildList_ = std::move(list); }
+    void addSystem(std::unique_ptr<System> system);
+    template <class S>
+    S* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<S*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // --- screen (pixels); the camera's aspect comes from it
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+    float screenAspect() const {
+        return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
+    }
+
+    // --- time
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }  // game seconds
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    // This frame's real seconds, capped like deltaTime() but not scaled (menus move while paused).
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }            // game seconds since the run began
+    double realTime() const { return realTime_; }    // real seconds since the run began
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale);
+    int frameCount() const { return frameCount_; }
+
+    // --- scenes
+    const std::string& sceneName() const { return sceneName_; }
+    int sceneBuildIndex() const { return sceneBuildIndex_; }
+    // Replaces the scene with the build-list scene `name` at the start of the next frame.
+    void loadScene(const std::string& name);
+    // The same with a scene file outside the build list (its "name" and "buildIndex", else the
+    // file's name and the build index of the build-list scene of that name, else 0).
+    void loadSceneFile(const std::string& file);
+    bool loadPending() const { return !pendingScene_.empty() || !pendingSceneFile_.empty(); }
+    // Carries out a pending load now (the first frame also does it); raises LoadError.
+    void applyPendingLoad();
+
+    // --- objects
+    // A new empty object (woken and started like any other); a root when `parent` is null.
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Copies a template into the scene at a world position and rotation; the copy is named like
+    // the template's root with " (Clone)" appended and is woken at once.
+    GameObject* instantiate(const Template& source, Vec3 position, float rotation,
+                            GameObject* parent = nullptr);
+    // Removes the object (with its children) at the end of this frame, or `delay` game seconds
+    // from now; of several scheduled removals the earliest wins.
+    void destroy(GameObject* object, float delay = 0);
+    // Removes one component at the end of this frame.
+    void destroy(Component* component);
+    // The first active object of that name in scene order; "A/B" finds an active B whose parent is
+    // an active A; a leading '/' anchors the path at a root.
+    GameObject* find(std::string_view nameOrPath) const;
+    // Active objects with the tag, in scene order.
+    std::vector<GameObject*> findWithTag(std::string_view tag) const;
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // Calls `visit` for every object in scene order (depth first), active or not.
+    template <class F>
+    void forEachObject(F&& visit) const {
+        for (auto& r : roots_) visitTree(*r, visit);
+    }
+    // Every component of type T in scene order, active or not.
+    template <class T>
+    std::vector<T*> componentsOfType() const {
+        std::vector<T*> out;
+        forEachObject([&](GameObject& o) {
+            for (auto& c : o.components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        });
+        return out;
+    }
+
+    // --- the frame loop
+    // Runs one frame of `realSeconds` of real time.
+    void frame(double realSeconds, bool draw = false);
+
+    // Objects built from files wake only once the whole file is built.
+    void wake(GameObject& root);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneBuilder;
+
+    // Waits and removals compare float durations with double clocks; this keeps a wait of exactly
+    // n frames from slipping a frame through rounding.
+    static constexpr double kTimeEpsilon = 1e-7;
+
+    struct RunningRoutine {
+        ComponentHandle owner;
+        ObjectRef object;
+        Routine routine;
+        size_t next = 0;
+        double resumeAt = 0;
+        int yieldedFrame = 0;
+        bool done = false;
+    };
+    struct DelayedCall {
+        ComponentHandle owner;
+        std::string action;
+        double due;
+    };
+
+    template <class F>
+    static void visitTree(GameObject& o, F& visit) {
+        visit(o);
+        for (size_t i = 0; i < o.children().size(); ++i) visitTree(*o.children()[i], visit);
+    }
+
+    void componentAdded(Component& c);
+    void activateTree(GameObject& root, bool reenable);
+    void objectActivated(GameObject& o);
+    void objectDeactivated(GameObject& o);
+    void attachRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> detach(GameObject& object);
+    void structureChanged() { orderDirty_ = true; }
+    void startRoutine(Component& owner, Routine routine);
+    void invoke(Component& owner, const std::string& action, float delay);
+    void advanceRoutine(RunningRoutine& r);
+
+    const std::vector<Component*>& updateOrder();
+    void runStartSteps();
+    void runFixedSteps(double dt);
+    void runUpdates();
+    void runRoutinesAndCalls();
+    void runRemovals();
+    void removeNow(GameObject& object);
+    void clearScene();
+    void observe() { trace_.checkWatches(); }
+    void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
+
+    Resources resources_;
+    std::unique_ptr<PrefStore> prefs_;
+    Random random_;
+    Trace trace_;
+    BuildList buildList_;
+    std::vector<std::unique_ptr<System>> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> order_;
+    bool orderDirty_ = true;
+    std::vector<ComponentHandle> pendingStart_;
+    std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
+    std::vector<DelayedCall> delayedCalls_;
+    std::vector<ObjectRef> scheduledRemovals_;
+    std::vector<ObjectRef> removalsThisFrame_;
+    std::vector<ComponentHandle> componentRemovals_;
+    int building_ = 0;
+    uint64_t nextSerial_ = 1;
+
+    std::string sceneName_;
+    int sceneBuildIndex_ = -1;
+    std::string pendingScene_, pendingSceneFile_;
+
+    int screenWidth_, screenHeight_;
+    float fixedDeltaTime_, maxDeltaTime_;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float timeScale_ = 1;
+    double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
+    int frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace eng

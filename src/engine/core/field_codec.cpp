@@ -1,0 +1,117 @@
+#include "engine/core/field_codec.h"
+
+#include <limits>
+
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+
+namespace eng {
+namespace {
+
+float number(const Json& j, LoadContext& ctx, const char* what) {
+    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + j.dump());
+    return j.get<float>();
+}
+
+void readVector(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
+                const char* what) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        ctx.fail(std::string("expected ") + what + ", got " + j.dump());
+    for (size_t i = 0; i < j.size(); ++i) out[i] = number(j[i], ctx, what);
+}
+
+}  // namespace
+
+void FieldCodec<int>::read(const Json& j, int& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
+    const auto v = j.get<long long>();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        ctx.fail("integer out of range: " + j.dump());
+    out = static_cast<int>(v);
+}
+
+void FieldCodec<float>::read(const Json& j, float& out, LoadContext& ctx) {
+    out = number(j, ctx, "a number");
+}
+
+void FieldCodec<bool>::read(const Json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) ctx.fail("expected true or false, got " + j.dump());
+    out = j.get<bool>();
+}
+
+void FieldCodec<std::string>::read(const Json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) ctx.fail("expected a string, got " + j.dump());
+    out = j.get<std::string>();
+}
+
+void FieldCodec<Vec2>::read(const Json& j, Vec2& out, LoadContext& ctx) {
+    float v[2] = {0, 0};
+    readVector(j, v, 2, 2, ctx, "[x, y]");
+    out = {v[0], v[1]};
+}
+
+void FieldCodec<Vec3>::read(const Json& j, Vec3& out, LoadContext& ctx) {
+    float v[3] = {0, 0, 0};
+    readVector(j, v, 2, 3, ctx, "[x, y] or [x, y, z]");
+    out = {v[0], v[1], v[2]};
+}
+
+void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
+    float v[4] = {1, 1, 1, 1};
+    readVector(j, v, 3, 4, ctx, "[r, g, b] or [r, g, b, a]");
+    out = {v[0], v[1], v[2], v[3]};
+}
+
+GameObject* readReference(const Json& j, LoadContext& ctx) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_object() || !j.contains("ref") || j.size() != 1)
+        ctx.fail("expected a reference {\"ref\": \"Path\"}, got " + j.dump());
+    const Json& path = j["ref"];
+    if (path.is_null()) return nullptr;
+    if (!path.is_string()) ctx.fail("a reference's path must be a string, got " + path.dump());
+    return ctx.resolve(path.get<std::string>());
+}
+
+void FieldCodec<ObjectRef>::read(const Json& j, ObjectRef& out, LoadContext& ctx) {
+    out = readReference(j, ctx);
+}
+
+void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>& out,
+                                            LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list of bindings, got " + j.dump());
+    out.clear();
+    for (const Json& b : j) {
+        if (!b.is_object() || !b.contains("ref") || !b.contains("call") || b.size() != 2 ||
+            !b["call"].is_string())
+            ctx.fail("expected a binding {\"ref\": \"Path\", \"call\": \"Type.Action\"}, got " +
+                     b.dump());
+        GameObject* target = readReference(Json{{"ref", b["ref"]}}, ctx);
+        if (!target) ctx.fail("a binding needs a target object");
+        const std::string call = b["call"].get<std::string>();
+        const auto dot = call.find('.');
+        if (dot == std::string::npos) ctx.fail("a binding's call must read Type.Action: '" + call + "'");
+        const TypeInfo* type = TypeRegistry::instance().find(call.substr(0, dot));
+        if (!type) ctx.fail("unknown component type '" + call.substr(0, dot) + "' in binding");
+        const ActionInfo* action = type->action(call.substr(dot + 1));
+        if (!action) ctx.fail("component type '" + type->name + "' has no action '" +
+                              call.substr(dot + 1) + "'");
+        bool present = false;
+        for (auto& c : target->components()) present = present || &c->type() == type;
+        if (!present) ctx.fail("object '" + target->path() + "' has no " + type->name + " to call");
+        out.push_back({target, type, action});
+    }
+}
+
+void FieldCodec<std::vector<Vec2>>::read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    out.clear();
+    for (const Json& p : j) FieldCodec<Vec2>::read(p, out.emplace_back(), ctx);
+}
+
+void FieldCodec<std::vector<Vec3>>::read(const Json& j, std::vector<Vec3>& out, LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    out.clear();
+    for (const Json& p : j) FieldCodec<Vec3>::read(p, out.emplace_back(), ctx);
+}
+
+}  // namespace eng

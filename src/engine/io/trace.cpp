@@ -1,0 +1,76 @@
+#include "engine/io/trace.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+// Numbers rounded to millionths keep lines short and stable across platforms (floats printed
+// as doubles would show their binary noise).
+double rounded(double t) { return std::round(t * 1e6) / 1e6; }
+
+void roundNumbers(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        j = rounded(j.get<double>());
+    } else if (j.is_structured()) {
+        for (auto& item : j) roundNumbers(item);
+    }
+}
+}  // namespace
+
+Trace::~Trace() {
+    if (out_) std::fflush(out_);
+    if (ownsFile_ && out_) std::fclose(out_);
+}
+
+bool Trace::open(const std::string& target) {
+    if (target == "-") {
+        out_ = stdout;
+        return true;
+    }
+    out_ = std::fopen(target.c_str(), "w");
+    ownsFile_ = out_ != nullptr;
+    return out_ != nullptr;
+}
+
+void Trace::emit(const std::string& event, nlohmann::json fields) {
+    if (!enabled()) return;
+    // Ordered, so every line reads event first, then its fields, then the stamps.
+    nlohmann::ordered_json line;
+    line["event"] = event;
+    roundNumbers(fields);
+    for (auto& [key, value] : fields.items()) line[key] = value;
+    line["frame"] = frame_;
+    line["t"] = rounded(realTime_);
+    line["gt"] = rounded(gameTime_);
+    if (sink_) sink_(nlohmann::json(line));
+    if (out_) {
+        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::fputs(text.c_str(), out_);
+        std::fputc('\n', out_);
+    }
+}
+
+void Trace::watchBool(std::string event, nlohmann::json extra, std::function<bool()> read) {
+    watches_.push_back({std::move(event), std::move(extra),
+                        [read = std::move(read)] { return nlohmann::json(read()); }, nullptr});
+}
+
+void Trace::watchInt(std::string event, nlohmann::json extra, std::function<int()> read) {
+    watches_.push_back({std::move(event), std::move(extra),
+                        [read = std::move(read)] { return nlohmann::json(read()); }, nullptr});
+}
+
+void Trace::checkWatches() {
+    if (!enabled()) return;
+    for (auto& w : watches_) {
+        nlohmann::json value = w.read();
+        if (value == w.last) continue;
+        w.last = value;
+        nlohmann::json fields = w.extra;
+        fields["value"] = value;
+        emit(w.event, fields);
+    }
+}
+
+}  // namespace eng

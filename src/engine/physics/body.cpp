@@ -1,0 +1,39 @@
+// Reading a pose off an object's world map, and the mass a bare dynamic body needs.
+#include "engine/physics/body.h"
+
+#include <cmath>
+
+namespace eng {
+namespace {
+
+// A dynamic body needs some inertia to turn: one with no shapes turns like a unit disc.
+constexpr float kBareInertiaPerMass = 0.5f;
+
+}  // namespace
+
+Pose Pose::of(const Affine2& world) {
+    Pose pose;
+    pose.p.Set(world.tx, world.ty);
+    // The direction of the object's x axis is its rotation (a mirrored x shows in the shapes).
+    const float length = std::sqrt(world.a * world.a + world.b * world.b);
+    if (length > 0) {
+        pose.q.c = world.a / length;
+        pose.q.s = world.b / length;
+    } else {
+        pose.q.SetIdentity();
+    }
+    return pose;
+}
+
+void ensureInertia(b2Body& body) {
+    const b2Vec2 centre = body.GetLocalCenter();
+    const float mass = body.GetMass();
+    if (body.GetInertia() - mass * b2Dot(centre, centre) > b2_epsilon) return;
+    b2MassData data;
+    data.mass = mass > 0 ? mass : 1.0f;
+    data.center = centre;
+    data.I = data.mass * (kBareInertiaPerMass + b2Dot(centre, centre));
+    body.SetMassData(&data);
+}
+
+}  // namespace eng

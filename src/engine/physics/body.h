@@ -1,0 +1,75 @@
+// The physics system's bookkeeping, kept inside the physics components: which Box2D body stands
+// for which object, the poses the system last saw, and each collider's fixture.
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/physics/shape.h"
+#include "engine/physics/triggers.h"
+
+namespace eng {
+
+class GameObject;
+class Rigidbody;
+
+// A place in the world: position and rotation (no angle: reading one from a map costs a trig
+// call, and comparing poses needs none).
+struct Pose {
+    b2Vec2 p{0, 0};
+    b2Rot q{0};
+
+    // The rigid part of an object's world map (its scale stays in the shapes).
+    static Pose of(const Affine2& world);
+    bool operator==(const Pose& o) const {
+        return p.x == o.p.x && p.y == o.p.y && q.c == o.q.c && q.s == o.q.s;
+    }
+};
+
+// An object's own placement relative to its parent, to tell cheaply whether a world map read
+// earlier still holds.
+struct Placement {
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale;
+    bool operator==(const Placement&) const = default;
+};
+
+// One Box2D body and the object whose transform it follows (kinematic, static) or drives
+// (dynamic).
+struct BodyLink {
+    b2Body* body = nullptr;
+    GameObject* object = nullptr;
+    Pose seen;              // the object's pose when the system last read or wrote it
+    b2Transform prevXf;     // the body's pose at the end of the last step
+    float prevAngle = 0;    // and its angle (unwrapped, as Box2D keeps it)
+    Affine2 world;          // the object's world map at this step
+    Pose spawn;             // where the object was when it joined the world: bodies are made at
+    bool hasSpawn = false;  // the next step, and their first sweep starts from there
+    bool fresh = true;      // made, or turned between static and moving, in this step
+};
+
+// Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.
+void ensureInertia(b2Body& body);
+
+// One collider's place in the world.
+struct ColliderLink {
+    FixtureTag tag;
+    b2Fixture* fixture = nullptr;
+    BodyLink* body = nullptr;    // the body its fixture is on
+    Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
+    BodyLink own;                // its own static body while it has no owner
+    std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
+    std::vector<Placement> placements;         // its object's, then each ancestor's, when
+    Affine2 world;                             // its object's world map was read
+    Pose pose;                                 // (and the rigid part of that map)
+    ShapeDesc built;                           // what its fixture was built from
+    bool registered = false;
+    bool needsOwner = true;  // look for its owner at the next step
+    bool changed = false;    // its fixture was made or rebuilt, or its body changed kind, in this
+                             // step: it is swept even if its body stood still
+};
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+// Colliders: the shapes objects have in the physics world. A collider belongs to the body of the
+// nearest object at or above its own that has a Rigidbody, else to a static body of its own that
+// follows its object. Shapes scale with the object's world scale. Fields may change at any time;
+// the change takes effect at the next physics step.
+#pragma once
+
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/core/component.h"
+#include "engine/physics/body.h"
+
+namespace eng {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset{};  // the shape's centre in the object's local space
+
+    // The Rigidbody whose body it is on; nullptr when it has a static body of its own.
+    Rigidbody* attachedRigidbody() const;
+    // Describes the shape in a body's frame; `toBody` maps the object's local space there.
+    virtual void describe(const Affine2& toBody, ShapeDesc& out) const = 0;
+
+    // It joins the world when enabled on an active object and leaves it otherwise.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    ColliderLink link_;
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    // A circle about the offset, its radius times the larger world scale.
+    void describe(const Affine2& toBody, ShapeDesc& out) const override;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};
+    // A box about the offset, its corners mapped through the world scale.
+    void describe(const Affine2& toBody, ShapeDesc& out) const override;
+};
+
+class EdgeCollider : public Collider {
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+    bool loop = false;  // joins the last point back to the first
+    // A chain through the points (moved by the offset).
+    void describe(const Affine2& toBody, ShapeDesc& out) const override;
+};
+
+}  // namespace eng

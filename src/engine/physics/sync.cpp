@@ -1,0 +1,265 @@
+// Keeping the Box2D world in step with the scene: bodies follow their objects (or, dynamic, move
+// them), fixtures follow their colliders' shapes and owners, hinges follow their bodies.
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/hinge_joint.h"
+#include "engine/physics/physics_system.h"  // the members defined here
+#include "engine/physics/rigidbody.h"
+
+namespace eng {
+namespace {
+
+b2BodyType box2dType(const Rigidbody& rb) {
+    switch (rb.bodyType) {
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Dynamic:
+            break;
+    }
+    // A frozen dynamic body stands still where its transform puts it; Box2D's kinematic body
+    // at rest is exactly that, and joints and gravity leave it alone.
+    return rb.constraints == RigidbodyConstraints::FreezeAll ? b2_kinematicBody : b2_dynamicBody;
+}
+
+// Maps the object's local space into the frame of a body at `pose`.
+Affine2 relativeTo(const Pose& pose, const Affine2& world) {
+    const float c = pose.q.c, s = pose.q.s;
+    const float dx = world.tx - pose.p.x, dy = world.ty - pose.p.y;
+    return {c * world.a + s * world.b,  -s * world.a + c * world.b, c * world.c + s * world.d,
+            -s * world.c + c * world.d, c * dx + s * dy,             -s * dx + c * dy};
+}
+
+// The turn from `angle` to the pose's rotation, the short way round.
+float shortTurn(float angle, const Pose& pose) {
+    return std::remainder(pose.q.GetAngle() - angle, 2.0f * b2_pi);
+}
+
+// Whether the object still has the parents it had when its owner was found.
+bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject& object) {
+    size_t i = 0;
+    for (const GameObject* p = object.parent(); p; p = p->parent(), ++i)
+        if (i >= known.size() || known[i] != p) return false;
+    return i == known.size();
+}
+
+Placement placementOf(const GameObject& o) {
+    return {o.localPosition(), o.localRotation(), o.localScale()};
+}
+
+// Reads the collider object's world map again only when it or an ancestor was moved: most
+// colliders stand still, and composing the map costs a sine and cosine per level.
+void refreshWorld(ColliderLink& l, const GameObject& object) {
+    bool same = l.placements.size() == l.ancestors.size() + 1;
+    for (size_t i = 0; same && i < l.placements.size(); ++i)
+        same = l.placements[i] == placementOf(i == 0 ? object : *l.ancestors[i - 1]);
+    if (same) return;
+    l.placements.clear();
+    l.placements.push_back(placementOf(object));
+    for (const GameObject* a : l.ancestors) l.placements.push_back(placementOf(*a));
+    l.world = object.localToWorld();
+    l.pose = Pose::of(l.world);
+}
+
+// Whether the body moved (or turned) since the end of the last step.
+bool movedThisStep(const BodyLink& b) {
+    const b2Vec2& p = b.body->GetPosition();
+    return b.body->GetAngle() != b.prevAngle || p.x != b.prevXf.p.x || p.y != b.prevXf.p.y;
+}
+
+}  // namespace
+
+Rigidbody* PhysicsSystem::rigidbodyOn(const GameObject& object) {
+    for (auto& c : object.components()) {
+        auto* rb = dynamic_cast<Rigidbody*>(c.get());
+        if (rb && rb->registered_) return rb;
+    }
+    return nullptr;
+}
+
+void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale) {
+    if (!link.body) {
+        // Its first sweep starts where the object joined the world: a bullet made at the gun
+        // and moved by its first FixedUpdate still meets what lies between.
+        const Pose start = link.hasSpawn ? link.spawn : pose;
+        link.hasSpawn = false;
+        const float startAngle = start.q.GetAngle();
+        b2BodyDef def;
+        def.type = type;
+        def.position = pose.p;
+        def.angle = startAngle + shortTurn(startAngle, pose);
+        def.gravityScale = gravityScale;
+        link.body = world_.CreateBody(&def);
+        link.seen = pose;
+        link.prevXf = b2Transform(start.p, start.q);
+        link.prevAngle = startAngle;
+        link.fresh = true;
+        return;
+    }
+    if (link.body->GetType() != type) link.body->SetType(type);
+    if (link.body->GetGravityScale() != gravityScale) link.body->SetGravityScale(gravityScale);
+    if (pose == link.seen) return;
+    // Moved by a script: the body jumps there.
+    const float angle = link.body->GetAngle();
+    link.body->SetTransform(pose.p, angle + shortTurn(angle, pose));
+    link.seen = pose;
+}
+
+void PhysicsSystem::syncBodies() {
+    for (Rigidbody* rb : bodies_) {
+        BodyLink& b = rb->link_;
+        b.world = b.object->localToWorld();
+        const bool hadBody = b.body != nullptr;
+        follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
+        // Turning static or moving changes which pairs count: its colliders look at theirs again.
+        if (hadBody && rb->madeAs_ != rb->bodyType &&
+            (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
+            b.fresh = true;
+        rb->madeAs_ = rb->bodyType;
+        if (b.body->GetType() == b2_dynamicBody) {
+            ensureInertia(*b.body);  // a change of type recomputes the mass
+        } else {
+            // Followers never need Box2D's solver (and a frozen body stands still): asleep, they
+            // stay out of its islands.
+            b.body->SetAwake(false);
+        }
+    }
+}
+
+void PhysicsSystem::findOwner(Collider& collider) {
+    ColliderLink& l = collider.link_;
+    l.owner = nullptr;
+    l.ancestors.clear();
+    l.placements.clear();
+    GameObject& object = collider.gameObject();
+    for (GameObject* o = &object; o; o = o->parent()) {
+        if (o != &object) l.ancestors.push_back(o);
+        if (!l.owner) l.owner = rigidbodyOn(*o);
+    }
+    l.needsOwner = false;
+}
+
+void PhysicsSystem::syncCollider(Collider& collider) {
+    ColliderLink& l = collider.link_;
+    GameObject& object = collider.gameObject();
+    if (ownersDirty_ || l.needsOwner || !sameAncestors(l.ancestors, object)) findOwner(collider);
+    refreshWorld(l, object);
+
+    BodyLink* target = nullptr;
+    if (l.owner) {
+        target = &l.owner->link_;
+        l.own.hasSpawn = false;  // if it falls back on a body of its own, that starts afresh
+        if (l.own.body) {
+            if (l.body == &l.own) dropFixture(collider);
+            destroyBody(l.own);
+        }
+    } else {
+        target = &l.own;
+        l.own.object = &object;
+        l.own.world = l.world;
+        follow(l.own, l.pose, b2_staticBody, 1.0f);
+    }
+    if (l.body != target) {
+        dropFixture(collider);
+        l.body = target;
+    }
+    l.tag.nonStatic = l.owner && !l.owner->isStatic();
+
+    scratch_.clear();
+    collider.describe(relativeTo(target->seen, l.world), scratch_);
+    scratch_.trigger = collider.isTrigger;
+    // Its body turned static or moving: which of its pairs count changed.
+    if (target->fresh) l.changed = true;
+    if (l.fixture && scratch_.sameAs(l.built)) return;
+    if (!scratch_.buildable()) {
+        // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
+        if (l.fixture) {
+            dropFixture(collider);
+            triggers_.forget(l.tag);
+        }
+        l.body = target;
+        return;
+    }
+    b2Body& body = *target->body;
+    if (l.fixture) body.DestroyFixture(l.fixture);
+    l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
+    l.built = scratch_;
+    // Pairs it touched on its old body or with its old shape stay known: a collider that changes
+    // body or size is not reported again to what it already touched.
+    l.changed = true;
+    if (body.GetType() == b2_dynamicBody) ensureInertia(body);
+}
+
+void PhysicsSystem::syncJoints() {
+    for (HingeJoint* h : hinges_) {
+        if (ownersDirty_ || !h->rigidbody_) {
+            h->rigidbody_ = rigidbodyOn(h->gameObject());
+            if (!h->rigidbody_ && !h->warned_) {
+                std::fprintf(stderr,
+                             "physics: HingeJoint on '%s' has no enabled Rigidbody on its object; "
+                             "it holds nothing until it has one\n",
+                             h->gameObject().path().c_str());
+                h->warned_ = true;
+            }
+        }
+        b2Body* body = h->rigidbody_ ? h->rigidbody_->link_.body : nullptr;
+        if (h->joint_ && (h->jointBody_ != body || !(h->jointAnchor_ == h->anchor))) destroyJoint(*h);
+        if (!body) continue;
+        if (!h->joint_) {
+            const Vec2 at = h->rigidbody_->link_.world.apply(h->anchor);
+            b2RevoluteJointDef def;
+            def.Initialize(ground_, body, b2Vec2(at.x, at.y));
+            h->joint_ = static_cast<b2RevoluteJoint*>(world_.CreateJoint(&def));
+            h->jointBody_ = body;
+            h->jointAnchor_ = h->anchor;
+        }
+        applyMotor(*h);
+    }
+}
+
+void PhysicsSystem::applyMotor(HingeJoint& hinge) {
+    b2RevoluteJoint& joint = *hinge.joint_;
+    const float speed = hinge.motor_.motorSpeed * kDegToRad;
+    if (joint.IsMotorEnabled() != hinge.useMotor) joint.EnableMotor(hinge.useMotor);
+    if (joint.GetMotorSpeed() != speed) joint.SetMotorSpeed(speed);
+    if (joint.GetMaxMotorTorque() != hinge.motor_.maxMotorTorque)
+        joint.SetMaxMotorTorque(hinge.motor_.maxMotorTorque);
+}
+
+void PhysicsSystem::writeBack() {
+    for (Rigidbody* rb : bodies_) {
+        BodyLink& b = rb->link_;
+        if (b.body->GetType() != b2_dynamicBody || !movedThisStep(b)) continue;
+        const b2Vec2& p = b.body->GetPosition();
+        GameObject& o = *b.object;
+        o.setPosition({p.x, p.y, o.position().z});
+        o.setRotation(b.body->GetAngle() * kRadToDeg);
+        b.seen = Pose::of(o.localToWorld());
+    }
+}
+
+void PhysicsSystem::findMovers() {
+    movers_.clear();
+    for (Collider* c : colliders_) {
+        ColliderLink& l = c->link_;
+        if (!l.fixture) continue;
+        const BodyLink& b = *l.body;
+        if (!l.changed && !movedThisStep(b)) continue;
+        Mover m;
+        m.tag = &l.tag;
+        m.fixture = l.fixture;
+        m.motion.to = b.body->GetTransform();
+        m.motion.toAngle = b.body->GetAngle();
+        m.motion.from = b.prevXf;
+        m.motion.fromAngle = b.prevAngle;
+        m.motion.localCenter = b.body->GetLocalCenter();
+        m.pairsKnown = !l.changed;
+        movers_.push_back(m);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+#include "engine/platform/services.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace eng::platform {
+namespace {
+std::string& languageOverride() {
+    static std::string code;
+    return code;
+}
+std::function<void(const std::string&)>& openHandler() {
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+std::string lowerLanguagePart(const char* locale) {
+    std::string code;
+    for (const char* p = locale; *p && *p != '_' && *p != '-' && *p != '.'; ++p)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return code;
+}
+}  // namespace
+
+std::string deviceLanguage() {
+    if (!languageOverride().empty()) return languageOverride();
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = lowerLanguagePart(locales[0].language);
+        SDL_free(locales);
+    }
+    return code.empty() ? "en" : code;
+}
+
+void setLanguageOverride(const std::string& code) { languageOverride() = lowerLanguagePart(code.c_str()); }
+
+std::string preferenceFolder() {
+    std::string folder;
+    if (char* path = SDL_GetPrefPath("RingBreaker", "RingBreaker")) {
+        folder = path;
+        SDL_free(path);
+    }
+    return folder;
+}
+
+std::string programFolder() {
+    std::string folder;
+    if (char* path = SDL_GetBasePath()) {
+        folder = path;
+        SDL_free(path);
+    }
+    return folder;
+}
+
+bool openAddress(const std::string& address) {
+    if (openHandler()) {
+        openHandler()(address);
+        return true;
+    }
+    return SDL_OpenURL(address.c_str()) == 0;
+}
+
+void setOpenAddressHandler(std::function<void(const std::string&)> handler) {
+    openHandler() = std::move(handler);
+}
+
+double nowSeconds() {
+    static const Uint64 frequency = SDL_GetPerformanceFrequency();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+}  // namespace eng::platform

@@ -1,0 +1,187 @@
+// The SDL window, its renderer and its events.
+#include "engine/platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+
+namespace eng {
+namespace {
+constexpr float kShareOfDesktopHeight = 0.9f;
+constexpr float kAspect = 9.0f / 16.0f;  // width over height
+}  // namespace
+
+// --- events ----------------------------------------------------------------------------------
+
+void WindowEventTranslator::setSizes(Vec2 windowSize, Vec2 drawableSize) {
+    windowSize_ = {std::max(windowSize.x, 1.0f), std::max(windowSize.y, 1.0f)};
+    drawableSize_ = drawableSize;
+}
+
+// The mouse is pointer 0 unless a finger holds it; fingers take the lowest id left.
+int WindowEventTranslator::freePointerId() const {
+    int id = 0;
+    auto taken = [this](int candidate) {
+        if (mouseDown_ && candidate == 0) return true;
+        return std::any_of(fingers_.begin(), fingers_.end(),
+                           [candidate](const auto& f) { return f.second == candidate; });
+    };
+    while (taken(id)) ++id;
+    return id;
+}
+
+void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointers,
+                                   WindowRequests& requests) {
+    const Vec2 mouseScale{drawableSize_.x / windowSize_.x, drawableSize_.y / windowSize_.y};
+    auto mouseAt = [&](int x, int y) {
+        return Vec2{static_cast<float>(x) * mouseScale.x, static_cast<float>(y) * mouseScale.y};
+    };
+    auto fingerAt = [&](const SDL_TouchFingerEvent& f) {
+        return Vec2{f.x * drawableSize_.x, f.y * drawableSize_.y};
+    };
+    switch (event.type) {
+        case SDL_QUIT:
+            requests.quit = true;
+            return;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& b = event.button;
+            if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (down == mouseDown_) return;  // a lost release or a doubled press
+            // The id is chosen while the mouse is not counted as holding one.
+            const int id = down ? freePointerId() : mouseId_;
+            mouseDown_ = down;
+            mouseId_ = id;
+            if (down)
+                pointers.down(mouseAt(b.x, b.y), id);
+            else
+                pointers.up(mouseAt(b.x, b.y), id);
+            return;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            pointers.move(mouseAt(event.motion.x, event.motion.y), mouseId_);
+            return;
+        case SDL_FINGERDOWN: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            if (fingers_.count(event.tfinger.fingerId)) return;
+            const int id = freePointerId();
+            fingers_[event.tfinger.fingerId] = id;
+            pointers.down(fingerAt(event.tfinger), id);
+            return;
+        }
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            auto it = fingers_.find(event.tfinger.fingerId);
+            if (it == fingers_.end()) return;
+            if (event.type == SDL_FINGERMOTION) {
+                pointers.move(fingerAt(event.tfinger), it->second);
+            } else {
+                pointers.up(fingerAt(event.tfinger), it->second);
+                fingers_.erase(it);
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            float notches = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches != 0) pointers.wheel(mouseAt(x, y), notches);
+            return;
+        }
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return;
+            if (event.key.keysym.sym == SDLK_SPACE) requests.keys.push_back(Key::Space);
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
+                requests.keys.push_back(Key::Escape);
+            return;
+        default:
+            return;
+    }
+}
+
+// --- the window ------------------------------------------------------------------------------
+
+std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Rect usable{0, 0, 540, 960};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float height = static_cast<float>(usable.h) * kShareOfDesktopHeight;
+    float width = height * kAspect;
+    // A desktop narrower than it is tall (a turned monitor) limits the width instead.
+    if (width > static_cast<float>(usable.w) * kShareOfDesktopHeight) {
+        width = static_cast<float>(usable.w) * kShareOfDesktopHeight;
+        height = width / kAspect;
+    }
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(width), static_cast<int>(height),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    return std::unique_ptr<Window>(new Window(window, renderer));
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+    updateSizes();
+}
+
+Window::~Window() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::drawableSize(int& width, int& height) const {
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0)
+        SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::updateSizes() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    drawableSize(dw, dh);
+    translator_.setSizes({static_cast<float>(ww), static_cast<float>(wh)},
+                         {static_cast<float>(dw), static_cast<float>(dh)});
+}
+
+void Window::pollEvents(PointerInput& pointers, WindowRequests& requests) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        const bool wasResized = requests.resized;
+        requests.resized = false;
+        translator_.handle(event, pointers, requests);
+        // Later events of this batch are already in the new size.
+        if (requests.resized) updateSizes();
+        requests.resized = requests.resized || wasResized;
+    }
+}
+
+void Window::present() { SDL_RenderPresent(renderer_); }
+
+}  // namespace eng

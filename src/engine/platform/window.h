@@ -1,0 +1,72 @@
+// The game's window on the desktop (and its full screen on a phone): a portrait, resizable,
+// high-DPI window with a vsync renderer, and its events turned into the engine's input. Drawing
+// uses the window's pixels (its drawable size), and every mouse and finger position is mapped to
+// them. A touch reaches SDL both as a finger and as an emulated mouse click: the finger is taken
+// and the emulated mouse ignored, and so are the touches SDL may emulate from a mouse.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/platform/input.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace eng {
+
+// What the window's events asked for, beyond the input they queued.
+struct WindowRequests {
+    bool quit = false;     // the window was closed
+    bool resized = false;  // its size changed
+    std::vector<Key> keys;  // keys that went down, in order (repeats of a held key are not presses)
+};
+
+// Turns SDL events into pointer and key events; knows nothing of the window itself.
+class WindowEventTranslator {
+public:
+    // Window coordinates (mouse) and drawable pixels (drawing) can differ on high-DPI screens.
+    void setSizes(Vec2 windowSize, Vec2 drawableSize);
+    // Queues what one event means; mouse and finger positions become drawable pixels.
+    void handle(const SDL_Event& event, PointerInput& pointers, WindowRequests& requests);
+
+private:
+    int freePointerId() const;
+    Vec2 windowSize_{1, 1}, drawableSize_{1, 1};
+    std::map<long long, int> fingers_;  // SDL finger id -> our pointer id
+    bool mouseDown_ = false;
+    int mouseId_ = 0;  // the mouse's pointer id while its button is down
+};
+
+class Window {
+public:
+    // Opens the window (9:16, 90 % of the usable desktop height) and its renderer: accelerated
+    // with vsync, else software. Returns nullptr and sets `error` when there is no display.
+    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The window's renderer, for the drawing system.
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The window's size in drawing pixels.
+    void drawableSize(int& width, int& height) const;
+    // Reads every waiting event: pointers into `pointers`, the rest into `requests`; after a
+    // resize, drawableSize gives the new size.
+    void pollEvents(PointerInput& pointers, WindowRequests& requests);
+    // Shows the frame drawn since the last call.
+    void present();
+
+private:
+    Window(SDL_Window* window, SDL_Renderer* renderer);
+    void updateSizes();
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    WindowEventTranslator translator_;
+};
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+// The interface's part of a frame, drawn over the world: every enabled canvas's objects in the
+// order the pointer hit test sees them (later canvases over earlier ones, later siblings over
+// earlier ones, children over their parents). An Image fills its box in its colour, textured with
+// its sprite when it names one; a Button darkens its Image while pressed and halves its alpha
+// while not interactable; a Text draws its string in its font, size (scaled with the canvas),
+// colour and alignment, centred vertically in its box, over its Outline when it has one. A Mask
+// limits its object and everything below it to its box. Turned and scaled boxes turn and scale
+// what they draw.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "engine/graphics/draw_geometry.h"
+#include "engine/ui/layout.h"
+
+struct SDL_Texture;
+
+namespace eng {
+
+class Canvas;
+class Engine;
+class GameObject;
+class GeometryQueue;
+class Image;
+class Text;
+class TextCache;
+class TextureCache;
+
+class InterfaceDrawer {
+public:
+    // Draws the engine's canvases with these caches, which must outlive the drawer.
+    InterfaceDrawer(Engine& engine, TextureCache& textures, TextCache& texts);
+
+    // Queues every canvas's graphics, over what is queued already.
+    void queue(GeometryQueue& queue);
+
+private:
+    struct Place {
+        const Canvas* canvas;
+        RectFrame frame;
+        Affine2 toPixels;           // the frame's box units to screen pixels
+        std::optional<Rect> clip;   // screen pixels left open by masks; nothing: all of them
+    };
+    void visit(const GameObject& object, const std::optional<Place>& parent, GeometryQueue& queue);
+    void drawImage(const GameObject& object, const Image& image, const Place& place, GeometryQueue& queue);
+    void drawText(const Text& text, const Place& place, GeometryQueue& queue);
+    // Queues one quad of box units, painted with `texture`, in `color`.
+    void drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels, Color color,
+                  SDL_Texture* texture, GeometryQueue& queue);
+    SDL_Texture* spriteTexture(const std::string& path);
+    const std::string& fontFile(const std::string& path);
+
+    Engine& engine_;
+    TextureCache& textures_;
+    TextCache& texts_;
+    DrawBatch scratch_;  // reused for every quad
+    std::map<std::string, std::string> fontFiles_;  // font path -> file ("" when missing)
+    std::set<std::string> unusableSprites_;  // sprite paths missing or broken, reported once
+};
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+// Drawing at the frame loop's last step: clears to the main camera's background, draws the
+// world's batches through that camera, then the interface on top. The same system draws into a
+// window's renderer and into a software surface for screenshots and tests; showing the result
+// (SDL_RenderPresent) is up to whoever owns the renderer.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/graphics/draw_geometry.h"
+#include "engine/render/geometry.h"
+#include "engine/render/interface.h"
+#include "engine/render/text.h"
+#include "engine/render/textures.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+
+class Engine;
+
+class RenderSystem : public System {
+public:
+    // Draws the engine's scene into `renderer`, which must outlive the system.
+    RenderSystem(Engine& engine, SDL_Renderer* renderer);
+
+    // Frame step 10: draws the whole frame.
+    void draw() override;
+
+    // The renderer it draws into.
+    SDL_Renderer* renderer() const { return renderer_; }
+    // SDL_RenderGeometry calls of the last frame.
+    int lastDrawCalls() const { return lastDrawCalls_; }
+    // Frames drawn so far.
+    int framesDrawn() const { return framesDrawn_; }
+
+private:
+    Engine& engine_;
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    TextCache texts_;
+    GeometryQueue queue_;
+    InterfaceDrawer interface_;
+    std::vector<DrawBatch> batches_;
+    int lastDrawCalls_ = 0;
+    int framesDrawn_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,121 @@
+// The interface's scene-file fields, with checks that name the field in the message.
+#include "engine/ui/types.h"
+
+#include "engine/core/object.h"
+#include "engine/core/type_registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/pointer_events.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+
+namespace eng {
+namespace {
+
+TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
+    if (name == "left") return TextAlignment::Left;
+    if (name == "center") return TextAlignment::Center;
+    if (name != "right") ctx.fail("expected \"left\", \"center\" or \"right\", got '" + name + "'");
+    return TextAlignment::Right;
+}
+
+// Whether `object` lies below `ancestor` in the tree (or is it, when `orSelf`).
+bool liesBelow(const GameObject& object, const GameObject& ancestor, bool orSelf) {
+    for (const GameObject* o = orSelf ? &object : object.parent(); o; o = o->parent())
+        if (o == &ancestor) return true;
+    return false;
+}
+
+// The scroll view's boxes must nest: the view holds the viewport, the viewport the content, so
+// that presses in the viewport find the view and the content moves behind the viewport.
+void readScrollContent(ScrollView& view, const Json& j, LoadContext& ctx) {
+    GameObject* content = readReference(j, ctx);
+    if (content && !liesBelow(*content, view.gameObject(), false))
+        ctx.fail("the content must be a descendant of the scroll view's object, got '" +
+                 content->path() + "'");
+    if (content && view.viewport && !liesBelow(*content, *view.viewport, false))
+        ctx.fail("the content must be a descendant of the viewport '" + view.viewport->path() +
+                 "'");
+    view.content = content;
+}
+
+void readScrollViewport(ScrollView& view, const Json& j, LoadContext& ctx) {
+    GameObject* viewport = readReference(j, ctx);
+    if (viewport && !liesBelow(*viewport, view.gameObject(), true))
+        ctx.fail("the viewport must be the scroll view's object or a descendant of it, got '" +
+                 viewport->path() + "'");
+    if (viewport && view.content && !liesBelow(*view.content, *viewport, false))
+        ctx.fail("the viewport must hold the content '" + view.content->path() + "'");
+    view.viewport = viewport;
+}
+
+}  // namespace
+
+void registerUiTypes(TypeRegistry& r) {
+    r.add<Canvas>("Canvas")
+        .fieldFn("referenceResolution", "[w, h]",
+                 [](Canvas& c, const Json& j, LoadContext& ctx) {
+                     const Vec2 size = readFieldValue<Vec2>(j, ctx);
+                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + j.dump());
+                     c.referenceResolution = size;
+                 })
+        .fieldFn("match", "number", [](Canvas& c, const Json& j, LoadContext& ctx) {
+            const float match = readFieldValue<float>(j, ctx);
+            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + j.dump());
+            c.match = match;
+        });
+    r.add<Image>("Image")
+        .field("sprite", &Image::sprite)
+        .fieldFn("color", FieldCodec<Color>::name(),
+                 [](Image& i, const Json& j, LoadContext& ctx) { i.setColor(readFieldValue<Color>(j, ctx)); })
+        .field("raycastTarget", &Image::raycastTarget);
+    r.add<Text>("Text")
+        .fieldFn("text", "string",
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.text_ = readFieldValue<std::string>(j, ctx); })
+        .fieldFn("font", "string",
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readFieldValue<std::string>(j, ctx); })
+        .fieldFn("fontSize", "integer",
+                 [](Text& t, const Json& j, LoadContext& ctx) {
+                     const int size = readFieldValue<int>(j, ctx);
+                     if (size <= 0) ctx.fail("expected a font size above 0, got " + j.dump());
+                     t.fontSize_ = size;
+                 })
+        .fieldFn("color", "[r, g, b, a]",
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.color_ = readFieldValue<Color>(j, ctx); })
+        .fieldFn("alignment", "\"left\", \"center\" or \"right\"",
+                 [](Text& t, const Json& j, LoadContext& ctx) { t.alignment_ = readAlignment(j, ctx); })
+        .fieldFn("raycastTarget", "boolean", [](Text& t, const Json& j, LoadContext& ctx) {
+            t.raycastTarget_ = readFieldValue<bool>(j, ctx);
+        });
+    r.add<Button>("Button")
+        .field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .action("Click", &Button::click);
+    r.add<PointerEvents>("PointerEvents").field("pointerDown", &PointerEvents::pointerDown);
+    r.add<ScrollView>("ScrollView")
+        .fieldFn("content", "object reference", readScrollContent)
+        .fieldFn("viewport", "object reference", readScrollViewport)
+        .field("vertical", &ScrollView::vertical)
+        .fieldFn("verticalNormalizedPosition", "number",
+                 [](ScrollView& v, const Json& j, LoadContext& ctx) {
+                     const float position = readFieldValue<float>(j, ctx);
+                     if (!(position >= 0 && position <= 1))
+                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + j.dump());
+                     v.initialPosition_ = position;
+                 });
+    r.add<Mask>("Mask");
+    r.add<Outline>("Outline")
+        .fieldFn("effectColor", "[r, g, b, a]",
+                 [](Outline& o, const Json& j, LoadContext& ctx) {
+                     o.setEffectColor(readFieldValue<Color>(j, ctx));
+                 })
+        .fieldFn("effectDistance", "[x, y]", [](Outline& o, const Json& j, LoadContext& ctx) {
+            o.setEffectDistance(readFieldValue<Vec2>(j, ctx));
+        });
+}
+
+}  // namespace eng
