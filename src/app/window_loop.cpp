@@ -86,7 +86,7 @@ int WindowLoop::run() {
     }
     if (status_ != 0) return status_;
     // Closing the window keeps every setting changed so far.
-    session_->engine().prefs().flush();
+    session_->engine().prefs().flushNow();
     return finishRun(*session_, options_);
 }
 

@@ -60,7 +60,7 @@ Engine::~Engine() {
         }
     }
     systems_.clear();
-    prefs_->flush();
+    prefs_->flushNow();  // the last save is tried even while a failed one waits
 }
 
 void Engine::addSystem(std::unique_ptr<System> system) {
