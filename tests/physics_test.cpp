@@ -366,6 +366,37 @@ TEST(PhysicsTriggers, AMoverStoppedAtItsFirstContactMeetsNothingBeyond) {
         << "outside a contact there is nothing to stop at";
 }
 
+TEST(PhysicsTriggers, AMoverStopsAtAWallThatMovesTooWhicheverJoinedTheWorldFirst) {
+    struct Case {
+        bool wallMoves;    // on a kinematic body sliding across the bullet's path
+        bool bulletFirst;  // the bullet joins the world before the walls
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        Scene s;
+        auto shoot = [&s] {
+            GameObject* shot = s.bullet("Bullet", {0, 0}, 0);
+            shot->addComponent<StopOnTrigger>();
+            return shot;
+        };
+        GameObject* shot = c.bulletFirst ? shoot() : nullptr;
+        GameObject* far = s.box("Far", {7, 0}, 0, {0.13f, 1});
+        GameObject* near = s.box("Near", {5, 0}, 90, {2, 0.13f});  // upright, its x axis up
+        if (c.wallMoves) {
+            Scene::body(near, RigidbodyType::Kinematic);
+            near->addComponent<StepMover>()->speed = 5;
+        }
+        if (!shot) shot = shoot();
+        s.steps(4);
+        const std::string what = std::string(c.wallMoves ? "moving" : "still") + " wall, " +
+                                 (c.bulletFirst ? "bullet" : "walls") + " first";
+        EXPECT_TRUE(shot->getComponent<StopOnTrigger>()->stopped) << what;
+        EXPECT_EQ(TriggerLog::all(), (Names{"Bullet<Near", "Near<Bullet"}))
+            << what << ": the bullet, which moved further, hears first, and meets nothing beyond";
+        EXPECT_TRUE(Scene::log(far).empty()) << what;
+        EXPECT_NEAR(shot->position().x, 5 - 0.065f - 0.2f, 0.02f) << what;
+    }
+}
+
 // --- shapes that change and scale -----------------------------------------------------------------
 
 TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {

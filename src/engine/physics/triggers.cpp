@@ -47,6 +47,15 @@ b2AABB sweptBox(const b2Fixture& f, const Motion& m) {
     return box;
 }
 
+// How far the fixture's centre travels in the step.
+float travel(const b2Fixture& f, const Motion& m) {
+    const b2Shape& shape = *f.GetShape();
+    b2AABB local;
+    shape.ComputeAABB(&local, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+    const b2Vec2 centre = local.GetCenter();
+    return b2Distance(b2Mul(m.from, centre), b2Mul(m.to, centre));
+}
+
 class Gather : public b2QueryCallback {
 public:
     explicit Gather(std::vector<b2Fixture*>& out) : out_(out) {}
@@ -79,11 +88,12 @@ void TriggerTracker::collectCandidates(b2World& world, const Mover& m) {
 void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& otherMotion) {
     const FixtureTag& theirs = *tagOf(other);
     if (!qualifies(*m.tag, *m.fixture, theirs, other)) return;
-    const bool was = touching_.count(key(*m.tag, theirs)) > 0;
+    const uint64_t pair = key(*m.tag, theirs);
     const bool otherStill = theirs.mover < 0;
     // Pairs are known at the start when both sides stood unchanged at the end of the last step.
     const bool known =
         m.pairsKnown && (otherStill || moverKnown_[static_cast<size_t>(theirs.mover)]);
+    const bool was = touching_.count(pair) > 0;
     const b2Shape& a = *m.fixture->GetShape();
     const b2Shape& b = *other.GetShape();
     const b2AABB& path = swept_[static_cast<size_t>(m.tag->mover)];
@@ -136,8 +146,13 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
             if ((!a.tag->nonStatic && !b.tag->nonStatic) ||
                 a.fixture->GetBody() == b.fixture->GetBody() || !b2TestOverlap(swept_[i], swept_[j]))
                 continue;
-            // The moving side is the one swept, so it hears of the contact first.
-            if (!a.tag->nonStatic) {
+            // The moving side is the one swept, so it hears of the contact first: the one on a
+            // moving body, and of two on moving bodies the one that travelled further (a bullet,
+            // not the turning wall it meets), whichever joined the world first.
+            const bool bMoves = a.tag->nonStatic && b.tag->nonStatic
+                                    ? travel(*b.fixture, b.motion) > travel(*a.fixture, a.motion)
+                                    : b.tag->nonStatic;
+            if (bMoves) {
                 evaluate(b, *a.fixture, a.motion);
             } else {
                 evaluate(a, *b.fixture, b.motion);
