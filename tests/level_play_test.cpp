@@ -146,6 +146,21 @@ TEST(LevelPlay, ABulletStopsAtWhatATurningAreaHoldsInItsWay) {
     }
 }
 
+TEST(LevelPlay, AnExplodingBallThatABulletCrossesWithinOneStepDetonatesOnce) {
+    // The bullet passes through the exploding ball at x = 3 between two steps' ends; the blast
+    // must not meet it again as a new bullet while it lives on for 0.01 s.
+    const PlayRun run = play(fixture("level_bombpass.json"), "--tap 1.0", 2.0);
+    EXPECT_EQ(run.sounds("Music/crush2").size(), 1u);
+    size_t blasts = 0, wallBursts = 0;
+    for (auto& s : run.of("spawn")) {
+        blasts += s["template"] == "ExpoTopPatlama";
+        wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+    }
+    EXPECT_EQ(blasts, 1u);
+    EXPECT_EQ(wallBursts, 1u) << "the blast crushes the wall ball of its group";
+    EXPECT_LT(run.firstTrue("GameOver"), 0);
+}
+
 TEST(LevelPlay, NoShotsLosesJustAfterTheGrace) {
     const PlayRun run = play(fixture("level_noshots.json"), "");
     const double lost = run.firstTrue("GameOver");

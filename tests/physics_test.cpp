@@ -423,6 +423,32 @@ TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {
     EXPECT_EQ(Scene::log(farWall), Names{"Ball"});
 }
 
+TEST(PhysicsShapes, AGrownColliderMeetsAgainOnlyWhatLeftItAStepBefore) {
+    struct Case {
+        int stepsBetween;  // whole steps between the bullet's passing and the growth
+        size_t ballMeetsBullet;
+    };
+    // The bullet crosses the ball at 6 within its second step (4 to 8), then the ball takes a
+    // body and grows to 30, as an exploding ball does: grown in the very next step, it does not
+    // meet again the bullet that passed through it; a step later the bullet is a new overlap.
+    for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+        Scene s;
+        GameObject* ball = s.circle("Ball", {6, 0}, 0.54f);
+        GameObject* other = s.circle("Other", {0, 10}, 0.54f);
+        s.bullet("Bullet", {0, 0}, 0);
+        s.steps(2);
+        ASSERT_EQ(Scene::log(ball), Names{"Bullet"});
+        s.steps(c.stepsBetween);
+        Scene::body(ball, RigidbodyType::Kinematic);
+        ball->getComponent<CircleCollider>()->radius = 30;
+        s.steps(1);
+        const Names& met = Scene::log(ball);
+        EXPECT_EQ(static_cast<size_t>(std::count(met.begin(), met.end(), "Bullet")), c.ballMeetsBullet)
+            << c.stepsBetween << " steps between";
+        EXPECT_EQ(Scene::log(other), Names{"Ball"}) << "the grown ball reaches the others";
+    }
+}
+
 TEST(PhysicsShapes, ShapesScaleWithTheirObject) {
     struct Case {
         bool box;

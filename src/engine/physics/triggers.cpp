@@ -93,7 +93,11 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
     // Pairs are known at the start when both sides stood unchanged at the end of the last step.
     const bool known =
         m.pairsKnown && (otherStill || moverKnown_[static_cast<size_t>(theirs.mover)]);
-    const bool was = touching_.count(pair) > 0;
+    const bool touchedAtStart = touching_.count(pair) > 0;
+    // A side that was rebuilt (it grew, or took a new body) meets nothing anew that it touched
+    // during the last step: a bullet that passed through a ball in one step is not met again
+    // by that ball's blast in the next.
+    const bool was = touchedAtStart || (!known && metBefore_.count(pair) > 0);
     const b2Shape& a = *m.fixture->GetShape();
     const b2Shape& b = *other.GetShape();
     const b2AABB& path = swept_[static_cast<size_t>(m.tag->mover)];
@@ -115,6 +119,7 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
         }
     }
     if (first >= 0) found_.push_back({found_.size(), {m.tag->collider, theirs.collider, first}});
+    if (touchedAtStart || first >= 0) metNow_.push_back(pair);
     if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
 }
 
@@ -122,6 +127,7 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
                             std::vector<TriggerContact>& out) {
     found_.clear();
     touchingNow_.clear();
+    metNow_.clear();
     swept_.resize(movers.size());
     moverKnown_.resize(movers.size());
     for (size_t i = 0; i < movers.size(); ++i) {
@@ -168,6 +174,8 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
         }
     }
     for (const Pair& p : touchingNow_) touching_[key(*p.a, *p.b)] = p;
+    metBefore_.clear();
+    metBefore_.insert(metNow_.begin(), metNow_.end());
     for (Mover& m : movers) m.tag->mover = -1;
 
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
@@ -181,6 +189,13 @@ void TriggerTracker::forget(const FixtureTag& tag) {
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.a == &tag || it->second.b == &tag) {
             it = touching_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = metBefore_.begin(); it != metBefore_.end();) {
+        if ((*it & 0xffffffffu) == tag.id || (*it >> 32) == tag.id) {
+            it = metBefore_.erase(it);
         } else {
             ++it;
         }
