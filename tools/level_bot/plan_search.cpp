@@ -14,6 +14,7 @@ namespace bot {
 namespace {
 
 constexpr int kMaxTaps = 100;
+constexpr int kLongestLead = 30;
 constexpr int kFound = 1;
 constexpr int kNotFound = 0;
 
@@ -27,7 +28,9 @@ struct Window {
     int first, last;  // tried frames
     ShotOutcome outcome;
     int width(int step) const { return last - first + step; }
-    int middle() const { return first + (last - first) / 2; }
+    // Where the plan taps: the middle, but no later than half a second in, so a plan does not
+    // idle through a long window (a person taps once the moment has come).
+    int tap() const { return first + std::min((last - first) / 2, kLongestLead); }
 };
 
 // What every copy shares: the tries of the current scan, the answer, counters.
@@ -85,7 +88,7 @@ private:
                 bestWin = &w;
         if (bestWin) {
             std::vector<int> taps = plan;
-            taps.push_back(bestWin->middle());
+            taps.push_back(bestWin->tap());
             if (bestWin->width(settings_.scanStep) >= settings_.wantedFrames) {
                 store(taps, s.answer, s.answerLength);
                 return kFound;
@@ -115,7 +118,7 @@ private:
             if (std::find(followed.begin(), followed.end(), w->outcome.crushedSign) != followed.end()) continue;
             followed.push_back(w->outcome.crushedSign);
             ++branches;
-            const int tap = w->middle();
+            const int tap = w->tap();
             const int status = inCopy([&] {
                 const ShotOutcome o = playShot(game, tap);
                 if (o.result != ShotResult::Crushed && o.result != ShotResult::Missed) return kNotFound;
