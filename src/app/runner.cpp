@@ -44,8 +44,11 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
             throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
         e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
     }
-    eng::platform::setOpenAddressHandler(
-        [&e](const std::string& address) { e.trace().emit("url", {{"value", address}}); });
+    // Every address is traced; only a run with a window hands it on to the platform.
+    eng::platform::setOpenAddressHandler([&e, headless = options.headless](const std::string& address) {
+        e.trace().emit("url", {{"value", address}});
+        return headless;
+    });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);
     } else {

@@ -5,15 +5,30 @@
 #include <algorithm>
 #include <cctype>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng::platform {
 namespace {
 std::string& languageOverride() {
     static std::string code;
     return code;
 }
-std::function<void(const std::string&)>& openHandler() {
-    static std::function<void(const std::string&)> handler;
+std::function<bool(const std::string&)>& openHandler() {
+    static std::function<bool(const std::string&)> handler;
     return handler;
+}
+// The store's own app opens "market://" addresses on a phone; elsewhere its web page does.
+std::string addressToOpen(const std::string& address) {
+#ifdef __ANDROID__
+    return address;
+#else
+    const std::string store = "market://details?id=";
+    if (address.rfind(store, 0) == 0)
+        return "https://play.google.com/store/apps/details?id=" + address.substr(store.size());
+    return address;
+#endif
 }
 std::string lowerLanguagePart(const char* locale) {
     std::string code;
@@ -54,15 +69,21 @@ std::string programFolder() {
 }
 
 bool openAddress(const std::string& address) {
-    if (openHandler()) {
-        openHandler()(address);
-        return true;
-    }
-    return SDL_OpenURL(address.c_str()) == 0;
+    if (openHandler() && openHandler()(address)) return true;
+    return SDL_OpenURL(addressToOpen(address).c_str()) == 0;
 }
 
-void setOpenAddressHandler(std::function<void(const std::string&)> handler) {
+void setOpenAddressHandler(std::function<bool(const std::string&)> handler) {
     openHandler() = std::move(handler);
+}
+
+void persistWrites() {
+#ifdef __EMSCRIPTEN__
+    // The page's storage script (dist/web/storage.js) owns the copy and queues overlapping ones.
+    EM_ASM({
+        if (Module.persistFiles) Module.persistFiles();
+    });
+#endif
 }
 
 double nowSeconds() {

@@ -23,9 +23,16 @@ std::string preferenceFolder();
 std::string programFolder();
 
 // Hands an address to the platform's service that opens it in the matching app. Returns whether
-// the platform accepted it. When a handler is set (headless runs), it gets the address instead.
+// the platform accepted it. A handler, when set, sees the address first (the trace) and returns
+// true when it took it instead (headless runs open nothing). A store page ("market://...") opens
+// as the store's web page where no store app exists (the desktop, the browser).
 bool openAddress(const std::string& address);
-void setOpenAddressHandler(std::function<void(const std::string&)> handler);
+void setOpenAddressHandler(std::function<bool(const std::string&)> handler);
+
+// Makes the files written so far outlast the program. Nothing to do where a written file is on
+// disk already; in the browser the in-memory file system is copied to the page's storage
+// (IndexedDB), one copy at a time, so a reload or a closed tab keeps them.
+void persistWrites();
 
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();
