@@ -11,6 +11,11 @@ namespace eng::platform {
 #ifdef __EMSCRIPTEN__
 namespace {
 
+// The page is told that the game has ended, with its exit status (dist/web/index.html).
+EM_JS(void, tellPageGameEnded, (int status), {
+    if (Module.onGameEnd) Module.onGameEnd(status);
+});
+
 struct PageLoop {
     std::function<bool()> step;
     std::function<int()> finish;
@@ -28,8 +33,7 @@ void pageFrame() {
     emscripten_cancel_main_loop();
     const int status = loop->finish();
     pageLoop().reset();
-    // The page says the game has ended (dist/web/index.html), with the status.
-    EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, status);
+    tellPageGameEnded(status);
 }
 
 }  // namespace
