@@ -48,24 +48,25 @@ struct LevelCase {
     double loses;              // one tap that runs into a wall
 };
 
-// Tap times in seconds from the start (the level takes taps from 0.6 s on).
-const std::vector<LevelCase> kLevels = {
-    {1, {0.9583, 1.1583}, 0.6583},
-    {2, {1.2917, 1.4917}, 0.6583},
-    {3, {1.1917, 1.3917, 1.5917}, 0.6583},
-    {4, {1.0583, 1.2583}, 0.6583},
-    {5, {1.3917, 2.6917, 2.8917}, 0.6583},
-    {6, {0.6583, 0.8917, 1.0917}, 1.5917},
-    {7, {0.7583, 0.9583, 1.1583, 1.3583, 1.5583}, 0.6583},
-    {8, {1.0583, 1.7583, 1.9583}, 0.6583},
-    {9, {0.6583, 0.8583, 1.0583, 1.2583}, 1.2417},
-    {10, {1.1917, 2.525, 2.725}, 0.6583},
-};
+// The plans the tests share (tests/level_plans.json), read once.
+const std::vector<LevelCase>& levels() {
+    static const std::vector<LevelCase> table = [] {
+        std::vector<LevelCase> out;
+        std::ifstream in(std::string(TEST_SCENES) + "/../level_plans.json");
+        const json doc = json::parse(in, nullptr, false);
+        if (!doc.is_object()) return out;
+        for (const json& level : doc["levels"])
+            out.push_back({level["level"], level["wins"].get<std::vector<double>>(), level["loses"]});
+        return out;
+    }();
+    return table;
+}
 
 }  // namespace
 
 TEST(Levels, EachOfTheFirstTenIsWonByItsTaps) {
-    for (const LevelCase& c : kLevels) {
+    ASSERT_EQ(levels().size(), 10u) << "tests/level_plans.json holds a plan for each of the first ten";
+    for (const LevelCase& c : levels()) {
         SCOPED_TRACE("Level" + std::to_string(c.number));
         const Outcome run = play(c.number, c.wins);
         ASSERT_EQ(run.status, 0);
@@ -78,7 +79,8 @@ TEST(Levels, EachOfTheFirstTenIsWonByItsTaps) {
 }
 
 TEST(Levels, EachOfTheFirstTenIsLostByABadlyTimedTap) {
-    for (const LevelCase& c : kLevels) {
+    ASSERT_EQ(levels().size(), 10u);
+    for (const LevelCase& c : levels()) {
         SCOPED_TRACE("Level" + std::to_string(c.number));
         const Outcome run = play(c.number, {c.loses});
         ASSERT_EQ(run.status, 0);
