@@ -44,10 +44,9 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
             throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
         e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
     }
-    // Every address is traced; only a run with a window hands it on to the platform.
-    eng::platform::setOpenAddressHandler([&e, headless = options.headless](const std::string& address) {
-        e.trace().emit("url", {{"value", address}});
-        return headless;
+    eng::platform::setOpenAddressHandler([this](const std::string& address) {
+        engine_->trace().emit("url", {{"value", address}});
+        if (opensAddresses_) eng::platform::openWithSystem(address);
     });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -15,13 +16,14 @@ std::string& languageOverride() {
     static std::string code;
     return code;
 }
-std::function<bool(const std::string&)>& openHandler() {
-    static std::function<bool(const std::string&)> handler;
+std::function<void(const std::string&)>& openHandler() {
+    static std::function<void(const std::string&)> handler;
     return handler;
 }
-// The store's own app opens "market://" addresses on a phone; elsewhere its web page does.
+// The store's own app opens "market://" addresses on a phone; a browser has no such app, so
+// there the store's web page opens instead.
 std::string addressToOpen(const std::string& address) {
-#ifdef __ANDROID__
+#ifndef __EMSCRIPTEN__
     return address;
 #else
     const std::string store = "market://details?id=";
@@ -69,11 +71,20 @@ std::string programFolder() {
 }
 
 bool openAddress(const std::string& address) {
-    if (openHandler() && openHandler()(address)) return true;
-    return SDL_OpenURL(addressToOpen(address).c_str()) == 0;
+    if (openHandler()) {
+        openHandler()(address);
+        return true;
+    }
+    return openWithSystem(address);
 }
 
-void setOpenAddressHandler(std::function<bool(const std::string&)> handler) {
+bool openWithSystem(const std::string& address) {
+    if (SDL_OpenURL(addressToOpen(address).c_str()) == 0) return true;
+    std::fprintf(stderr, "game: cannot open %s: %s\n", address.c_str(), SDL_GetError());
+    return false;
+}
+
+void setOpenAddressHandler(std::function<void(const std::string&)> handler) {
     openHandler() = std::move(handler);
 }
 

@@ -22,12 +22,15 @@ std::string preferenceFolder();
 // The folder that holds the running program, ending in a path separator; empty when unknown.
 std::string programFolder();
 
-// Hands an address to the platform's service that opens it in the matching app. Returns whether
-// the platform accepted it. A handler, when set, sees the address first (the trace) and returns
-// true when it took it instead (headless runs open nothing). A store page ("market://...") opens
-// as the store's web page where no store app exists (the desktop, the browser).
+// Opens an address the game asks for: hands it to the handler when one is set (the session
+// traces it, and a windowed session passes it on to openWithSystem), else to openWithSystem.
+// Returns whether it was accepted.
 bool openAddress(const std::string& address);
-void setOpenAddressHandler(std::function<bool(const std::string&)> handler);
+void setOpenAddressHandler(std::function<void(const std::string&)> handler);
+// Hands an address to the system's opener (on the desktop, xdg-open or its like, started
+// without a shell, so the address is one argument whatever it holds). In the browser a
+// store page ("market://...") opens as the store's web page. Returns whether the system accepted it.
+bool openWithSystem(const std::string& address);
 
 // Makes the files written so far outlast the program. Nothing to do where a written file is on
 // disk already; in the browser the in-memory file system is copied to the page's storage
