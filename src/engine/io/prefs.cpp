@@ -15,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/platform/services.h"
+
 namespace eng {
 namespace {
 
@@ -116,6 +118,7 @@ void PrefStore::load() {
     // Kept aside rather than deleted, so a broken file can still be looked at.
     const std::string aside = path_ + ".damaged";
     fs::rename(path_, aside, ec);
+    platform::persistWrites();  // or a browser would find the damaged file again next time
     std::cerr << "prefs: " << path_ << " is damaged: " << problem << "; "
               << (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside)
               << ", starting with no preferences\n";
@@ -164,6 +167,7 @@ bool PrefStore::flush() {
         writeFailureReported_ = true;
         return false;
     }
+    platform::persistWrites();
     dirty_ = false;
     writeFailureReported_ = false;
     return true;
