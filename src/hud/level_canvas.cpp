@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "services/lang.h"
@@ -16,10 +17,17 @@ void LevelCanvas::Start() {
 }
 
 void PlayerNisanicon::Start() {
+<<<<<<< HEAD
     eng::SpriteRenderer& player = requireComponent<eng::SpriteRenderer>(requireObject("Player"));
     eng::SpriteRenderer& own = requireComponent<eng::SpriteRenderer>();
     _playersprite = &player;
     _sprite = &own;
     own.setSprite(player.sprite());
     own.setColor({1, 1, 1, 1});
+=======
+    _playersprite = engine().find("Player")->getComponent<eng::SpriteRenderer>();
+    _sprite = getComponent<eng::Image>();
+    _sprite->sprite = _playersprite->sprite() ? _playersprite->sprite()->path : std::string();
+    _sprite->setColor({1, 1, 1, 1});
+>>>>>>> main
 }

@@ -96,6 +96,7 @@ std::string moveAside(const std::string& path) {
     std::string aside = path + ".damaged";
     for (int n = 2; fs::exists(aside, ec) || ec; ++n) aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
+    platform::persistWrites();  // or a browser would find the damaged file again next time
     return ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside;
 }
 
@@ -209,6 +210,7 @@ bool PrefStore::save() {
         saveFailed(error);
         return false;
     }
+    platform::persistWrites();
     values_ = std::move(merged);
     changed_.clear();
     cleared_ = false;

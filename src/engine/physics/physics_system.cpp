@@ -15,11 +15,6 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 }  // namespace
 
 bool PhysicsSystem::SolidsOnly::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -35,12 +30,13 @@ PhysicsSystem::PhysicsSystem(Engine&) : world_(b2Vec2(0, -9.81f)) {
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the world must not reach into it.
-    for (Collider* c : colliders_) c->link_ = ColliderLink{};
-    for (Rigidbody* rb : bodies_) {
+    for (Collider* c : colliders_.all()) c->link_ = ColliderLink{};
+    for (Rigidbody* rb : bodies_.all()) {
         rb->link_.body = nullptr;
         rb->registered_ = false;
+        rb->ownedColliders_ = 0;
     }
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         h->joint_ = nullptr;
         h->registered_ = false;
     }
@@ -68,7 +64,7 @@ void PhysicsSystem::add(Collider& collider) {
     l.tag.id = nextId_++;
     l.own.spawn = Pose::of(collider.gameObject().localToWorld());
     l.own.hasSpawn = true;
-    colliders_.push_back(&collider);
+    colliders_.add(collider);
 }
 
 void PhysicsSystem::remove(Collider& collider) {
@@ -78,10 +74,10 @@ void PhysicsSystem::remove(Collider& collider) {
     triggers_.forget(l.tag);  // back in the world, it reports what it overlaps again
     destroyBody(l.own);
     l.registered = false;
-    l.owner = nullptr;
+    setOwner(l, nullptr);
     l.ancestors.clear();
     l.placements.clear();
-    eraseOne(colliders_, &collider);
+    colliders_.remove(collider);
 }
 
 void PhysicsSystem::add(Rigidbody& body) {
@@ -90,27 +86,30 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.link_.object = &body.gameObject();
     body.link_.spawn = Pose::of(body.gameObject().localToWorld());
     body.link_.hasSpawn = true;
-    bodies_.push_back(&body);
+    bodies_.add(body);
     ownersDirty_ = true;
 }
 
 void PhysicsSystem::remove(Rigidbody& body) {
     if (!body.registered_) return;
     // Joints and fixtures go before the body: Box2D would free them with it behind our back.
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         if (h->rigidbody_ != &body) continue;
         destroyJoint(*h);
         h->rigidbody_ = nullptr;
     }
-    for (Collider* c : colliders_) {
-        if (c->link_.owner != &body) continue;
-        dropFixture(*c);
-        c->link_.owner = nullptr;
-        c->link_.needsOwner = true;
+    // Most bodies leave after their colliders (a bullet's), so there is rarely any to look for.
+    if (body.ownedColliders_ > 0) {
+        for (Collider* c : colliders_.all()) {
+            if (c->link_.owner != &body) continue;
+            dropFixture(*c);
+            setOwner(c->link_, nullptr);
+            c->link_.needsOwner = true;
+        }
     }
     destroyBody(body.link_);
     body.registered_ = false;
-    eraseOne(bodies_, &body);
+    bodies_.remove(body);
     ownersDirty_ = true;
 }
 
@@ -118,7 +117,7 @@ void PhysicsSystem::add(HingeJoint& hinge) {
     if (hinge.registered_) return;
     hinge.registered_ = true;
     hinge.rigidbody_ = nullptr;
-    hinges_.push_back(&hinge);
+    hinges_.add(hinge);
 }
 
 void PhysicsSystem::remove(HingeJoint& hinge) {
@@ -126,7 +125,17 @@ void PhysicsSystem::remove(HingeJoint& hinge) {
     destroyJoint(hinge);
     hinge.registered_ = false;
     hinge.rigidbody_ = nullptr;
-    eraseOne(hinges_, &hinge);
+    hinges_.remove(hinge);
+}
+
+size_t& PhysicsSystem::slotOf(Collider& c) { return c.link_.slot; }
+size_t& PhysicsSystem::slotOf(Rigidbody& rb) { return rb.slot_; }
+size_t& PhysicsSystem::slotOf(HingeJoint& h) { return h.slot_; }
+
+void PhysicsSystem::setOwner(ColliderLink& link, Rigidbody* owner) {
+    if (link.owner) --link.owner->ownedColliders_;
+    link.owner = owner;
+    if (owner) ++owner->ownedColliders_;
 }
 
 void PhysicsSystem::destroyBody(BodyLink& link) {
@@ -158,7 +167,7 @@ void PhysicsSystem::destroyJoint(HingeJoint& hinge) {
 
 void PhysicsSystem::fixedStep(float dt) {
     syncBodies();
-    for (Collider* c : colliders_) syncCollider(*c);
+    for (Collider* c : colliders_.all()) syncCollider(*c);
     syncJoints();
     ownersDirty_ = false;
     world_.Step(dt, kVelocityIterations, kPositionIterations);
@@ -176,8 +185,8 @@ void PhysicsSystem::endStep() {
         b.prevAngle = b.body->GetAngle();
         b.fresh = false;
     };
-    for (Rigidbody* rb : bodies_) settle(rb->link_);
-    for (Collider* c : colliders_) {
+    for (Rigidbody* rb : bodies_.all()) settle(rb->link_);
+    for (Collider* c : colliders_.all()) {
         settle(c->link_.own);
         c->link_.changed = false;
     }
@@ -195,7 +204,8 @@ void PhysicsSystem::deliver() {
         auto* other = static_cast<Collider*>(batch_[i].second.get());
         // An earlier contact of this batch may have switched either side off, or stopped the mover.
         if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-        if (std::find(stopped_.begin(), stopped_.end(), mover) != stopped_.end()) continue;
+        // A collider stopped earlier in the batch never reached what it met later on its way.
+        if (wasStopped(*mover) || wasStopped(*other)) continue;
         delivering_ = &contacts_[i];
         notify(*mover, *other);
         notify(*other, *mover);
@@ -203,12 +213,20 @@ void PhysicsSystem::deliver() {
     }
 }
 
+bool PhysicsSystem::wasStopped(const Collider& c) const {
+    return std::find(stopped_.begin(), stopped_.end(), &c) != stopped_.end();
+}
+
 bool PhysicsSystem::stopAtContact(Collider& self) {
-    if (!delivering_ || delivering_->mover != &self || !self.link_.body || !self.link_.body->body) return false;
+    if (!delivering_ || !self.link_.body || !self.link_.body->body) return false;
+    // Either side of the contact may be the one stopping: a bullet meets the walls of a turning
+    // area as they move too.
+    const bool selfIsMover = delivering_->mover == &self;
+    if (!selfIsMover && delivering_->other != &self) return false;
     const Mover* moved = nullptr;
     for (const Mover& m : movers_)
         if (m.tag == &self.link_.tag) moved = &m;
-    if (!moved) return false;
+    if (!moved) return false;  // it stood still in this step: it is where it met the other
     BodyLink& b = *self.link_.body;
     const float t = delivering_->t;
     const Motion& motion = moved->motion;
@@ -224,8 +242,9 @@ bool PhysicsSystem::stopAtContact(Collider& self) {
         b.seen = Pose::of(b.object->localToWorld());
     }
     // What it touched further on it no longer reaches; it touches the one it stopped at.
+    const Collider& met = selfIsMover ? *delivering_->other : *delivering_->mover;
     triggers_.forget(self.link_.tag);
-    triggers_.markTouching(self.link_.tag, delivering_->other->link_.tag);
+    triggers_.markTouching(self.link_.tag, met.link_.tag);
     stopped_.push_back(&self);
     return true;
 }
