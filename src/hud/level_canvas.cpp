@@ -17,17 +17,10 @@ void LevelCanvas::Start() {
 }
 
 void PlayerNisanicon::Start() {
-<<<<<<< HEAD
     eng::SpriteRenderer& player = requireComponent<eng::SpriteRenderer>(requireObject("Player"));
-    eng::SpriteRenderer& own = requireComponent<eng::SpriteRenderer>();
+    eng::Image& own = requireComponent<eng::Image>();
     _playersprite = &player;
     _sprite = &own;
-    own.setSprite(player.sprite());
+    own.sprite = player.sprite() ? player.sprite()->path : std::string();
     own.setColor({1, 1, 1, 1});
-=======
-    _playersprite = engine().find("Player")->getComponent<eng::SpriteRenderer>();
-    _sprite = getComponent<eng::Image>();
-    _sprite->sprite = _playersprite->sprite() ? _playersprite->sprite()->path : std::string();
-    _sprite->setColor({1, 1, 1, 1});
->>>>>>> main
 }

@@ -69,18 +69,11 @@ void UiManager::Start() {
             if (self) self->PauseGameEvent(e);
         });
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
-<<<<<<< HEAD
     LevelText = engine().resources().load<eng::Template>(kLevelLabel);
     if (!LevelText) failLoad(std::string("needs the template '") + kLevelLabel + "' in the asset folders");
     _camera = &requireComponent<eng::Camera>(requireObject("Main Camera"));
     _Arkaplan = &requireObject("Backimg");
-    fitCamera();
-=======
-    LevelText = engine().resources().load<eng::Template>("Extra/Level");
-    _camera = engine().find("Main Camera")->getComponent<eng::Camera>();
-    _Arkaplan = engine().find("Backimg");
     // The label first: the camera's fit keeps the ring clear of it.
->>>>>>> main
     putUpLevelLabel();
     fitCamera();
 }
