@@ -54,6 +54,8 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
         if (e.buildList().indexOf(name) < 0)
             throw eng::LoadError("scene '" + name + "' is not in the build list");
+        if (!e.hasScene(name))
+            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
         e.loadScene(name);
     }
     // A broken start scene is reported before the first frame.

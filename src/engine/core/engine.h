@@ -80,6 +80,9 @@ public:
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
+    // Whether `name` is a scene the game can open: in the build list, with a scene file in the
+    // asset folders. The level select, the next-level button and the command line ask this.
+    bool hasScene(const std::string& name) const;
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
