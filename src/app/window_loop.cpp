@@ -50,6 +50,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
         });
         session_->setOpensAddresses(true);
+        session_->setRecovers(true);
     } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
@@ -84,7 +85,7 @@ bool WindowLoop::step() {
 int WindowLoop::finish() {
     if (!session_ || status_ != 0) return status_;
     // Closing the window keeps every setting changed so far.
-    session_->engine().prefs().flush();
+    session_->engine().prefs().flushNow();
     return finishRun(*session_, options_);
 }
 

@@ -82,6 +82,9 @@ public:
     GameObject* findDescendant(std::string_view path) const;
     // The path of names from the root, for messages.
     std::string path() const;
+    // The scene or template file the object (or its nearest ancestor built from a file) came
+    // from; the scene's file for objects made by code at the root.
+    const std::string& file() const;
 
     // --- components
     template <class T>
@@ -110,6 +113,7 @@ private:
     friend class SceneBuilder;
     friend class ObjectRef;
     Engine* engine_;
+    const std::string* file_ = nullptr;  // held by the engine's list of file names
     std::string name_;
     std::string tag_ = "Untagged";
     uint32_t tagId_;
