@@ -78,7 +78,7 @@ void GameSession::frame(double realSeconds, bool draw) {
 
 void GameSession::runToEnd() {
     const long frames = headlessFrameCount(options_);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) frame();
 }
 
 bool GameSession::timeIsUp() const {

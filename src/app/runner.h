@@ -34,7 +34,8 @@ public:
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
     // the screenshot (raising ScreenshotError when that fails).
     void frame(double realSeconds, bool draw);
-    // Runs frames until the options' --seconds or --frames are used up (10 s when neither).
+    // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
+    // game asks to quit.
     void runToEnd();
     // Whether --seconds or --frames are used up by frames of measured time (a window's run).
     bool timeIsUp() const;

@@ -126,6 +126,10 @@ public:
     // --- the frame loop
     // Runs one frame of `realSeconds` of real time.
     void frame(double realSeconds, bool draw = false);
+    // Asks whoever runs the frames to end the program after this frame (a quit key or button).
+    void requestQuit() { quitRequested_ = true; }
+    // Whether the game asked to quit.
+    bool quitRequested() const { return quitRequested_; }
 
     // Objects built from files wake only once the whole file is built.
     void wake(GameObject& root);
@@ -213,6 +217,7 @@ private:
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng
