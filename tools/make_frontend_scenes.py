@@ -128,7 +128,10 @@ def main_page():
                    "components": [{"type": "AnaSayfaUi", "_SesAcik": {"ref": "Canvas/SoundOn"}, "_SesKapali": {"ref": "Canvas/SoundOff"},
                                    "_changer": {"ref": "Canvas/Fader"}},
                                   {"type": "SesAcKapat", "SesAcik": {"ref": "Canvas/SoundOn"}, "SesKapali": {"ref": "Canvas/SoundOff"}},
-                                  {"type": "Firebasesil"}]},
+                                  {"type": "Firebasesil"},
+                                  # Escape (a phone's back key) on the first page leaves the game.
+                                  {"type": "AppQuit"},
+                                  {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": ui, "call": "AppQuit.Quit"}]}]},
                   text("Title", "Ring Breaker", (0, 700), (1000, 200), 116, WHITE),
                   icon_button("Play", (0, -290), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
                   icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
@@ -191,7 +194,9 @@ def level_select():
     set_refs = {"levelset%d" % (i + 1): {"ref": "Canvas/Scroll View/Viewport/Levels/LevelSet%d" % (i + 1)} for i in range(5)}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5},
                                               dict({"type": "CanvasLevelScaler"}, **set_refs),
-                                              {"type": "Level1_20Select"}],
+                                              {"type": "Level1_20Select"},
+                                              # Escape (a phone's back key) is the back button.
+                                              {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Back", "call": "Button.Click"}]}],
               "children": [
                   # The title leaves the back button its corner; the progress sits under the title.
                   text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),

@@ -104,7 +104,7 @@ void GameSession::brokenFile(const std::string& message) {
 
 void GameSession::runToEnd() {
     const long frames = headlessFrameCount(options_);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) frame();
 }
 
 bool GameSession::timeIsUp() const {

@@ -79,7 +79,7 @@ bool WindowLoop::step() {
         return false;
     }
     window_->present();
-    return !session_->timeIsUp();
+    return !session_->timeIsUp() && !engine.quitRequested();
 }
 
 int WindowLoop::finish() {

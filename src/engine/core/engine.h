@@ -138,6 +138,10 @@ public:
     // a template, an asset, an object a component needs) ends the frame at once with LoadError;
     // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Asks whoever runs the frames to end the program after this frame (a quit key or button).
+    void requestQuit() { quitRequested_ = true; }
+    // Whether the game asked to quit.
+    bool quitRequested() const { return quitRequested_; }
 
     // Marks the component whose step runs for as long as it lives, so that an error raised in
     // the step can say whose it was (the engine's own steps, bindings and contacts use it).
@@ -253,6 +257,7 @@ private:
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng
