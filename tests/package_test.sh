@@ -39,7 +39,7 @@ check "the desktop entry is valid" desktop-file-validate "$root/usr/share/applic
 check "the AppStream metadata is valid" appstreamcli validate --no-net --explain "$root/usr/share/metainfo/$app.metainfo.xml"
 
 # Level 1 won by its plan, from the unpacked tree, with no source tree to fall back on.
-taps=$(python3 -c 'import json,sys; print(" ".join("--tap %s" % t for t in next(l for l in json.load(open(sys.argv[1]))["levels"] if l["level"] == 1)["wins"]))' "$plans")
+taps=$(python3 -c 'import json,sys; print(" ".join("--tap %s" % t for t in json.load(open(sys.argv[1]))["plan"]["taps"]))' "$plans")
 touch "$work/before"
 # shellcheck disable=SC2086
 report=$(cd / && "$root/usr/bin/ring-breaker" --headless --level 1 $taps --seconds 3 --report)

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "services/lang.h"
@@ -16,7 +17,7 @@ void LevelCanvas::Start() {
 
 void PlayerNisanicon::Start() {
     _playersprite = engine().find("Player")->getComponent<eng::SpriteRenderer>();
-    _sprite = getComponent<eng::SpriteRenderer>();
-    _sprite->setSprite(_playersprite->sprite());
+    _sprite = getComponent<eng::Image>();
+    _sprite->sprite = _playersprite->sprite() ? _playersprite->sprite()->path : std::string();
     _sprite->setColor({1, 1, 1, 1});
 }

@@ -8,7 +8,8 @@
 //
 // node browser_test.mjs --page DIR --game PROGRAM --plans FILE --modules DIR --out DIR
 //   --page     the built page (build/web)          --game  the desktop program, for references
-//   --plans    tests/level_plans.json              --modules  where npm put puppeteer-core
+//   --plans    tools/levels/Level1.json (level 1 and its stored winning plan)
+//   --modules  where npm put puppeteer-core
 //   --out      screenshots and references are written here (kept for a failing run)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -72,7 +73,7 @@ function pressPoint(trace, object) {
 }
 
 const plans = JSON.parse(fs.readFileSync(args.plans, 'utf8'));
-const level1 = plans.levels.find((l) => l.level === 1);
+const level1 = { wins: plans.plan.taps };
 // Level 1 opens 2 frames after the press on its button; its plan's taps follow, then Next.
 const levelStart = 5.55;
 const route = desktop(['--seconds', '8.5', '--press', '3.9@Play', '--press', '5.5@Level (1)',

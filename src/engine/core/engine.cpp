@@ -50,15 +50,9 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     clearScene();
-    // The survivors of scene loads go last; each removal takes its object out of the list.
-    while (!roots_.empty()) {
-        GameObject& last = *roots_.back();
-        if (last.removed_) {
-            detach(last);
-        } else {
-            removeNow(last);
-        }
-    }
+    // The survivors of scene loads go last, the last first.
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) removeNow(**it);
+    sweepRemoved();
     systems_.clear();
     prefs_->flush();
 }

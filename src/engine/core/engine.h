@@ -177,7 +177,10 @@ private:
     void runUpdates();
     void runRoutinesAndCalls();
     void runRemovals();
+    // Ends the object and its children now (their components hear OnDestroy); they leave the
+    // scene and are freed at the next sweepRemoved.
     void removeNow(GameObject& object);
+    void sweepRemoved();
     void clearScene();
     void observe() { trace_.checkWatches(); }
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
@@ -198,6 +201,8 @@ private:
     std::vector<ObjectRef> scheduledRemovals_;
     std::vector<ObjectRef> removalsThisFrame_;
     std::vector<ComponentHandle> componentRemovals_;
+    std::vector<GameObject*> sweepParents_;  // parents with removed children still listed
+    bool sweepRoots_ = false;                // removed roots still listed
     int building_ = 0;
     uint64_t nextSerial_ = 1;
 

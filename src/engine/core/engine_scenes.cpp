@@ -76,6 +76,7 @@ void Engine::clearScene() {
     for (auto& r : roots_)
         if (!r->survivesLoads_) doomed.push_back(r.get());
     for (GameObject* o : doomed) removeNow(*o);
+    sweepRemoved();
     scheduledRemovals_.erase(std::remove_if(scheduledRemovals_.begin(), scheduledRemovals_.end(),
                                             [](const ObjectRef& r) { return !r; }),
                              scheduledRemovals_.end());

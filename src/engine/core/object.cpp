@@ -130,7 +130,7 @@ Vec2 GameObject::right() const {
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_ || removed_) return;  // a removed object leaves with its old parent
     for (GameObject* p = parent; p; p = p->parent_)
         assert(p != this && "an object cannot become its own descendant");
     const bool wasActive = activeInHierarchy();

@@ -129,6 +129,7 @@ private:
     double removeAt_;
     bool removeThisFrame_ = false;
     bool removed_ = false;
+    bool sweepChildren_ = false;  // some of its children were removed and are still listed
 };
 
 }  // namespace eng

@@ -67,6 +67,7 @@ struct ColliderLink {
     Pose pose;                                 // (and the rigid part of that map)
     ShapeDesc built;                           // what its fixture was built from
     bool registered = false;
+    size_t slot = 0;         // its entry among the world's colliders
     bool needsOwner = true;  // look for its owner at the next step
     bool changed = false;    // its fixture was made or rebuilt, or its body changed kind, in this
                              // step: it is swept even if its body stood still

@@ -17,6 +17,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
 #include "engine/physics/body.h"
+#include "engine/physics/members.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/triggers.h"
 
@@ -93,9 +94,15 @@ private:
     b2World world_;
     b2Body* ground_;
     SolidsOnly solidsOnly_;
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<HingeJoint*> hinges_;
+    static size_t& slotOf(Collider& c);
+    static size_t& slotOf(Rigidbody& rb);
+    static size_t& slotOf(HingeJoint& h);
+    // Gives the collider an owner (or none), keeping the owners' counts of their colliders.
+    static void setOwner(ColliderLink& link, Rigidbody* owner);
+
+    Members<Collider, &PhysicsSystem::slotOf> colliders_;
+    Members<Rigidbody, &PhysicsSystem::slotOf> bodies_;
+    Members<HingeJoint, &PhysicsSystem::slotOf> hinges_;
     TriggerTracker triggers_;
     std::vector<Mover> movers_;
     std::vector<TriggerContact> contacts_;

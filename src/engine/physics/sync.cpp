@@ -110,7 +110,7 @@ void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, fl
 }
 
 void PhysicsSystem::syncBodies() {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         b.world = b.object->localToWorld();
         const bool hadBody = b.body != nullptr;
@@ -132,14 +132,15 @@ void PhysicsSystem::syncBodies() {
 
 void PhysicsSystem::findOwner(Collider& collider) {
     ColliderLink& l = collider.link_;
-    l.owner = nullptr;
     l.ancestors.clear();
     l.placements.clear();
     GameObject& object = collider.gameObject();
+    Rigidbody* owner = nullptr;
     for (GameObject* o = &object; o; o = o->parent()) {
         if (o != &object) l.ancestors.push_back(o);
-        if (!l.owner) l.owner = rigidbodyOn(*o);
+        if (!owner) owner = rigidbodyOn(*o);
     }
+    setOwner(l, owner);
     l.needsOwner = false;
 }
 
@@ -195,7 +196,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
 }
 
 void PhysicsSystem::syncJoints() {
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         if (ownersDirty_ || !h->rigidbody_) {
             h->rigidbody_ = rigidbodyOn(h->gameObject());
             if (!h->rigidbody_ && !h->warned_) {
@@ -231,7 +232,7 @@ void PhysicsSystem::applyMotor(HingeJoint& hinge) {
 }
 
 void PhysicsSystem::writeBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         if (b.body->GetType() != b2_dynamicBody || !movedThisStep(b)) continue;
         const b2Vec2& p = b.body->GetPosition();
@@ -244,7 +245,7 @@ void PhysicsSystem::writeBack() {
 
 void PhysicsSystem::findMovers() {
     movers_.clear();
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.all()) {
         ColliderLink& l = c->link_;
         if (!l.fixture) continue;
         const BodyLink& b = *l.body;

@@ -79,6 +79,18 @@ uint64_t TriggerTracker::key(const FixtureTag& a, const FixtureTag& b) {
     return (hi << 32) | lo;
 }
 
+void TriggerTracker::touch(const FixtureTag& a, const FixtureTag& b) {
+    if (!touching_.emplace(key(a, b), Pair{&a, &b}).second) return;
+    ++a.pairs;
+    ++b.pairs;
+}
+
+TriggerTracker::PairMap::iterator TriggerTracker::untouch(PairMap::iterator it) {
+    --it->second.a->pairs;
+    --it->second.b->pairs;
+    return touching_.erase(it);
+}
+
 void TriggerTracker::collectCandidates(b2World& world, const Mover& m) {
     candidates_.clear();
     Gather gather(candidates_);
@@ -168,12 +180,12 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
     // Pairs with a mover were decided anew; the others stood still and keep their state.
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.a->mover >= 0 || it->second.b->mover >= 0) {
-            it = touching_.erase(it);
+            it = untouch(it);
         } else {
             ++it;
         }
     }
-    for (const Pair& p : touchingNow_) touching_[key(*p.a, *p.b)] = p;
+    for (const Pair& p : touchingNow_) touch(*p.a, *p.b);
     metBefore_.clear();
     metBefore_.insert(metNow_.begin(), metNow_.end());
     for (Mover& m : movers) m.tag->mover = -1;
@@ -186,9 +198,9 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
 }
 
 void TriggerTracker::forget(const FixtureTag& tag) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
+    for (auto it = touching_.begin(); tag.pairs > 0 && it != touching_.end();) {
         if (it->second.a == &tag || it->second.b == &tag) {
-            it = touching_.erase(it);
+            it = untouch(it);
         } else {
             ++it;
         }

@@ -129,7 +129,9 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
 // --- the window ------------------------------------------------------------------------------
 
 std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Portrait first, but a turned phone or tablet turns the game too: the level and the pages
+    // fit every shape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // A finger is a finger: no emulated mouse click beside it (the translator ignores one that
     // comes anyway).

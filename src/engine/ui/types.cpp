@@ -23,6 +23,15 @@ TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     return TextAlignment::Right;
 }
 
+ScreenMatch readScreenMatch(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
+    if (name == "expand") return ScreenMatch::Expand;
+    if (name == "shrink") return ScreenMatch::Shrink;
+    if (name != "matchWidthOrHeight")
+        ctx.fail("expected \"matchWidthOrHeight\", \"expand\" or \"shrink\", got '" + name + "'");
+    return ScreenMatch::MatchWidthOrHeight;
+}
+
 // Whether `object` lies below `ancestor` in the tree (or is it, when `orSelf`).
 bool liesBelow(const GameObject& object, const GameObject& ancestor, bool orSelf) {
     for (const GameObject* o = orSelf ? &object : object.parent(); o; o = o->parent())
@@ -67,7 +76,9 @@ void registerUiTypes(TypeRegistry& r) {
             const float match = readFieldValue<float>(j, ctx);
             if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + j.dump());
             c.match = match;
-        });
+        })
+        .fieldFn("screenMatchMode", "\"matchWidthOrHeight\", \"expand\" or \"shrink\"",
+                 [](Canvas& c, const Json& j, LoadContext& ctx) { c.screenMatch = readScreenMatch(j, ctx); });
     r.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .fieldFn("color", FieldCodec<Color>::name(),
