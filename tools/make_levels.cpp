@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "level_description.h"
 #include "level_json.h"
+#include "level_layout.h"
 #include "level_palette.h"
 #include "level_scene.h"
 
@@ -118,10 +120,9 @@ std::string fileText(const fs::path& file) {
 }
 
 // The scene text of one level.
-std::string sceneText(const Level& level, const Palette& palette, const std::vector<std::string>& build,
-                      const std::set<std::string>& reserved, const std::string& buildFile) {
+std::string sceneText(const Level& level, const Description& d, const Palette& palette,
+                      const std::vector<std::string>& build, const std::string& buildFile) {
     const std::string file = level.description.string();
-    const Description d = readDescription(file, reserved);
     const std::string name = "Level" + std::to_string(level.number);
     const auto at = std::find(build.begin(), build.end(), name);
     if (at == build.end()) throw DescriptionError(file, "the build list " + buildFile + " has no scene '" + name + "'");
@@ -136,8 +137,15 @@ int run(const Args& a) {
     std::vector<std::string> stale;
     int written = 0;
     const auto levels = descriptions(a.in);
+    std::map<std::string, std::string> layouts;  // normalized layout -> the file that has it
     for (const Level& level : levels) {
-        const std::string text = sceneText(level, palette, build, reserved, buildFile);
+        const Description d = readDescription(level.description.string(), reserved);
+        const auto [first, fresh] = layouts.emplace(normalizedLayout(d), d.file);
+        if (!fresh)
+            throw DescriptionError(d.file, "the layout is that of " + first->second +
+                                               " (group names, key order and a turn of the whole level do not make "
+                                               "a new one)");
+        const std::string text = sceneText(level, d, palette, build, buildFile);
         const fs::path target = fs::path(a.out) / ("Level" + std::to_string(level.number) + ".json");
         const bool current = fs::exists(target) && fileText(target) == text;
         if (a.check) {
