@@ -120,6 +120,47 @@ TEST(LevelPlay, AValidBallStopsTheBulletBeforeTheWall) {
     EXPECT_TRUE(burst);
 }
 
+TEST(LevelPlay, ABulletStopsAtWhatATurningAreaHoldsInItsWay) {
+    struct Case {
+        const char* fixture;
+        bool lost;
+        size_t crushSounds;
+        const char* effect;  // spawned where the bullet stopped, just short of the first piece
+        double stopX;
+    };
+    // The area turns slowly; the first piece on the bullet's path stands at x = 3 and another
+    // at 5, beyond it. The bullet stops at the first and never reaches the second.
+    const Case cases[] = {
+        {"level_turningwall.json", true, 0, "BulletOlum", 3 - 0.065 - 0.2},  // a wall, a valid ball beyond
+        {"level_turningball.json", false, 1, "BulletPatlama", 3 - 0.54 - 0.2},  // a valid ball, a wall ball beyond
+    };
+    for (const Case& c : cases) {
+        const PlayRun run = play(fixture(c.fixture), "--tap 1.0", 2.0);
+        EXPECT_EQ(run.firstTrue("GameOver") > 0, c.lost) << c.fixture;
+        EXPECT_EQ(run.sounds("Music/crush2").size(), c.crushSounds) << c.fixture;
+        std::vector<json> stops;
+        for (auto& s : run.of("spawn"))
+            if (s["template"] == c.effect) stops.push_back(s);
+        ASSERT_EQ(stops.size(), 1u) << c.fixture;
+        EXPECT_NEAR(stops[0]["at"][0].get<double>(), c.stopX, 0.02) << c.fixture;
+    }
+}
+
+TEST(LevelPlay, AnExplodingBallThatABulletCrossesWithinOneStepDetonatesOnce) {
+    // The bullet passes through the exploding ball at x = 3 between two steps' ends; the blast
+    // must not meet it again as a new bullet while it lives on for 0.01 s.
+    const PlayRun run = play(fixture("level_bombpass.json"), "--tap 1.0", 2.0);
+    EXPECT_EQ(run.sounds("Music/crush2").size(), 1u);
+    size_t blasts = 0, wallBursts = 0;
+    for (auto& s : run.of("spawn")) {
+        blasts += s["template"] == "ExpoTopPatlama";
+        wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+    }
+    EXPECT_EQ(blasts, 1u);
+    EXPECT_EQ(wallBursts, 1u) << "the blast crushes the wall ball of its group";
+    EXPECT_LT(run.firstTrue("GameOver"), 0);
+}
+
 TEST(LevelPlay, NoShotsLosesJustAfterTheGrace) {
     const PlayRun run = play(fixture("level_noshots.json"), "");
     const double lost = run.firstTrue("GameOver");

@@ -366,6 +366,37 @@ TEST(PhysicsTriggers, AMoverStoppedAtItsFirstContactMeetsNothingBeyond) {
         << "outside a contact there is nothing to stop at";
 }
 
+TEST(PhysicsTriggers, AMoverStopsAtAWallThatMovesTooWhicheverJoinedTheWorldFirst) {
+    struct Case {
+        bool wallMoves;    // on a kinematic body sliding across the bullet's path
+        bool bulletFirst;  // the bullet joins the world before the walls
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+        Scene s;
+        auto shoot = [&s] {
+            GameObject* shot = s.bullet("Bullet", {0, 0}, 0);
+            shot->addComponent<StopOnTrigger>();
+            return shot;
+        };
+        GameObject* shot = c.bulletFirst ? shoot() : nullptr;
+        GameObject* far = s.box("Far", {7, 0}, 0, {0.13f, 1});
+        GameObject* near = s.box("Near", {5, 0}, 90, {2, 0.13f});  // upright, its x axis up
+        if (c.wallMoves) {
+            Scene::body(near, RigidbodyType::Kinematic);
+            near->addComponent<StepMover>()->speed = 5;
+        }
+        if (!shot) shot = shoot();
+        s.steps(4);
+        const std::string what = std::string(c.wallMoves ? "moving" : "still") + " wall, " +
+                                 (c.bulletFirst ? "bullet" : "walls") + " first";
+        EXPECT_TRUE(shot->getComponent<StopOnTrigger>()->stopped) << what;
+        EXPECT_EQ(TriggerLog::all(), (Names{"Bullet<Near", "Near<Bullet"}))
+            << what << ": the bullet, which moved further, hears first, and meets nothing beyond";
+        EXPECT_TRUE(Scene::log(far).empty()) << what;
+        EXPECT_NEAR(shot->position().x, 5 - 0.065f - 0.2f, 0.02f) << what;
+    }
+}
+
 // --- shapes that change and scale -----------------------------------------------------------------
 
 TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {
@@ -390,6 +421,32 @@ TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {
     s.steps(2);
     EXPECT_EQ(Scene::log(ball).size(), 2u) << "small again, it reaches nothing";
     EXPECT_EQ(Scene::log(farWall), Names{"Ball"});
+}
+
+TEST(PhysicsShapes, AGrownColliderMeetsAgainOnlyWhatLeftItAStepBefore) {
+    struct Case {
+        int stepsBetween;  // whole steps between the bullet's passing and the growth
+        size_t ballMeetsBullet;
+    };
+    // The bullet crosses the ball at 6 within its second step (4 to 8), then the ball takes a
+    // body and grows to 30, as an exploding ball does: grown in the very next step, it does not
+    // meet again the bullet that passed through it; a step later the bullet is a new overlap.
+    for (const Case c : {Case{0, 1}, Case{1, 2}}) {
+        Scene s;
+        GameObject* ball = s.circle("Ball", {6, 0}, 0.54f);
+        GameObject* other = s.circle("Other", {0, 10}, 0.54f);
+        s.bullet("Bullet", {0, 0}, 0);
+        s.steps(2);
+        ASSERT_EQ(Scene::log(ball), Names{"Bullet"});
+        s.steps(c.stepsBetween);
+        Scene::body(ball, RigidbodyType::Kinematic);
+        ball->getComponent<CircleCollider>()->radius = 30;
+        s.steps(1);
+        const Names& met = Scene::log(ball);
+        EXPECT_EQ(static_cast<size_t>(std::count(met.begin(), met.end(), "Bullet")), c.ballMeetsBullet)
+            << c.stepsBetween << " steps between";
+        EXPECT_EQ(Scene::log(other), Names{"Ball"}) << "the grown ball reaches the others";
+    }
 }
 
 TEST(PhysicsShapes, ShapesScaleWithTheirObject) {

@@ -510,28 +510,6 @@ TEST(RenderText, AMissingFontDrawsNoTextAndNoCrash) {
 
 // --- screenshots through the program -----------------------------------------------------------
 
-namespace {
-struct ProgramRun {
-    int status = -1;
-    std::string errors;  // standard error
-};
-
-ProgramRun runGame(const std::string& args) {
-    TempDir dir;
-    const std::string err = dir.file("stderr.txt");
-    const std::string command = std::string(GAME_BINARY) + " " + args + " > /dev/null 2> " + err;
-    ProgramRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
-int lineCount(const std::string& text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-}  // namespace
 
 TEST(RenderScreenshot, WritesThePngOfTheDrawnFrameAtTheAskedSize) {
     const struct {

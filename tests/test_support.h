@@ -3,9 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -144,5 +148,33 @@ inline void expectLoadError(const std::function<void()>& load, const std::string
 }
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// What a run of the game program left behind.
+struct ProgramRun {
+    int status = -1;          // the exit status; 128 plus the signal's number when one ended it
+    std::string out, errors;  // standard output and standard error
+};
+
+// Runs the game program with `args`; `env` ("NAME=value ...") is set for it alone.
+inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
+    TempDir dir;
+    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
+    const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(GAME_BINARY) +
+                                " " + args + " > " + out + " 2> " + err;
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    auto slurp = [](const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    run.out = slurp(out);
+    run.errors = slurp(err);
+    return run;
+}
+
+inline int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 }  // namespace testing_support

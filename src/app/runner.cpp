@@ -44,8 +44,10 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
             throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
         e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
     }
-    eng::platform::setOpenAddressHandler(
-        [&e](const std::string& address) { e.trace().emit("url", {{"value", address}}); });
+    eng::platform::setOpenAddressHandler([this](const std::string& address) {
+        engine_->trace().emit("url", {{"value", address}});
+        if (opensAddresses_) eng::platform::openWithSystem(address);
+    });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);
     } else {

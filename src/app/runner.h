@@ -40,6 +40,9 @@ public:
     bool timeIsUp() const;
     // Whether the screenshot asked for has been written.
     bool screenshotTaken() const { return screenshotTaken_; }
+    // Whether addresses the game opens go on to the system's opener after the trace (a player's
+    // window); off by default, so tests and tools never start a browser.
+    void setOpensAddresses(bool open) { opensAddresses_ = open; }
     // The state at this moment, as --report prints it.
     nlohmann::json report() const;
 
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<eng::SurfaceTarget> shotTarget_;
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
+    bool opensAddresses_ = false;
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

@@ -195,7 +195,8 @@ void PhysicsSystem::deliver() {
         auto* other = static_cast<Collider*>(batch_[i].second.get());
         // An earlier contact of this batch may have switched either side off, or stopped the mover.
         if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
-        if (std::find(stopped_.begin(), stopped_.end(), mover) != stopped_.end()) continue;
+        // A collider stopped earlier in the batch never reached what it met later on its way.
+        if (wasStopped(*mover) || wasStopped(*other)) continue;
         delivering_ = &contacts_[i];
         notify(*mover, *other);
         notify(*other, *mover);
@@ -203,12 +204,20 @@ void PhysicsSystem::deliver() {
     }
 }
 
+bool PhysicsSystem::wasStopped(const Collider& c) const {
+    return std::find(stopped_.begin(), stopped_.end(), &c) != stopped_.end();
+}
+
 bool PhysicsSystem::stopAtContact(Collider& self) {
-    if (!delivering_ || delivering_->mover != &self || !self.link_.body || !self.link_.body->body) return false;
+    if (!delivering_ || !self.link_.body || !self.link_.body->body) return false;
+    // Either side of the contact may be the one stopping: a bullet meets the walls of a turning
+    // area as they move too.
+    const bool selfIsMover = delivering_->mover == &self;
+    if (!selfIsMover && delivering_->other != &self) return false;
     const Mover* moved = nullptr;
     for (const Mover& m : movers_)
         if (m.tag == &self.link_.tag) moved = &m;
-    if (!moved) return false;
+    if (!moved) return false;  // it stood still in this step: it is where it met the other
     BodyLink& b = *self.link_.body;
     const float t = delivering_->t;
     const Motion& motion = moved->motion;
@@ -224,8 +233,9 @@ bool PhysicsSystem::stopAtContact(Collider& self) {
         b.seen = Pose::of(b.object->localToWorld());
     }
     // What it touched further on it no longer reaches; it touches the one it stopped at.
+    const Collider& met = selfIsMover ? *delivering_->other : *delivering_->mover;
     triggers_.forget(self.link_.tag);
-    triggers_.markTouching(self.link_.tag, delivering_->other->link_.tag);
+    triggers_.markTouching(self.link_.tag, met.link_.tag);
     stopped_.push_back(&self);
     return true;
 }

@@ -45,11 +45,12 @@ public:
     // Whether two colliders that can report a trigger contact touched at the end of the last step.
     bool touching(const Collider& a, const Collider& b) const;
 
-    // Called from a trigger contact by the side that was moving: it stops where it met the other
-    // (its object is put back there, and the next step does not sweep it again), and the rest of
-    // its contacts of this step, which lie beyond, are dropped. A bullet that hits a wall does
-    // not also hit what lies behind the wall. Returns false when `self` is not the moving side
-    // of the contact being handed out.
+    // Called from a trigger contact by a side that moved in this step: it stops where it met the
+    // other (its object is put back there, and the next step does not sweep it again), and the
+    // rest of its contacts of this step, which lie beyond, are dropped. A bullet that hits a wall
+    // does not also hit what lies behind the wall, whether the wall stood still or turned.
+    // Returns false outside a contact, for a collider that is not a side of the contact being
+    // handed out, or for one that did not move.
     bool stopAtContact(Collider& self);
 
     // The physics components join and leave the world through these (their OnEnable, OnDisable
@@ -76,6 +77,7 @@ private:
     void endStep();
     void deliver();
     void notify(Collider& self, Collider& other);
+    bool wasStopped(const Collider& c) const;
     void sendTo(GameObject& object, Collider& other);
 
     // Makes the body, or moves it to its object's new pose.

@@ -47,6 +47,15 @@ b2AABB sweptBox(const b2Fixture& f, const Motion& m) {
     return box;
 }
 
+// How far the fixture's centre travels in the step.
+float travel(const b2Fixture& f, const Motion& m) {
+    const b2Shape& shape = *f.GetShape();
+    b2AABB local;
+    shape.ComputeAABB(&local, b2Transform(b2Vec2_zero, b2Rot(0)), 0);
+    const b2Vec2 centre = local.GetCenter();
+    return b2Distance(b2Mul(m.from, centre), b2Mul(m.to, centre));
+}
+
 class Gather : public b2QueryCallback {
 public:
     explicit Gather(std::vector<b2Fixture*>& out) : out_(out) {}
@@ -79,11 +88,16 @@ void TriggerTracker::collectCandidates(b2World& world, const Mover& m) {
 void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& otherMotion) {
     const FixtureTag& theirs = *tagOf(other);
     if (!qualifies(*m.tag, *m.fixture, theirs, other)) return;
-    const bool was = touching_.count(key(*m.tag, theirs)) > 0;
+    const uint64_t pair = key(*m.tag, theirs);
     const bool otherStill = theirs.mover < 0;
     // Pairs are known at the start when both sides stood unchanged at the end of the last step.
     const bool known =
         m.pairsKnown && (otherStill || moverKnown_[static_cast<size_t>(theirs.mover)]);
+    const bool touchedAtStart = touching_.count(pair) > 0;
+    // A side that was rebuilt (it grew, or took a new body) meets nothing anew that it touched
+    // during the last step: a bullet that passed through a ball in one step is not met again
+    // by that ball's blast in the next.
+    const bool was = touchedAtStart || (!known && metBefore_.count(pair) > 0);
     const b2Shape& a = *m.fixture->GetShape();
     const b2Shape& b = *other.GetShape();
     const b2AABB& path = swept_[static_cast<size_t>(m.tag->mover)];
@@ -105,6 +119,7 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
         }
     }
     if (first >= 0) found_.push_back({found_.size(), {m.tag->collider, theirs.collider, first}});
+    if (touchedAtStart || first >= 0) metNow_.push_back(pair);
     if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
 }
 
@@ -112,6 +127,7 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
                             std::vector<TriggerContact>& out) {
     found_.clear();
     touchingNow_.clear();
+    metNow_.clear();
     swept_.resize(movers.size());
     moverKnown_.resize(movers.size());
     for (size_t i = 0; i < movers.size(); ++i) {
@@ -136,8 +152,13 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
             if ((!a.tag->nonStatic && !b.tag->nonStatic) ||
                 a.fixture->GetBody() == b.fixture->GetBody() || !b2TestOverlap(swept_[i], swept_[j]))
                 continue;
-            // The moving side is the one swept, so it hears of the contact first.
-            if (!a.tag->nonStatic) {
+            // The moving side is the one swept, so it hears of the contact first: the one on a
+            // moving body, and of two on moving bodies the one that travelled further (a bullet,
+            // not the turning wall it meets), whichever joined the world first.
+            const bool bMoves = a.tag->nonStatic && b.tag->nonStatic
+                                    ? travel(*b.fixture, b.motion) > travel(*a.fixture, a.motion)
+                                    : b.tag->nonStatic;
+            if (bMoves) {
                 evaluate(b, *a.fixture, a.motion);
             } else {
                 evaluate(a, *b.fixture, b.motion);
@@ -153,6 +174,8 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
         }
     }
     for (const Pair& p : touchingNow_) touching_[key(*p.a, *p.b)] = p;
+    metBefore_.clear();
+    metBefore_.insert(metNow_.begin(), metNow_.end());
     for (Mover& m : movers) m.tag->mover = -1;
 
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
@@ -166,6 +189,13 @@ void TriggerTracker::forget(const FixtureTag& tag) {
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.a == &tag || it->second.b == &tag) {
             it = touching_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = metBefore_.begin(); it != metBefore_.end();) {
+        if ((*it & 0xffffffffu) == tag.id || (*it >> 32) == tag.id) {
+            it = metBefore_.erase(it);
         } else {
             ++it;
         }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/physics/sweep.h"
@@ -69,6 +70,8 @@ private:
 
     std::unordered_map<uint64_t, Pair> touching_;
     std::vector<Pair> touchingNow_;   // pairs with a mover touching at the end of this step
+    std::vector<uint64_t> metNow_;    // pairs with a mover that touched at some time in this step
+    std::unordered_set<uint64_t> metBefore_;  // and those of the last step
     std::vector<Found> found_;
     std::vector<b2Fixture*> candidates_;
     std::vector<b2AABB> swept_;       // movers' swept boxes, by mover index

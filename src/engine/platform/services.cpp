@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace eng::platform {
 namespace {
@@ -58,7 +59,13 @@ bool openAddress(const std::string& address) {
         openHandler()(address);
         return true;
     }
-    return SDL_OpenURL(address.c_str()) == 0;
+    return openWithSystem(address);
+}
+
+bool openWithSystem(const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    std::fprintf(stderr, "game: cannot open %s: %s\n", address.c_str(), SDL_GetError());
+    return false;
 }
 
 void setOpenAddressHandler(std::function<void(const std::string&)> handler) {

@@ -22,10 +22,15 @@ std::string preferenceFolder();
 // The folder that holds the running program, ending in a path separator; empty when unknown.
 std::string programFolder();
 
-// Hands an address to the platform's service that opens it in the matching app. Returns whether
-// the platform accepted it. When a handler is set (headless runs), it gets the address instead.
+// Opens an address the game asks for: hands it to the handler when one is set (the session
+// traces it, and a windowed session passes it on to openWithSystem), else to openWithSystem.
+// Returns whether it was accepted.
 bool openAddress(const std::string& address);
 void setOpenAddressHandler(std::function<void(const std::string&)> handler);
+// Hands an address to the system's opener (on the desktop, xdg-open or its like, started
+// without a shell, so the address is one argument whatever it holds). Returns whether the
+// system accepted it.
+bool openWithSystem(const std::string& address);
 
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();
