@@ -70,10 +70,17 @@ TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
     Page page(prefs);
     EXPECT_EQ(page.progress(), "3/130");
     EXPECT_NEAR(page.scroll(), ((127.0f * 20) / 10) / 260, 1e-5);
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= 11; ++level)
         EXPECT_TRUE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
-    EXPECT_FALSE(page.button(11)->getComponent<eng::Button>()->interactable)
-        << "unlocked, but the game has no scene for it yet";
+    // A level pack whose build list ends at level 10: level 11 stays locked whatever the progress.
+    TempDir pack;
+    std::string build = R"({ "scenes": ["Splash")";
+    for (int n = 1; n <= 10; ++n) build += ", \"Level" + std::to_string(n) + "\"";
+    pack.write("build.json", build + R"(, "AnaSayfa", "LevelSelect"] })");
+    Page shortPack(prefs, 1080, 1920, {pack.path()});
+    EXPECT_TRUE(shortPack.button(10)->getComponent<eng::Button>()->interactable);
+    EXPECT_FALSE(shortPack.button(11)->getComponent<eng::Button>()->interactable)
+        << "unlocked, but the game has no scene for it";
 }
 
 TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
