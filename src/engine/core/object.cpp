@@ -122,6 +122,17 @@ Vec3 GameObject::lossyScale() const {
     return {sx, sy, sz};
 }
 
+void GameObject::teleport(Vec3 world) {
+    setPosition(world);
+    // Its children jump with it: each carries the count, so a system reads only the object it
+    // follows.
+    auto bump = [](GameObject& o, auto& self) -> void {
+        ++o.jumps_;
+        for (auto& c : o.children_) self(*c, self);
+    };
+    bump(*this, bump);
+}
+
 Vec2 GameObject::right() const {
     const Affine2 m = localToWorld();
     const Vec2 x{m.a, m.b};

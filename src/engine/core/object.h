@@ -64,6 +64,13 @@ public:
     void setRotation(float worldDegrees);
     Vec3 lossyScale() const;  // world scale, negative where the composition mirrors
     Vec2 right() const;       // unit vector of the object's x axis in the world
+    // Puts the object at a world position as a jump, not a move: systems that follow motion
+    // (physics) take it and everything below it to have stood there since their last step, so
+    // nothing on the way is met. Other changes to its transform before that step count as part
+    // of the jump.
+    void teleport(Vec3 world);
+    // Counts the jumps of the object and of its ancestors (changes when one is teleported).
+    uint32_t jumps() const { return jumps_; }
     // Turns the object about its own z axis by `degrees`, added to its local rotation.
     void rotate(float degrees) { localRotation_ += degrees; }
 
@@ -121,6 +128,7 @@ private:
     // turn rarely, and every world position needs them for each ancestor.
     mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
     Vec3 localScale_{1, 1, 1};
+    uint32_t jumps_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
