@@ -72,9 +72,17 @@ Affine2 GameObject::localMatrix() const {
 }
 
 Affine2 GameObject::localToWorld() const {
-    Affine2 m = localMatrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void GameObject::markMoved() {
+    worldDirty_ = true;
+    for (auto& c : children_)
+        if (!c->worldDirty_) c->markMoved();
 }
 
 Vec3 GameObject::position() const {
@@ -85,6 +93,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
+    moved();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -99,6 +108,7 @@ void GameObject::setPosition(Vec3 world) {
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
+    moved();
     if (!parent_) {
         localRotation_ = worldDegrees;
         return;
@@ -150,6 +160,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     std::unique_ptr<GameObject> me = engine_->detach(*this);
     parent_ = parent;
+    moved();
     if (parent) {
         parent->children_.push_back(std::move(me));
     } else {
@@ -166,6 +177,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        moved();
     }
     engine_->structureChanged();
     const bool isActive = activeInHierarchy();
