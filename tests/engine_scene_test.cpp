@@ -47,6 +47,41 @@ TEST(EngineScene, FindWithTagKeepsSceneOrderAndSkipsHidden) {
     EXPECT_EQ(e->findWithTag("Duvar").size(), 1u);
 }
 
+TEST(EngineScene, FindWithTagSeesEveryChangeSinceTheLastLookUp) {
+    struct Case {
+        const char* what;
+        void (*change)(eng::Engine& e, GameObject* first, GameObject* holder);
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"retagged", [](eng::Engine&, GameObject* first, GameObject*) { first->setTag("Duvar"); }, {"B"}},
+        {"hidden", [](eng::Engine&, GameObject* first, GameObject*) { first->setActive(false); }, {"B"}},
+        {"parent hidden", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setActive(false); }, {"A"}},
+        {"removed", [](eng::Engine& e, GameObject* first, GameObject*) {
+             e.destroy(first);
+             e.frame(kFrame);
+         }, {"B"}},
+        {"made", [](eng::Engine& e, GameObject*, GameObject*) { e.createObject("C")->setTag("Gecerli"); },
+         {"A", "B", "C"}},
+        {"moved before it", [](eng::Engine&, GameObject* first, GameObject* holder) { first->setParent(holder); },
+         {"B", "A"}},
+        {"put first", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setSiblingIndex(0); },
+         {"B", "A"}},
+    };
+    for (const Case& c : cases) {
+        auto e = makeEngine();
+        GameObject* first = e->createObject("A");
+        first->setTag("Gecerli");
+        GameObject* holder = e->createObject("Holder");
+        e->createObject("B", holder)->setTag("Gecerli");
+        ASSERT_EQ(e->findWithTag("Gecerli").size(), 2u);
+        c.change(*e, first, holder);
+        std::vector<std::string> names;
+        for (GameObject* o : e->findWithTag("Gecerli")) names.push_back(o->name());
+        EXPECT_EQ(names, c.found) << c.what;
+    }
+}
+
 TEST(EngineScene, ChildrenBySiblingIndex) {
     auto e = lookupScene();
     GameObject* g = e->find("G");

@@ -41,6 +41,7 @@ GameObject::~GameObject() {
 void GameObject::setTag(std::string tag) {
     tagId_ = tagIdOf(tag);
     tag_ = std::move(tag);
+    engine_->lookupsChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -53,6 +54,7 @@ void GameObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->lookupsChanged();
     if (engine_->building_) return;
     engine_->trace().emit(active ? "show" : "hide", {{"object", name_}});
     const bool isActive = activeInHierarchy();
