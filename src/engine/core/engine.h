@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -199,7 +200,12 @@ private:
     void objectDeactivated(GameObject& o);
     void attachRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> detach(GameObject& object);
-    void structureChanged() { orderDirty_ = true; }
+    void structureChanged() {
+        orderDirty_ = true;
+        ++lookupVersion_;
+    }
+    // A tag or an active flag changed: look-ups by tag must walk the scene again.
+    void lookupsChanged() { ++lookupVersion_; }
     void startRoutine(Component& owner, Routine routine);
     void invoke(Component& owner, const std::string& action, float delay);
     void advanceRoutine(RunningRoutine& r);
@@ -231,6 +237,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> order_;
     bool orderDirty_ = true;
+    // The objects of each tag asked for, as found at a version of the scene: most frames change
+    // no tag, flag or parent, and bullets ask for the valid balls every frame.
+    struct TagLookup {
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
+    uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;

@@ -47,6 +47,7 @@ const std::string& GameObject::file() const {
 void GameObject::setTag(std::string tag) {
     tagId_ = tagIdOf(tag);
     tag_ = std::move(tag);
+    engine_->lookupsChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -59,6 +60,7 @@ void GameObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->lookupsChanged();
     if (engine_->building_) return;
     engine_->trace().emit(active ? "show" : "hide", {{"object", name_}});
     const bool isActive = activeInHierarchy();
@@ -78,9 +80,17 @@ Affine2 GameObject::localMatrix() const {
 }
 
 Affine2 GameObject::localToWorld() const {
-    Affine2 m = localMatrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void GameObject::markMoved() {
+    worldDirty_ = true;
+    for (auto& c : children_)
+        if (!c->worldDirty_) c->markMoved();
 }
 
 Vec3 GameObject::position() const {
@@ -91,6 +101,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
+    moved();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -105,6 +116,7 @@ void GameObject::setPosition(Vec3 world) {
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
+    moved();
     if (!parent_) {
         localRotation_ = worldDegrees;
         return;
@@ -128,6 +140,17 @@ Vec3 GameObject::lossyScale() const {
     return {sx, sy, sz};
 }
 
+void GameObject::teleport(Vec3 world) {
+    setPosition(world);
+    // Its children jump with it: each carries the count, so a system reads only the object it
+    // follows.
+    auto bump = [](GameObject& o, auto& self) -> void {
+        ++o.jumps_;
+        for (auto& c : o.children_) self(*c, self);
+    };
+    bump(*this, bump);
+}
+
 Vec2 GameObject::right() const {
     const Affine2 m = localToWorld();
     const Vec2 x{m.a, m.b};
@@ -145,6 +168,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     std::unique_ptr<GameObject> me = engine_->detach(*this);
     parent_ = parent;
+    moved();
     if (parent) {
         parent->children_.push_back(std::move(me));
     } else {
@@ -161,6 +185,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        moved();
     }
     engine_->structureChanged();
     const bool isActive = activeInHierarchy();

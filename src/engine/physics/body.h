@@ -49,6 +49,8 @@ struct BodyLink {
     Pose spawn;             // where the object was when it joined the world: bodies are made at
     bool hasSpawn = false;  // the next step, and their first sweep starts from there
     bool fresh = true;      // made, or turned between static and moving, in this step
+    uint32_t jumpsSeen = 0; // the object's jump count when last read
+    bool jumped = false;    // the object was teleported: in this step it stood where it ended
 };
 
 // Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.

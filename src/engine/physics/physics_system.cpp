@@ -64,6 +64,7 @@ void PhysicsSystem::add(Collider& collider) {
     l.tag.id = nextId_++;
     l.own.spawn = Pose::of(collider.gameObject().localToWorld());
     l.own.hasSpawn = true;
+    l.own.jumpsSeen = collider.gameObject().jumps();
     colliders_.add(collider);
 }
 
@@ -86,6 +87,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.link_.object = &body.gameObject();
     body.link_.spawn = Pose::of(body.gameObject().localToWorld());
     body.link_.hasSpawn = true;
+    body.link_.jumpsSeen = body.gameObject().jumps();
     bodies_.add(body);
     ownersDirty_ = true;
 }
@@ -184,6 +186,7 @@ void PhysicsSystem::endStep() {
         b.prevXf = b.body->GetTransform();
         b.prevAngle = b.body->GetAngle();
         b.fresh = false;
+        b.jumped = false;
     };
     for (Rigidbody* rb : bodies_.all()) settle(rb->link_);
     for (Collider* c : colliders_.all()) {

@@ -83,6 +83,8 @@ private:
 
     // Makes the body, or moves it to its object's new pose.
     void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale);
+    // A teleported object's body stands where it landed for the whole step.
+    static void placeIfJumped(BodyLink& link, const GameObject& object);
     void destroyBody(BodyLink& link);
     void dropFixture(Collider& collider);
     void destroyJoint(HingeJoint& hinge);

@@ -109,12 +109,22 @@ void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, fl
     link.seen = pose;
 }
 
+void PhysicsSystem::placeIfJumped(BodyLink& link, const GameObject& object) {
+    if (object.jumps() == link.jumpsSeen) return;
+    link.jumpsSeen = object.jumps();
+    // Teleported: the step starts where it ends, so it sweeps through nothing.
+    link.prevXf = link.body->GetTransform();
+    link.prevAngle = link.body->GetAngle();
+    link.jumped = true;
+}
+
 void PhysicsSystem::syncBodies() {
     for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         b.world = b.object->localToWorld();
         const bool hadBody = b.body != nullptr;
         follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
+        placeIfJumped(b, *b.object);
         // Turning static or moving changes which pairs count: its colliders look at theirs again.
         if (hadBody && rb->madeAs_ != rb->bodyType &&
             (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
@@ -163,6 +173,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
         l.own.object = &object;
         l.own.world = l.world;
         follow(l.own, l.pose, b2_staticBody, 1.0f);
+        placeIfJumped(l.own, object);
     }
     if (l.body != target) {
         dropFixture(collider);
@@ -173,8 +184,9 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     scratch_.clear();
     collider.describe(relativeTo(target->seen, l.world), scratch_);
     scratch_.trigger = collider.isTrigger;
-    // Its body turned static or moving: which of its pairs count changed.
-    if (target->fresh) l.changed = true;
+    // Its body turned static or moving (which of its pairs count changed), or was teleported
+    // (what it touches where it landed is decided afresh).
+    if (target->fresh || target->jumped) l.changed = true;
     if (l.fixture && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.

@@ -130,7 +130,7 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
                 touchingAtEnd = shapesOverlap(a, ca, m.motion.to, b, cb, otherMotion.to);
         }
     }
-    if (first >= 0) found_.push_back({found_.size(), {m.tag->collider, theirs.collider, first}});
+    if (first >= 0) found_.push_back({m.tag->id, theirs.id, {m.tag->collider, theirs.collider, first}});
     if (touchedAtStart || first >= 0) metNow_.push_back(pair);
     if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
 }
@@ -190,8 +190,12 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
     metBefore_.insert(metNow_.begin(), metNow_.end());
     for (Mover& m : movers) m.tag->mover = -1;
 
+    // Contacts at the same moment (a blast reaching many balls at once) go in the order their
+    // colliders joined the world, not in the broad phase's, which follows its tree's history.
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
-        return x.contact.t != y.contact.t ? x.contact.t < y.contact.t : x.order < y.order;
+        if (x.contact.t != y.contact.t) return x.contact.t < y.contact.t;
+        if (x.moverId != y.moverId) return x.moverId < y.moverId;
+        return x.otherId < y.otherId;
     });
     out.clear();
     for (const Found& f : found_) out.push_back(f.contact);

@@ -61,7 +61,7 @@ private:
         const FixtureTag* b;
     };
     struct Found {
-        size_t order;  // of discovery, to keep ties stable
+        uint32_t moverId, otherId;  // to order contacts of the same moment
         TriggerContact contact;
     };
 
