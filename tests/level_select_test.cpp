@@ -1,12 +1,14 @@
 // The level select page: locked and unlocked buttons from the stored progress, the "N/130" label,
 // the list's scroll position, the level a button loads, the tall-screen scaling, the back button.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "app/runner.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/level_select.h"
+#include "hud/ui_manager.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -124,4 +126,47 @@ TEST(LevelSelect, TheBackButtonGoesToTheMainPageWithoutAClick) {
     page.session->frame();
     EXPECT_EQ(page.engine().sceneName(), "AnaSayfa");
     for (auto& e : page.trace->of("sound")) EXPECT_NE(e["clip"], "Music/Click");
+}
+
+// A level pack whose build list names Level13 but holds no scene for it: the level select page
+// keeps its button locked whatever the progress says, Next on level 12 goes to the level select
+// page, and the command line's --level 13 stops with one message and exit status 2.
+TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
+    // A level pack that lists one level more than the game has scenes for: Level131.
+    TempDir pack;
+    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    scene["name"] = "Level130";
+    scene.erase("buildIndex");
+    pack.write("Scenes/Level130.json", scene.dump());
+    nlohmann::json list = {{"scenes", {"Splash"}}};
+    for (int n = 1; n <= 131; ++n) list["scenes"].push_back("Level" + std::to_string(n));
+    list["scenes"].push_back("AnaSayfa");
+    list["scenes"].push_back("LevelSelect");
+    pack.write("build.json", list.dump());
+
+    Page page(R"({"12Unlocked": 1, "13Unlocked": 1})", 1080, 1920, {pack.path()});
+    EXPECT_TRUE(page.button(12)->getComponent<eng::Button>()->interactable);
+    EXPECT_TRUE(page.session->engine().hasScene("Level130"));
+    EXPECT_FALSE(page.session->engine().hasScene("Level131")) << "in the build list, but there is no scene";
+
+    Options o;
+    o.headless = true;
+    o.assetFolders = {pack.path()};
+    o.scene = "Level130";
+    GameSession level(o);
+    level.frame();
+    level.engine().find("UI")->getComponent<UiManager>()->GoNextLevel();
+    level.frame();
+    EXPECT_EQ(level.engine().sceneName(), "LevelSelect");
+
+    const std::string err = pack.file("stderr.txt");
+    const std::string command = std::string(GAME_BINARY) + " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
+                                " 2> " + err;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::ifstream errors(err);
+    const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

@@ -28,6 +28,7 @@
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
+#include "level_description.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -319,6 +320,14 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         {"ring outside the outer ring", R"j({"shots": 3, "outerRadius": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
          "outerRadius"},
         {"shots of the wrong type", R"j({"shots": "many", "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
+        {"more planned taps than shots", R"j({"shots": 1, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1, 2], "proof": "0123456789abcdef"}})j", "plan.taps"},
+        {"planned taps out of order", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [2, 1], "proof": "0123456789abcdef"}})j", "plan.taps[1]"},
+        {"a planned tap in the start-up", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [0.3], "proof": "0123456789abcdef"}})j", "plan.taps[0]"},
+        {"a plan without its proof", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1]}})j", "plan.proof"},
         {"balls on the outer ring's line", R"j({"shots": 3, "outerRadius": 6, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"},
                                      {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j", "outerRadius", "'Edge' (rings[1])"},
         {"off-centre ring past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
@@ -419,15 +428,6 @@ TEST_F(LevelTool, CheckNamesScenesWhoseDescriptionChanged) {
     EXPECT_EQ(runTool("--check " + args).status, 0) << "regenerated";
 }
 
-TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
-    const fs::path root = repoRoot();
-    const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
-                                (root / "assets/Scenes").string());
-    EXPECT_EQ(run.status, 0) << run.errors;
-}
-
-// --- the committed levels ------------------------------------------------------------------------
-
 namespace {
 std::vector<std::pair<int, fs::path>> committedDescriptions() {
     std::vector<std::pair<int, fs::path>> out;
@@ -441,6 +441,46 @@ std::vector<std::pair<int, fs::path>> committedDescriptions() {
     return out;
 }
 }  // namespace
+
+// A plan stays good while the level it was proven on stays as it was: layout and key order do not
+// matter, an edit of the level does, and the check names the description.
+TEST_F(LevelTool, CheckNamesPlansProvenOnAnEarlierLevel) {
+    TempDir dir;
+    copyFixture(dir, {"Level1.json", "palette.json"});
+    const std::string args = "--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg();
+    const std::string file = dir.file("in/Level1.json");
+    json d = readJson(file);
+    const std::string proof = levels::levelFingerprint(levels::Json::parse(d.dump()));
+    d["plan"] = {{"taps", {1.0}}, {"proof", proof}};
+    std::ofstream(file) << d.dump(4);
+    ASSERT_EQ(runTool(args).status, 0);
+    EXPECT_EQ(runTool("--check " + args).status, 0) << "proven on this level";
+    d["shots"] = d["shots"].get<int>() + 1;
+    std::ofstream(file) << d.dump();
+    ASSERT_EQ(runTool(args).status, 0) << "writing scenes does not need a current plan";
+    const ToolRun stale = runTool("--check " + args);
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_NE(stale.errors.find("stale plan: " + file), std::string::npos) << stale.errors;
+    EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos) << "the scene itself is current: " << stale.errors;
+}
+
+TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
+    for (const auto& [number, description] : committedDescriptions()) {
+        const levels::Description d = levels::readDescription(description.string(), {});
+        ASSERT_TRUE(d.plan.has_value()) << description << " holds no plan; run level_bot --level " << number << " --write";
+        EXPECT_EQ(d.plan->proof, d.fingerprint) << description << " changed since its plan was proven";
+    }
+}
+
+TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
+    const fs::path root = repoRoot();
+    const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
+                                (root / "assets/Scenes").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// --- the committed levels ------------------------------------------------------------------------
+
 
 TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
     const auto levels = committedDescriptions();

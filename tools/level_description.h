@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level_json.h"
+#include "level_plan.h"
 
 namespace levels {
 
@@ -95,6 +96,8 @@ struct Description {
     double outerRadius = 6.4;
     std::vector<Group> groups;  // rings, then areas, then satellites, in description order
     std::string guide;          // "first" or "second": the tutorial guide it shows; empty: none
+    std::optional<Plan> plan;   // the winning taps the level bot stored
+    std::string fingerprint;    // of everything but the plan: what a plan's proof must match
 };
 
 // --- ball slots -------------------------------------------------------------------------------
@@ -146,7 +149,7 @@ enum class GroupKind { Ring, Area, Satellite };
 namespace detail {
 
 inline const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher", "timeLimit", "outerRadius",
-                                               "rings", "areas", "satellites", "guide"};
+                                               "rings", "areas", "satellites", "guide", kPlanKey};
 inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
                                                     "ownAnimation"};
 inline const std::set<std::string> kRingKeys = {"name", "radius", "balls", "startAngle", "size",
@@ -319,6 +322,8 @@ inline Description readDescription(const std::string& file, const std::set<std::
     if (!d.guide.empty() && d.guide != "first" && d.guide != "second")
         throw DescriptionError(file, "guide", "unknown guide '" + d.guide + "' (first, second)");
     if (d.groups.empty()) throw DescriptionError(file, "rings", "a level needs at least one ring or area");
+    d.plan = readPlan(top, d.shots);
+    d.fingerprint = levelFingerprint(json);
     detail::checkNames(d, reserved);
     detail::checkSatellites(d);
     detail::checkOuterRing(d);
