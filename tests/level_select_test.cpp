@@ -70,10 +70,17 @@ TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
     Page page(prefs);
     EXPECT_EQ(page.progress(), "3/130");
     EXPECT_NEAR(page.scroll(), ((127.0f * 20) / 10) / 260, 1e-5);
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= 11; ++level)
         EXPECT_TRUE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
-    EXPECT_FALSE(page.button(11)->getComponent<eng::Button>()->interactable)
-        << "unlocked, but the game has no scene for it yet";
+    // A level pack whose build list ends at level 10: level 11 stays locked whatever the progress.
+    TempDir pack;
+    std::string build = R"({ "scenes": ["Splash")";
+    for (int n = 1; n <= 10; ++n) build += ", \"Level" + std::to_string(n) + "\"";
+    pack.write("build.json", build + R"(, "AnaSayfa", "LevelSelect"] })");
+    Page shortPack(prefs, 1080, 1920, {pack.path()});
+    EXPECT_TRUE(shortPack.button(10)->getComponent<eng::Button>()->interactable);
+    EXPECT_FALSE(shortPack.button(11)->getComponent<eng::Button>()->interactable)
+        << "unlocked, but the game has no scene for it";
 }
 
 TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
@@ -125,26 +132,28 @@ TEST(LevelSelect, TheBackButtonGoesToTheMainPageWithoutAClick) {
 // keeps its button locked whatever the progress says, Next on level 12 goes to the level select
 // page, and the command line's --level 13 stops with one message and exit status 2.
 TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
+    // A level pack that lists one level more than the game has scenes for: Level131.
     TempDir pack;
     std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
     nlohmann::json scene = nlohmann::json::parse(in);
-    scene["name"] = "Level12";
+    scene["name"] = "Level130";
     scene.erase("buildIndex");
-    pack.write("Scenes/Level12.json", scene.dump());
+    pack.write("Scenes/Level130.json", scene.dump());
     nlohmann::json list = {{"scenes", {"Splash"}}};
-    for (int n = 1; n <= 13; ++n) list["scenes"].push_back("Level" + std::to_string(n));
+    for (int n = 1; n <= 131; ++n) list["scenes"].push_back("Level" + std::to_string(n));
     list["scenes"].push_back("AnaSayfa");
     list["scenes"].push_back("LevelSelect");
     pack.write("build.json", list.dump());
 
     Page page(R"({"12Unlocked": 1, "13Unlocked": 1})", 1080, 1920, {pack.path()});
     EXPECT_TRUE(page.button(12)->getComponent<eng::Button>()->interactable);
-    EXPECT_FALSE(page.button(13)->getComponent<eng::Button>()->interactable) << "unlocked, but there is no scene";
+    EXPECT_TRUE(page.session->engine().hasScene("Level130"));
+    EXPECT_FALSE(page.session->engine().hasScene("Level131")) << "in the build list, but there is no scene";
 
     Options o;
     o.headless = true;
     o.assetFolders = {pack.path()};
-    o.scene = "Level12";
+    o.scene = "Level130";
     GameSession level(o);
     level.frame();
     level.engine().find("UI")->getComponent<UiManager>()->GoNextLevel();
@@ -152,12 +161,12 @@ TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
     EXPECT_EQ(level.engine().sceneName(), "LevelSelect");
 
     const std::string err = pack.file("stderr.txt");
-    const std::string command = std::string(GAME_BINARY) + " --headless --level 13 --seconds 1 --assets " + pack.path() +
+    const std::string command = std::string(GAME_BINARY) + " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
                                 " 2> " + err;
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
     std::ifstream errors(err);
     const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("'Level13' has no scene file"), std::string::npos) << text;
+    EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

@@ -80,6 +80,30 @@ TEST(UiCanvas, ScaleFollowsTheScreenBetweenWidthAndHeight) {
     }
 }
 
+TEST(UiCanvas, ExpandKeepsTheWholeReferenceBoxOnEveryScreenShape) {
+    struct Case {
+        Vec2 screen;
+        eng::ScreenMatch mode;
+        float scale;
+    };
+    const Vec2 reference{360, 640};
+    // A tall phone follows its width, a tablet or a landscape window its height; shrinking is the
+    // other way round.
+    for (const Case c : {Case{{1080, 1920}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1080, 2340}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1200, 1920}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1920, 1080}, eng::ScreenMatch::Expand, 1.6875f},
+                         Case{{1920, 1080}, eng::ScreenMatch::Shrink, 5.3333333f},
+                         Case{{1080, 2340}, eng::ScreenMatch::Shrink, 3.65625f}}) {
+        const float scale = eng::Canvas::scaleFactorFor(c.screen, reference, 0.5f, c.mode);
+        EXPECT_NEAR(scale, c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        if (c.mode == eng::ScreenMatch::Expand) {
+            EXPECT_GE(c.screen.x / scale, reference.x - 1e-3f);
+            EXPECT_GE(c.screen.y / scale, reference.y - 1e-3f);
+        }
+    }
+}
+
 TEST(UiCanvas, CanvasCoversTheScreenInCanvasUnits) {
     auto e = loadFixture("ui_layout.json", 1080, 1080);
     GameObject& canvas = objectNamed(*e, "Canvas");
@@ -354,6 +378,7 @@ TEST(UiTypes, BadFieldValuesNameTheField) {
     const Case cases[] = {
         {R"({"type": "Canvas", "match": 1.5})", "Canvas.match"},
         {R"({"type": "Canvas", "referenceResolution": [0, 1920]})", "Canvas.referenceResolution"},
+        {R"({"type": "Canvas", "screenMatchMode": "stretch"})", "Canvas.screenMatchMode"},
         {R"({"type": "Text", "alignment": "middle"})", "Text.alignment"},
         {R"({"type": "Text", "fontSize": 0})", "Text.fontSize"},
         {R"({"type": "Text", "text": 12})", "Text.text"},

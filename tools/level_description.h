@@ -285,13 +285,20 @@ inline void checkSatellites(const Description& d) {
     }
 }
 
+// Room left between a group's farthest ball and the outer ring: a bullet's width, so no ball ever
+// touches the ring's drawn line and every way out stays open.
+inline constexpr double kOuterRoom = 0.4;
+
+// Every group, wherever its turning or its planet takes it, stays inside the outer ring.
 inline void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
         const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
-        if (reach >= d.outerRadius)
+        if (reach + kOuterRoom > d.outerRadius)
             throw DescriptionError(d.file, "outerRadius",
-                                   "the outer ring must lie outside every group ('" + g.name + "' reaches " +
-                                       shortNumber(round4(reach)) + ")");
+                                   "the outer ring must lie outside every group with room for the balls: '" + g.name +
+                                       "' (" + g.key + ") reaches " + shortNumber(round4(reach)) +
+                                       ", so the outer ring needs a radius of at least " +
+                                       shortNumber(round4(reach + kOuterRoom)));
     }
 }
 

@@ -107,6 +107,12 @@ inline Json gameManagerSet(const Description& d) {
             {"GameManager.PlayerinKendiAnim", l.ownAnimation}};
 }
 
+// How far the guide texts sit above and below the middle of the screen: outside the outer ring,
+// clear of the level label.
+constexpr double kGuideOffset = 200;
+// The guides go at the end of the level, lost or won, with the counter and the label.
+inline Json guideHider() { return {{"type", "isPlayingOrNot"}}; }
+
 // A guide text over the play field, in the counter's colour.
 inline Json guideText(const Look& look, const std::string& name, double y, bool active = true) {
     Json t = {{"name", name},
@@ -131,9 +137,9 @@ inline Json firstGuide(const Look& look) {
                          {"Guide3", levelRef("Canvas/Guides/Lines")}};
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
-            {"components", Json::array({texts, follow})},
-            {"children", Json::array({guideText(look, "Crush", -215), guideText(look, "Lines", 215),
-                                      guideText(look, "Out", -215)})}};
+            {"components", Json::array({texts, follow, guideHider()})},
+            {"children", Json::array({guideText(look, "Crush", -kGuideOffset), guideText(look, "Lines", kGuideOffset),
+                                      guideText(look, "Out", -kGuideOffset)})}};
 }
 
 // The valid balls of a group in the order the launcher reaches them once taps count (0.6 s into
@@ -177,8 +183,9 @@ inline Json secondGuide(const Look& look, const Description& d) {
     shots["components"][0]["fontSize"] = 11;
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
-            {"components", Json::array({texts, watcher})},
-            {"children", Json::array({shots, guideText(look, "Crush", -215), guideText(look, "Out", -215, false)})}};
+            {"components", Json::array({texts, watcher, guideHider()})},
+            {"children", Json::array({shots, guideText(look, "Crush", -kGuideOffset),
+                                      guideText(look, "Out", -kGuideOffset, false)})}};
 }
 
 inline Json levelBase(const Look& look, const Description& d) {

@@ -66,7 +66,8 @@ def fader(level_to_load):
 def backdrop():
     return {"name": "Backimg", "scale": [5, 5, 1],
             "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Backdrop", "size": [5.6, 10], "color": [0.2, 0.23, 0.36, 1],
-                            "sortingLayer": "Background", "sortingOrder": -333}]}
+                            "sortingLayer": "Background", "sortingOrder": -333},
+                           {"type": "CoverView"}]}
 
 
 def rings_decoration():
@@ -89,6 +90,8 @@ def to_reference(o, k=3.0):
         for c in o.get("components", []):
             if c.get("type") == "Canvas":
                 c["referenceResolution"] = [360, 640]
+                # The whole page stays on screen on tall phones, tablets and landscape windows.
+                c["screenMatchMode"] = "expand"
             if c.get("type") == "Text" and "fontSize" in c:
                 c["fontSize"] = max(1, round(c["fontSize"] / k))
         if "rect" in o:
@@ -125,7 +128,10 @@ def main_page():
                    "components": [{"type": "AnaSayfaUi", "_SesAcik": {"ref": "Canvas/SoundOn"}, "_SesKapali": {"ref": "Canvas/SoundOff"},
                                    "_changer": {"ref": "Canvas/Fader"}},
                                   {"type": "SesAcKapat", "SesAcik": {"ref": "Canvas/SoundOn"}, "SesKapali": {"ref": "Canvas/SoundOff"}},
-                                  {"type": "Firebasesil"}]},
+                                  {"type": "Firebasesil"},
+                                  # Escape (a phone's back key) on the first page leaves the game.
+                                  {"type": "AppQuit"},
+                                  {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": ui, "call": "AppQuit.Quit"}]}]},
                   text("Title", "Ring Breaker", (0, 700), (1000, 200), 116, WHITE),
                   icon_button("Play", (0, -290), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
                   icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
@@ -188,10 +194,13 @@ def level_select():
     set_refs = {"levelset%d" % (i + 1): {"ref": "Canvas/Scroll View/Viewport/Levels/LevelSet%d" % (i + 1)} for i in range(5)}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5},
                                               dict({"type": "CanvasLevelScaler"}, **set_refs),
-                                              {"type": "Level1_20Select"}],
+                                              {"type": "Level1_20Select"},
+                                              # Escape (a phone's back key) is the back button.
+                                              {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Back", "call": "Button.Click"}]}],
               "children": [
-                  text("Title", "", (0, -110), (900, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),
-                  text("Progress", "", (0, -210), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
+                  # The title leaves the back button its corner; the progress sits under the title.
+                  text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),
+                  text("Progress", "", (0, -240), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
                   icon_button("Back", (90, -110), (130, 130), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
                   scroll]}
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])

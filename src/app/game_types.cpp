@@ -15,6 +15,7 @@
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
 #include "hud/level_canvas.h"
+#include "hud/loss_reason.h"
 #include "hud/ui_manager.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
@@ -115,6 +116,7 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<LevelCanvas>("LevelCanvas");
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
+    r.add<LossReason>("LossReason");
     r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
     r.add<GuideTexts>("GuideTexts")
         .field("_Crush", &GuideTexts::Crush_)

@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/view_cover.h"
 
 namespace eng {
 
@@ -31,6 +32,7 @@ void registerGraphicsTypes(TypeRegistry& registry) {
     registry.add<Camera>("Camera")
         .field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor);
+    registry.add<CoverView>("CoverView");
 }
 
 }  // namespace eng

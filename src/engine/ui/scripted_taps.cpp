@@ -35,6 +35,9 @@ void ScriptedTaps::readInput() {
         const ScriptedTap& tap = taps_[next_++];
         const std::optional<Vec2> point = pointOf(tap);
         if (!point) continue;
+        // Where a press went, in pixels, so a reader of the trace can tap the same spot.
+        if (!tap.object.empty())
+            engine_.trace().emit("press", {{"object", tap.object}, {"at", {point->x, point->y}}});
         const int id = freePointerId();
         input.down(*point, id);
         lifts_.push_back({*point, id});
