@@ -100,6 +100,7 @@ TriggerTracker::PairMap::iterator TriggerTracker::untouch(PairMap::iterator it) 
 }
 
 void TriggerTracker::place(TriggerShape& tag) {
+    if (tag.away >= 0) comeBack(tag);
     if (tag.proxy >= 0 && tag.inMovingTree != tag.nonStatic) unplace(tag);
     const b2AABB box = boxAt(*tag.shape, tag.body->transform());
     if (tag.proxy < 0) {
@@ -111,9 +112,28 @@ void TriggerTracker::place(TriggerShape& tag) {
 }
 
 void TriggerTracker::unplace(TriggerShape& tag) {
+    if (tag.away >= 0) comeBack(tag);
     if (tag.proxy < 0) return;
     treeOf(tag).DestroyProxy(tag.proxy);
     tag.proxy = -1;
+}
+
+void TriggerTracker::leave(TriggerShape& tag) {
+    if (tag.proxy >= 0) {
+        treeOf(tag).DestroyProxy(tag.proxy);
+        tag.proxy = -1;
+    }
+    if (tag.away >= 0) return;
+    tag.away = static_cast<int>(away_.size());
+    away_.push_back(&tag);
+}
+
+void TriggerTracker::comeBack(TriggerShape& tag) {
+    TriggerShape* last = away_.back();
+    away_[static_cast<size_t>(tag.away)] = last;
+    last->away = tag.away;
+    away_.pop_back();
+    tag.away = -1;
 }
 
 void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs, const Motion& otherMotion) {
@@ -190,7 +210,8 @@ void TriggerTracker::searchAround(const Mover& m, std::vector<Mover>& movers) {
         }
     }
     if (!m.tag->nonStatic) return;  // two still shapes never pair
-    // Still shapes that stood still: a still one that moved met this one from its own side.
+    // Still shapes that stood still (one that moved is away from the tree and met this one from
+    // its own side).
     hits_.clear();
     Hits inStill(hits_);
     still_.Query(&inStill, box);
@@ -212,11 +233,23 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
         m.tag->mover = static_cast<int>(i);
         swept_[i] = sweptBox(*m.tag->shape, m.motion);
         moverKnown_[i] = m.pairsKnown;
-        if (m.tag->inMovingTree != m.tag->nonStatic) place(*m.tag);
-        // A moving shape's entry covers its whole path while the others look for it; a still
-        // one that moved is passed over by the search until it stands again (see refit).
-        if (m.tag->inMovingTree)
+        if (m.tag->nonStatic) {
+            // Its entry covers its whole path while the others look for it.
+            if (m.tag->proxy < 0 || !m.tag->inMovingTree) place(*m.tag);
             moving_.MoveProxy(m.tag->proxy, swept_[i], m.motion.to.p - m.motion.from.p);
+        } else {
+            leave(*m.tag);
+        }
+    }
+    // Still shapes that stand again go back into their tree before anyone looks.
+    for (size_t i = 0; i < away_.size();) {
+        TriggerShape& tag = *away_[i];
+        if (tag.mover >= 0) {
+            ++i;
+            continue;
+        }
+        comeBack(tag);
+        place(tag);
     }
     for (const Mover& m : movers) searchAround(m, movers);
     // Pairs with a mover were decided anew; the others stood still and keep their state.
@@ -246,10 +279,11 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
 void TriggerTracker::refit(const std::vector<Mover>& movers) {
     for (const Mover& m : movers) {
         const TriggerShape& tag = *m.tag;
-        if (tag.proxy < 0 || !tag.shape) continue;  // it left the world while its contacts went out
-        // Where it ended (or stopped), without the room ahead a steady mover's entry gets: a shape
-        // placed once, from the origin say, would keep an entry the size of its way for good.
-        treeOf(tag).MoveProxy(tag.proxy, boxAt(*tag.shape, tag.body->transform()), b2Vec2_zero);
+        // Gone from the world while its contacts went out, or a still shape away from its tree.
+        if (tag.proxy < 0 || !tag.shape) continue;
+        // Where it ended (or stopped), with room ahead for as far again.
+        treeOf(tag).MoveProxy(tag.proxy, boxAt(*tag.shape, tag.body->transform()),
+                              m.motion.to.p - m.motion.from.p);
     }
 }
 

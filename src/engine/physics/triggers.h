@@ -36,6 +36,7 @@ struct TriggerShape {
     const BodyLink* body = nullptr;  // the body it is on (two shapes of one body never pair)
     int proxy = -1;                  // its entry in the broad phase's tree of its kind
     bool inMovingTree = false;
+    int away = -1;                   // a still shape on the move: its index among those left out
 };
 
 // A shape that moved or changed in this step.
@@ -95,7 +96,13 @@ private:
     void pairMovers(const Mover& a, const Mover& b);
     b2DynamicTree& treeOf(const TriggerShape& tag) { return tag.inMovingTree ? moving_ : still_; }
 
+    void leave(TriggerShape& tag);
+    void comeBack(TriggerShape& tag);
+
     b2DynamicTree moving_, still_;
+    // Still shapes that moved in the last step stay out of the still tree until they stand again:
+    // a turning ring costs the tree nothing, and the search passes such shapes over anyway.
+    std::vector<TriggerShape*> away_;
     PairMap touching_;
     std::vector<Pair> touchingNow_;   // pairs with a mover touching at the end of this step
     std::vector<uint64_t> metNow_;    // pairs with a mover that touched at some time in this step
