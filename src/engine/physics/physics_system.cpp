@@ -184,7 +184,6 @@ void PhysicsSystem::fixedStep(float dt) {
     triggers_.detect(movers_, contacts_);
     endStep();
     deliver();
-    triggers_.refit(movers_);
 }
 
 void PhysicsSystem::endStep() {

@@ -234,9 +234,11 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
         swept_[i] = sweptBox(*m.tag->shape, m.motion);
         moverKnown_[i] = m.pairsKnown;
         if (m.tag->nonStatic) {
-            // Its entry covers its whole path while the others look for it.
+            // Its entry covers its whole path while the others look for it, and so, after the
+            // step, wherever it ended or stopped. A close fit, without room ahead: still shapes
+            // moved by their scripts look for it all the time.
             if (m.tag->proxy < 0 || !m.tag->inMovingTree) place(*m.tag);
-            moving_.MoveProxy(m.tag->proxy, swept_[i], m.motion.to.p - m.motion.from.p);
+            moving_.MoveProxy(m.tag->proxy, swept_[i], b2Vec2_zero);
         } else {
             leave(*m.tag);
         }
@@ -274,17 +276,6 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
     });
     out.clear();
     for (const Found& f : found_) out.push_back(f.contact);
-}
-
-void TriggerTracker::refit(const std::vector<Mover>& movers) {
-    for (const Mover& m : movers) {
-        const TriggerShape& tag = *m.tag;
-        // Gone from the world while its contacts went out, or a still shape away from its tree.
-        if (tag.proxy < 0 || !tag.shape) continue;
-        // Where it ended (or stopped), with room ahead for as far again.
-        treeOf(tag).MoveProxy(tag.proxy, boxAt(*tag.shape, tag.body->transform()),
-                              m.motion.to.p - m.motion.from.p);
-    }
 }
 
 void TriggerTracker::forget(const TriggerShape& tag) {

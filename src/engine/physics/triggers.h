@@ -65,8 +65,6 @@ public:
     // Finds the contacts that began in this step, earliest first, and updates the touching pairs.
     // `movers` are this step's movers; every other shape stood still.
     void detect(std::vector<Mover>& movers, std::vector<TriggerContact>& out);
-    // Fits the movers' entries to where they stand after the step's contacts were handed out.
-    void refit(const std::vector<Mover>& movers);
     // Drops every pair of the shape (it left the world or starts afresh).
     void forget(const TriggerShape& tag);
     // Records that the two shapes touch now (a mover stopped where it met the other).
