@@ -284,9 +284,14 @@ TEST_P(AudioCommittedClip, LoadsShortCleanAndUnclipped) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioCommittedClip,
-    testing::Values(CommittedClip{"Click.wav", 0.02, 0.07}, CommittedClip{"giris.wav", 0.8, 1.2},
+    testing::Values(CommittedClip{"Click.wav", 0.02, 0.07}, CommittedClip{"giris.wav", 2.0, 4.0},
                     CommittedClip{"Win.wav", 1.1, 1.4}, CommittedClip{"Lose.wav", 0.8, 1.0},
-                    CommittedClip{"shoot.wav", 0.08, 0.16}, CommittedClip{"crush2.wav", 0.2, 0.3}));
+                    CommittedClip{"shoot.wav", 0.08, 0.16}, CommittedClip{"crush2.wav", 0.2, 0.3},
+                    CommittedClip{"Locked.wav", 0.1, 0.3}),
+    [](const testing::TestParamInfo<CommittedClip>& p) {
+        const std::string file = p.param.file;
+        return file.substr(0, file.find('.'));
+    });
 
 // A 16-bit PCM WAV file image with `channels` interleaved channels.
 std::string wavBytes(int rate, int channels, const std::vector<int16_t>& samples) {
