@@ -1,8 +1,9 @@
 // The reference scene we measure the engine on against other engines: six rings of 24 ball
 // triggers (two of them turning at +30 and -30 degrees per second), a closed loop of 24 line
-// walls on each ring re-placed every frame from its two balls, and fifteen bullets flying out
-// from the centre, each finding its nearest ball every frame. Counts trigger contacts of
-// bullets with balls and lines. Run: build/release/game_bench --benchmark_filter=BenchScene
+// walls on each ring re-placed every frame from its two balls (resized only when their distance
+// changes), and fifteen bullets flying out from the centre and put back there (a teleport) past
+// 12 units, each finding its nearest ball every frame. Counts trigger contacts of bullets with
+// balls and lines. Run: build/release/game_bench --benchmark_filter=BenchScene
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -29,20 +30,28 @@ public:
     void Update() override { gameObject().rotate(speed * engine().deltaTime()); }
 };
 
+// A wall between two balls: placed on their midpoint along their segment every frame; its box
+// and its drawing (in its own space) change only when the balls' distance does.
 class RefLine : public eng::Component {
 public:
     eng::ObjectRef a, b;
     eng::Ref<eng::BoxCollider> box;
     eng::Ref<eng::LineRenderer> drawing;
+    float length = -1;
     void Update() override {
         const eng::Vec3 p = a->position(), q = b->position();
-        const float d = eng::distance(p, q);
         gameObject().setPosition((p + q) / 2);
         gameObject().setRotation(std::atan2(q.y - p.y, q.x - p.x) * eng::kRadToDeg);
+        const float d = eng::distance(p, q);
+        if (std::fabs(d - length) <= kLengthTolerance) return;
+        length = d;
         box->size = {0.78f * d, 0.16f};
-        drawing->setPosition(0, p);
-        drawing->setPosition(1, q);
+        drawing->setPosition(0, {-d / 2, 0, 0});
+        drawing->setPosition(1, {d / 2, 0, 0});
     }
+
+private:
+    static constexpr float kLengthTolerance = 0.00025f;  // a hundredth of a pixel at 40 per unit
 };
 
 class RefBullet : public eng::Component {
@@ -50,9 +59,12 @@ public:
     eng::Vec2 direction;
     eng::ObjectRef nearest;
     void FixedUpdate() override {
-        eng::Vec3 p = gameObject().position() + eng::Vec3{direction.x, direction.y, 0} * 0.8f;
-        if (p.length() > 12) p = {};
-        gameObject().setPosition(p);
+        const eng::Vec3 p = gameObject().position() + eng::Vec3{direction.x, direction.y, 0} * 0.8f;
+        if (p.length() > 12) {
+            gameObject().teleport({});  // back to the centre: a jump, not a flight through the rings
+        } else {
+            gameObject().setPosition(p);
+        }
     }
     void Update() override {
         const eng::Vec3 p = gameObject().position();
@@ -83,6 +95,7 @@ void registerReferenceTypes() {
 
 void buildScene(eng::Engine& e) {
     const float radii[] = {3, 4.5f, 6, 7.5f, 9, 10.5f};
+    eng::GameObject* lines = e.createObject("Lines");  // walls stand apart from the turning rings
     for (int ring = 0; ring < 6; ++ring) {
         eng::GameObject* group = e.createObject("Ring " + std::to_string(ring));
         if (ring == 1 || ring == 4) group->addComponent<RefSpinner>()->speed = ring == 1 ? 30.0f : -30.0f;
@@ -99,12 +112,13 @@ void buildScene(eng::Engine& e) {
             balls.push_back(ball);
         }
         for (int j = 0; j < 24; ++j) {
-            eng::GameObject* wall = e.createObject("Line", group);
+            eng::GameObject* wall = e.createObject("Line", lines);
             wall->setTag("Line");
             auto* box = wall->addComponent<eng::BoxCollider>();
             box->isTrigger = true;
             auto* drawing = wall->addComponent<eng::LineRenderer>();
             drawing->setPositionCount(2);
+            drawing->setUseWorldSpace(false);
             drawing->setWidths(0.16f, 0.16f);
             auto* line = wall->addComponent<RefLine>();
             line->a = balls[j];

@@ -1,9 +1,12 @@
 // Benchmarks of the engine core, headless: one frame of a scene of 1,000 objects with three
-// components each (frame updates, a physics step every few frames, look-ups of the manager).
-// Run: build/release/game_bench --benchmark_filter=EngineFrame
+// components each (frame updates, a physics step every few frames, look-ups of the manager), and
+// the engine's teardown of a large scene.
+// Run: build/release/game_bench --benchmark_filter=Engine
 #include <benchmark/benchmark.h>
 
 #include "app/game_types.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
 #include "engine/runtime/make_engine.h"
@@ -67,6 +70,31 @@ void EngineFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count * 3);
 }
 BENCHMARK(EngineFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Removing every object of a scene when the engine goes: root objects, each with a trigger and
+// every eighth on a kinematic body, as bullets, balls and walls are. The time should grow with
+// the count, not its square.
+void EngineTeardown(benchmark::State& state) {
+    registerBenchTypes();
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto owned = eng::makeEngine();
+        for (int i = 0; i < count; ++i) {
+            eng::GameObject* o = owned->createObject("Piece");
+            o->setLocalPosition({static_cast<float>(i % 200), static_cast<float>(i / 200), 0});
+            auto* c = o->addComponent<eng::CircleCollider>();
+            c->radius = 0.3f;
+            c->isTrigger = true;
+            if (i % 8 == 0) o->addComponent<eng::Rigidbody>()->setBodyType(eng::RigidbodyType::Kinematic);
+        }
+        owned->frame(1.0 / 50.0);  // one physics step: every collider in the world
+        state.ResumeTiming();
+        owned.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(EngineTeardown)->Arg(10000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

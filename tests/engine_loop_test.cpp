@@ -2,6 +2,8 @@
 // delayed calls and removals.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/base/load_error.h"
 #include "test_support.h"
 
@@ -15,6 +17,16 @@ std::vector<std::string> takeLog() {
     Recorder::log().clear();
     return out;
 }
+
+// Counts the OnDestroy calls its object's components hear, by object name.
+class EndCounter : public eng::Component {
+public:
+    static std::map<std::string, int>& ends() {
+        static std::map<std::string, int> counts;
+        return counts;
+    }
+    void OnDestroy() override { ++ends()[gameObject().name()]; }
+};
 
 std::unique_ptr<eng::Engine> loadFixture(const std::string& file) {
     auto e = makeEngine();
@@ -176,6 +188,43 @@ TEST(EngineLoop, RemovalTakesEffectAtTheEndOfTheFrameAndHandlesTestEmpty) {
     EXPECT_EQ(e->find("A"), nullptr);
     ASSERT_EQ(trace.of("remove").size(), 1u);
     EXPECT_EQ(trace.of("remove")[0]["name"], "A");
+}
+
+TEST(EngineLoop, ManyRemovalsInAFrameKeepTheRestInOrderAndEndEachOnce) {
+    static bool registered = false;
+    if (!registered) {
+        registerTestTypes();
+        eng::TypeRegistry::instance().add<EndCounter>("EndCounter");
+        registered = true;
+    }
+    EndCounter::ends().clear();
+    auto e = makeEngine();
+    std::vector<GameObject*> roots, kids;
+    for (int i = 0; i < 6; ++i) {
+        roots.push_back(e->createObject("R" + std::to_string(i)));
+        roots.back()->addComponent<EndCounter>();
+    }
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(e->createObject("K" + std::to_string(i), roots[2]));
+        kids.back()->addComponent<EndCounter>();
+    }
+    e->frame(kFrame);
+    e->destroy(kids[1]);   // a child, then its parent, in one frame
+    e->destroy(roots[2]);
+    e->destroy(roots[4]);
+    e->destroy(roots[0]);
+    e->frame(kFrame);
+    std::vector<std::string> left;
+    for (auto& r : e->roots()) left.push_back(r->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"R1", "R3", "R5"}));
+    EXPECT_EQ(EndCounter::ends(), (std::map<std::string, int>{
+                                      {"K0", 1}, {"K1", 1}, {"K2", 1}, {"K3", 1}, {"R0", 1}, {"R2", 1}, {"R4", 1}}));
+    e->destroy(e->roots()[1].get());
+    e->frame(kFrame);
+    EXPECT_EQ(e->roots().size(), 2u);
+    e.reset();
+    EXPECT_EQ(EndCounter::ends().size(), 10u) << "teardown ends the rest";
+    for (auto& [name, n] : EndCounter::ends()) EXPECT_EQ(n, 1) << name;
 }
 
 TEST(EngineLoop, TheEarliestScheduledRemovalWins) {

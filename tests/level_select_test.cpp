@@ -2,6 +2,7 @@
 // the list's scroll position, the level a button loads, the tall-screen scaling, the back button,
 // the marks on the buttons and a locked level's answer to a tap.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/level_select.h"
+#include "hud/ui_manager.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -75,10 +77,17 @@ TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
     Page page(prefs);
     EXPECT_EQ(page.progress(), "3/130");
     EXPECT_NEAR(page.scroll(), ((127.0f * 20) / 10) / 260, 1e-5);
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= 11; ++level)
         EXPECT_TRUE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
-    EXPECT_FALSE(page.button(11)->getComponent<eng::Button>()->interactable)
-        << "unlocked, but the game has no scene for it yet";
+    // A level pack whose build list ends at level 10: level 11 stays locked whatever the progress.
+    TempDir pack;
+    std::string build = R"({ "scenes": ["Splash")";
+    for (int n = 1; n <= 10; ++n) build += ", \"Level" + std::to_string(n) + "\"";
+    pack.write("build.json", build + R"(, "AnaSayfa", "LevelSelect"] })");
+    Page shortPack(prefs, 1080, 1920, {pack.path()});
+    EXPECT_TRUE(shortPack.button(10)->getComponent<eng::Button>()->interactable);
+    EXPECT_FALSE(shortPack.button(11)->getComponent<eng::Button>()->interactable)
+        << "unlocked, but the game has no scene for it";
 }
 
 TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
@@ -183,4 +192,47 @@ TEST(LevelSelect, ATapOnALockedLevelShakesItAndSoundsButLoadsNothing) {
     EXPECT_EQ(page.button(1)->getComponent<eng::Animator>()->currentState(), "Still");
     page.session->frame();
     EXPECT_EQ(page.engine().sceneName(), "Level1");
+}
+
+// A level pack whose build list names Level13 but holds no scene for it: the level select page
+// keeps its button locked whatever the progress says, Next on level 12 goes to the level select
+// page, and the command line's --level 13 stops with one message and exit status 2.
+TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
+    // A level pack that lists one level more than the game has scenes for: Level131.
+    TempDir pack;
+    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    scene["name"] = "Level130";
+    scene.erase("buildIndex");
+    pack.write("Scenes/Level130.json", scene.dump());
+    nlohmann::json list = {{"scenes", {"Splash"}}};
+    for (int n = 1; n <= 131; ++n) list["scenes"].push_back("Level" + std::to_string(n));
+    list["scenes"].push_back("AnaSayfa");
+    list["scenes"].push_back("LevelSelect");
+    pack.write("build.json", list.dump());
+
+    Page page(R"({"12Unlocked": 1, "13Unlocked": 1})", 1080, 1920, {pack.path()});
+    EXPECT_TRUE(page.button(12)->getComponent<eng::Button>()->interactable);
+    EXPECT_TRUE(page.session->engine().hasScene("Level130"));
+    EXPECT_FALSE(page.session->engine().hasScene("Level131")) << "in the build list, but there is no scene";
+
+    Options o;
+    o.headless = true;
+    o.assetFolders = {pack.path()};
+    o.scene = "Level130";
+    GameSession level(o);
+    level.frame();
+    level.engine().find("UI")->getComponent<UiManager>()->GoNextLevel();
+    level.frame();
+    EXPECT_EQ(level.engine().sceneName(), "LevelSelect");
+
+    const std::string err = pack.file("stderr.txt");
+    const std::string command = std::string(GAME_BINARY) + " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
+                                " 2> " + err;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::ifstream errors(err);
+    const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

@@ -1,6 +1,6 @@
-// The first ten levels played through the real program by scripted taps: a series of taps that
-// wins each (found by trying taps frame by frame against the headless game), and one badly timed
-// tap that loses it. A change to a level or to the pieces' rules that breaks a win shows here.
+// The first ten levels played through the real program's command line: each is won by the plan
+// stored in its description (found by level_bot; every level's plan is replayed, with its
+// windows, by the long "replay" check), and lost by badly timed taps that show a rule.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level_description.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -42,37 +43,37 @@ Outcome play(int number, const std::vector<double>& taps) {
     return out;
 }
 
+// The winning taps stored in level `number`'s description.
+std::vector<double> storedPlan(int number) {
+    const std::string file = std::string(TEST_SCENES) + "/../../tools/levels/Level" + std::to_string(number) + ".json";
+    const levels::Description d = levels::readDescription(file, {});
+    return d.plan ? d.plan->taps : std::vector<double>{};
+}
+
 struct LevelCase {
     int number;
-    std::vector<double> wins;  // tap times that win
-    double loses;              // one tap that runs into a wall
+    double loses;  // one tap that runs into a wall
 };
 
 // Tap times in seconds from the start (the level takes taps from 0.6 s on).
 const std::vector<LevelCase> kLevels = {
-    {1, {0.9583, 1.1583}, 0.6583},
-    {2, {1.2917, 1.4917}, 0.6583},
-    {3, {1.1917, 1.3917, 1.5917}, 0.6583},
-    {4, {1.1583, 1.3583}, 0.6583},
-    {5, {1.3917, 2.6917, 2.8917}, 0.6583},
-    {6, {0.6583, 0.8917, 1.0917}, 1.5917},
-    {7, {0.7583, 0.9583, 1.1583, 1.3583, 1.5583}, 0.6583},
-    {8, {1.0583, 1.7583, 1.9583}, 0.6583},
-    {9, {0.6583, 0.8583, 1.0583, 1.2583}, 1.2417},
-    {10, {1.1917, 2.525, 2.725}, 0.6583},
+    {1, 0.6583}, {2, 0.6583}, {3, 0.6583}, {4, 0.6583}, {5, 0.6583},
+    {6, 1.5917}, {7, 0.6583}, {8, 0.6583}, {9, 1.2417}, {10, 0.6583},
 };
 
 }  // namespace
 
-TEST(Levels, EachOfTheFirstTenIsWonByItsTaps) {
+TEST(Levels, EachOfTheFirstTenIsWonByItsStoredPlan) {
     for (const LevelCase& c : kLevels) {
         SCOPED_TRACE("Level" + std::to_string(c.number));
-        const Outcome run = play(c.number, c.wins);
+        const std::vector<double> wins = storedPlan(c.number);
+        ASSERT_FALSE(wins.empty()) << "the description holds a plan";
+        const Outcome run = play(c.number, wins);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.report["scene"], "Level" + std::to_string(c.number));
         EXPECT_EQ(run.report["flags"]["GameWin"], true);
         EXPECT_EQ(run.report["flags"]["GameOver"], false);
-        EXPECT_EQ(run.shots, static_cast<int>(c.wins.size())) << "every tap fired";
+        EXPECT_EQ(run.shots, static_cast<int>(wins.size())) << "every tap fired";
         EXPECT_EQ(run.report["prefs"][std::to_string(c.number) + "Done"], 1);
     }
 }

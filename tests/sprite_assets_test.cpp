@@ -303,3 +303,32 @@ TEST(SpriteAssets, TheReadmeDescribesEveryPicture) {
 }
 
 }  // namespace
+
+// The app's icon (dist/icons): drawn at every size a desktop or a home screen asks for, opaque in
+// the middle and clear in the rounded corners, and the committed files are what the generator
+// draws today.
+TEST(SpriteAssets, TheAppIconIsCommittedAtEverySizeAsTheGeneratorDrawsIt) {
+    for (int size : sprites::appIconSizes()) {
+        const sprites::Picture picture = sprites::appIcon(size);
+        const std::string file = std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        ASSERT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        EXPECT_EQ(rgba->w, size);
+        EXPECT_EQ(rgba->h, size);
+        const sprites::Image drawn = sprites::render(picture);
+        int differing = 0;
+        for (int y = 0; y < std::min(rgba->h, size); ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < std::min(rgba->w, size) * 4; ++x)
+                differing += std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * size * 4 + x]) > 1;
+        }
+        SDL_FreeSurface(rgba);
+        EXPECT_EQ(differing, 0) << file << " differs from the generator's drawing; remake the icons "
+                                << "with build/release/make_sprites --icons dist/icons";
+        EXPECT_EQ(pixelAt(drawn, 0, 0)[3], 0) << size << ": the corner is clear";
+        EXPECT_EQ(pixelAt(drawn, size / 2, size / 2)[3], 255) << size << ": the middle is opaque";
+    }
+}

@@ -32,7 +32,8 @@ public:
     // Runs one frame of the options' time step (headless).
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
-    // the screenshot (raising ScreenshotError when that fails).
+    // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
+    // raises eng::LoadError, or is recovered from (see setRecovers).
     void frame(double realSeconds, bool draw);
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
     // game asks to quit.
@@ -41,6 +42,12 @@ public:
     bool timeIsUp() const;
     // Whether the screenshot asked for has been written.
     bool screenshotTaken() const { return screenshotTaken_; }
+    // Whether a broken file met during a frame is shown and left behind (a player's window: the
+    // message on screen and on standard error, the game back on the main page, progress kept)
+    // instead of ending the run with eng::LoadError (headless). Off by default.
+    void setRecovers(bool recover) { recovers_ = recover; }
+    // How many broken files the run met and went on from.
+    int failures() const { return failures_; }
     // Whether addresses the game opens go on to the system's opener after the trace (a player's
     // window); off by default, so tests and tools never start a browser.
     void setOpensAddresses(bool open) { opensAddresses_ = open; }
@@ -54,6 +61,11 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
     bool opensAddresses_ = false;
+    bool recovers_ = false;
+    int failures_ = 0;
+
+    // The one path for a broken file met during a frame, in both modes (see setRecovers).
+    void brokenFile(const std::string& message);
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

@@ -57,19 +57,22 @@ std::optional<std::pair<eng::Vec2, float>> outerRingExtent(const eng::Engine& e)
 // Where the player goes after the last level: the list of levels, or the main page.
 constexpr const char* kAfterLastLevel = "LevelSelect";
 constexpr const char* kMainPage = "AnaSayfa";
+constexpr const char* kLevelLabel = "Extra/Level";
 }  // namespace
 
 void UiManager::Start() {
-    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
-    _pause = engine().find("Pause");
-    eng::PointerEvents::of(*_pause).addPointerDown(
+    _gameManager = &requireComponent<GameManager>(requireObject("GameManager"));
+    eng::GameObject& pause = requireObject("Pause");
+    _pause = &pause;
+    eng::PointerEvents::of(pause).addPointerDown(
         [self = eng::Ref<UiManager>(this)](const eng::PointerEventData& e) {
             if (self) self->PauseGameEvent(e);
         });
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
-    LevelText = engine().resources().load<eng::Template>("Extra/Level");
-    _camera = engine().find("Main Camera")->getComponent<eng::Camera>();
-    _Arkaplan = engine().find("Backimg");
+    LevelText = engine().resources().load<eng::Template>(kLevelLabel);
+    if (!LevelText) failLoad(std::string("needs the template '") + kLevelLabel + "' in the asset folders");
+    _camera = &requireComponent<eng::Camera>(requireObject("Main Camera"));
+    _Arkaplan = &requireObject("Backimg");
     // The label first: the camera's fit keeps the ring clear of it.
     putUpLevelLabel();
     fitCamera();
@@ -130,21 +133,22 @@ void UiManager::keepPlayFieldInView() {
 }
 
 void UiManager::putUpLevelLabel() {
-    const eng::Vec3 at = LevelText->root.contains("position")
-                             ? eng::Vec3{LevelText->root["position"][0].get<float>(),
-                                         LevelText->root["position"][1].get<float>(),
-                                         LevelText->root["position"].size() > 2
-                                             ? LevelText->root["position"][2].get<float>()
-                                             : 0.0f}
-                             : eng::Vec3{};
+    // Copied where the template's own root stands, as a child of this object; a malformed
+    // position stops the copy itself with the template's file named.
+    eng::Vec3 at{};
+    const eng::Json& position = LevelText->root.value("position", eng::Json());
+    if (position.is_array() && (position.size() == 2 || position.size() == 3)) {
+        float* axes[] = {&at.x, &at.y, &at.z};
+        for (size_t i = 0; i < position.size(); ++i)
+            if (position[i].is_number()) *axes[i] = position[i].get<float>();
+    }
     eng::GameObject* label = engine().instantiate(*LevelText, at, 0, &gameObject());
     label->setLocalPosition(at);
     label->setName("LevelText");
-    if (auto colour = labelColor(_gameManager->LevelRengi))
-        label->getComponent<eng::Text>()->setColor(*colour);
+    if (auto colour = labelColor(_gameManager->LevelRengi)) requireComponent<eng::Text>(*label).setColor(*colour);
 }
 
-void UiManager::requestClick() { SoundManager::instance->RandomizeSfx({ClickSound_}); }
+void UiManager::requestClick() { SoundManager::of(*this).RandomizeSfx({ClickSound_}); }
 
 void UiManager::PauseGame() {
     requestClick();
@@ -176,11 +180,12 @@ void UiManager::MainMenu() {
 void UiManager::GoNextLevel() {
     requestClick();
     const std::string next = "Level" + std::to_string(_gameManager->NextLevelNumber);
-    // After the last level there is no next one: the player goes back to the list of levels.
-    if (engine().buildList().indexOf(next) >= 0) {
+    // After the last level, or before a level the game does not have (a level pack that stops
+    // short), there is no next one: the player goes back to the list of levels.
+    if (engine().hasScene(next)) {
         engine().loadScene(next);
     } else {
-        engine().loadScene(engine().buildList().indexOf(kAfterLastLevel) >= 0 ? kAfterLastLevel : kMainPage);
+        engine().loadScene(engine().hasScene(kAfterLastLevel) ? kAfterLastLevel : kMainPage);
     }
 }
 

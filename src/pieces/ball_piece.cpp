@@ -30,8 +30,12 @@ struct SizeClass {
 constexpr SizeClass kSizeClasses[] = {{0.34f, 0.5f}, {0.54f, 1.0f}, {0.84f, 1.5f}};
 }  // namespace
 
+void BallPiece::findParts() {
+    _renderer = &requireComponent<eng::SpriteRenderer>();
+    _coll = &requireComponent<eng::CircleCollider>();
+}
+
 void BallPiece::startBall(std::shared_ptr<eng::Template> burst) {
-    _coll = getComponent<eng::CircleCollider>();
     _renderer->setMaterial("Material/Balls");
     NormalpatlamaTop = std::move(burst);
     applySizeClass();
@@ -103,7 +107,7 @@ void BallPiece::OnTriggerEnter(eng::Collider& other) {
         crush(kBlastCrushDelay);
     if (bullet) {
         degdi = true;
-        SoundManager::instance->RandomizeSfx({CrushSound_});
+        SoundManager::of(*this).RandomizeSfx({CrushSound_});
         engine().destroy(&o, kBulletRemoval);
     }
     if (bullet && PatlayanTop) detonate(o);

@@ -51,7 +51,7 @@ void LinePiece::Start() {
     NextobjectNumber = gameObject().siblingIndex() + 1;
     eng::GameObject* manager = engine().find("GameManager");
     if (!manager) return;  // no line without a level
-    _gameManager = manager->getComponent<GameManager>();
+    _gameManager = &requireComponent<GameManager>(*manager);
     patlamaKalkan = chooseShieldBurst();
     if (!SonObject) {
         const std::string group = gameObject().parent() ? gameObject().parent()->name() : "";
@@ -94,7 +94,8 @@ void LinePiece::addColliderToLine() {
     aralikparticle = d;
     box->size = {kWallShare * d, kWallThickness};
     pointparticle = (startPos + endPos) / 2;
-    wall->setPosition(pointparticle);
+    // Placed, not moved: made at the origin, it must not sweep across the level to its place.
+    wall->teleport(pointparticle);
     angleparticle = segmentAngle(startPos, endPos);
     wall->rotate(angleparticle);
 }

@@ -132,15 +132,15 @@ private:
     }
 
     float number(const Json& j, const std::string& field) const {
-        if (!j.is_number()) fail(field, "expected a number, got " + j.dump());
+        if (!j.is_number()) fail(field, "expected a number, got " + brief(j));
         return j.get<float>();
     }
 
     float timeIn(const Json& j, const std::string& field, const AnimationState& state) const {
         const float t = number(j, field);
         if (t < 0 || t > state.length)
-            fail(field, "time " + j.dump() + " lies outside the clip (0 to " +
-                            Json(state.length).dump() + " s)");
+            fail(field, "time " + brief(j) + " lies outside the clip (0 to " +
+                            brief(Json(state.length)) + " s)");
         return t;
     }
 
@@ -231,7 +231,7 @@ private:
                 }
             if (!known)
                 fail(field + ".ease",
-                     "unknown ease " + e.dump() + " (expected one of " + namesOf(kEases) + ")");
+                     "unknown ease " + brief(e) + " (expected one of " + namesOf(kEases) + ")");
         }
         if (property == AnimatedProperty::Active) {
             if (j.contains("ease") && key.ease != Ease::Step)
@@ -249,7 +249,7 @@ private:
                 out[0] = number(j, field);
                 return 1;
             case AnimatedProperty::Active:
-                if (!j.is_boolean()) fail(field, "expected true or false, got " + j.dump());
+                if (!j.is_boolean()) fail(field, "expected true or false, got " + brief(j));
                 out[0] = j.get<bool>() ? 1.0f : 0.0f;
                 return 1;
             case AnimatedProperty::Position:
@@ -264,7 +264,7 @@ private:
     int vector(const Json& j, size_t least, size_t most, const char* form, AnimationValue& out,
                const std::string& field) const {
         if (!j.is_array() || j.size() < least || j.size() > most)
-            fail(field, std::string("expected ") + form + ", got " + j.dump());
+            fail(field, std::string("expected ") + form + ", got " + brief(j));
         for (size_t i = 0; i < j.size(); ++i) out[i] = number(j[i], field);
         return static_cast<int>(j.size());
     }
@@ -299,10 +299,7 @@ private:
 std::shared_ptr<AnimationSet> ResourceKind<AnimationSet>::load(const std::string& file,
                                                                const std::string& path,
                                                                Resources&) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the animation file");
-    const Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw LoadError(file + ": not valid JSON");
+    const Json json = readJsonFile(file, "animation");
     auto set = std::make_shared<AnimationSet>();
     set->path = path;
     set->file = file;

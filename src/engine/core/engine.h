@@ -8,9 +8,11 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -79,15 +81,24 @@ public:
 
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
+    // The file the scene was built from (empty before the first load and after unloadScene).
+    const std::string& sceneFile() const { return *sceneFile_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
+    // Whether `name` is a scene the game can open: in the build list, with a scene file in the
+    // asset folders. The level select, the next-level button and the command line ask this.
+    bool hasScene(const std::string& name) const;
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
     // file's name and the build index of the build-list scene of that name, else 0).
     void loadSceneFile(const std::string& file);
     bool loadPending() const { return !pendingScene_.empty() || !pendingSceneFile_.empty(); }
-    // Carries out a pending load now (the first frame also does it); raises LoadError.
+    // Carries out a pending load now (the first frame also does it); raises LoadError, and then
+    // the objects of the broken file are gone again.
     void applyPendingLoad();
+    // Removes the scene's objects (but those that survive loads) and any pending load, leaving
+    // no scene: what remains when a broken file leaves nothing to go back to.
+    void unloadScene();
 
     // --- objects
     // A new empty object (woken and started like any other); a root when `parent` is null.
@@ -124,12 +135,31 @@ public:
     }
 
     // --- the frame loop
-    // Runs one frame of `realSeconds` of real time.
+    // Runs one frame of `realSeconds` of real time. A broken file met during the frame (a scene,
+    // a template, an asset, an object a component needs) ends the frame at once with LoadError;
+    // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
     // Asks whoever runs the frames to end the program after this frame (a quit key or button).
     void requestQuit() { quitRequested_ = true; }
     // Whether the game asked to quit.
     bool quitRequested() const { return quitRequested_; }
+
+    // Marks the component whose step runs for as long as it lives, so that an error raised in
+    // the step can say whose it was (the engine's own steps, bindings and contacts use it).
+    class StepScope {
+    public:
+        StepScope(Engine& engine, Component& component)
+            : engine_(engine), outer_(engine.running_) {
+            engine.running_ = &component;
+        }
+        ~StepScope() { engine_.running_ = outer_; }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        Engine& engine_;
+        ComponentHandle outer_;
+    };
 
     // Objects built from files wake only once the whole file is built.
     void wake(GameObject& root);
@@ -170,7 +200,12 @@ private:
     void objectDeactivated(GameObject& o);
     void attachRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> detach(GameObject& object);
-    void structureChanged() { orderDirty_ = true; }
+    void structureChanged() {
+        orderDirty_ = true;
+        ++lookupVersion_;
+    }
+    // A tag or an active flag changed: look-ups by tag must walk the scene again.
+    void lookupsChanged() { ++lookupVersion_; }
     void startRoutine(Component& owner, Routine routine);
     void invoke(Component& owner, const std::string& action, float delay);
     void advanceRoutine(RunningRoutine& r);
@@ -181,9 +216,15 @@ private:
     void runUpdates();
     void runRoutinesAndCalls();
     void runRemovals();
+    // Ends the object and its children now (their components hear OnDestroy); they leave the
+    // scene and are freed at the next sweepRemoved.
     void removeNow(GameObject& object);
+    void sweepRemoved();
     void clearScene();
     void observe() { trace_.checkWatches(); }
+    void runFrame(double realSeconds, bool draw);
+    // A file name kept for the objects built from it.
+    const std::string* internFile(const std::string& file) { return &*files_.insert(file).first; }
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
 
     Resources resources_;
@@ -196,17 +237,30 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> order_;
     bool orderDirty_ = true;
+    // The objects of each tag asked for, as found at a version of the scene: most frames change
+    // no tag, flag or parent, and bullets ask for the valid balls every frame.
+    struct TagLookup {
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
+    uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;
     std::vector<ObjectRef> scheduledRemovals_;
     std::vector<ObjectRef> removalsThisFrame_;
     std::vector<ComponentHandle> componentRemovals_;
+    std::vector<GameObject*> sweepParents_;  // parents with removed children still listed
+    bool sweepRoots_ = false;                // removed roots still listed
     int building_ = 0;
     uint64_t nextSerial_ = 1;
 
     std::string sceneName_;
+    std::set<std::string> files_;  // before sceneFile_, which points into it
+    const std::string* sceneFile_;
     int sceneBuildIndex_ = -1;
+    ComponentHandle running_;  // the component whose step runs now
     std::string pendingScene_, pendingSceneFile_;
 
     int screenWidth_, screenHeight_;

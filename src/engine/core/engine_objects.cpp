@@ -70,6 +70,7 @@ void Engine::componentAdded(Component& c) {
     structureChanged();
     if (!building_ && c.object_->activeInHierarchy()) {
         c.awoken_ = true;
+        StepScope scope(*this, c);
         c.Awake();
         if (c.enabled_) c.OnEnable();
     }
@@ -86,6 +87,7 @@ void Engine::activateTree(GameObject& root, bool reenable) {
     // components by index and the children from a snapshot, so that none is skipped.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
+        StepScope scope(*this, c);
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
@@ -128,27 +130,64 @@ void Engine::removeNow(GameObject& object) {
         o.removed_ = true;
         for (auto& c : o.components_)
             if (c->awoken_) c->OnDestroy();
-        for (auto& child : o.children_) self(*child, self);
+        for (auto& child : o.children_)
+            if (!child->removed_) self(*child, self);
     };
     markAndEnd(object, markAndEnd);
-    std::unique_ptr<GameObject> owned = detach(object);
-    owned.reset();
+    // It leaves its sibling list at the next sweep, which passes over each list once however
+    // many of its objects go: a search per removal made clearing a large scene quadratic.
+    if (GameObject* parent = object.parent_) {
+        if (!parent->sweepChildren_) {
+            parent->sweepChildren_ = true;
+            sweepParents_.push_back(parent);
+        }
+    } else {
+        sweepRoots_ = true;
+    }
+}
+
+void Engine::sweepRemoved() {
+    std::vector<std::unique_ptr<GameObject>> gone;
+    auto sweep = [&gone](std::vector<std::unique_ptr<GameObject>>& list) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i]->removed_) {
+                gone.push_back(std::move(list[i]));
+            } else if (kept != i) {
+                list[kept++] = std::move(list[i]);
+            } else {
+                ++kept;
+            }
+        }
+        list.resize(kept);
+    };
+    // Parents are destroyed only below, so every one listed is still there; a removed parent
+    // takes its children with it.
+    for (GameObject* parent : sweepParents_) {
+        parent->sweepChildren_ = false;
+        if (!parent->removed_) sweep(parent->children_);
+    }
+    sweepParents_.clear();
+    if (sweepRoots_) sweep(roots_);
+    sweepRoots_ = false;
+    if (!gone.empty()) structureChanged();
+    gone.clear();
 }
 
 void Engine::runRemovals() {
     // Scheduled removals whose time has come, earliest first; then those asked for this frame.
     std::vector<GameObject*> due;
-    for (auto it = scheduledRemovals_.begin(); it != scheduledRemovals_.end();) {
-        GameObject* o = it->get();
-        if (!o) {
-            it = scheduledRemovals_.erase(it);
-        } else if (o->removeAt_ <= time_ + kTimeEpsilon) {
+    size_t waiting = 0;
+    for (ObjectRef& r : scheduledRemovals_) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        if (o->removeAt_ <= time_ + kTimeEpsilon) {
             due.push_back(o);
-            it = scheduledRemovals_.erase(it);
         } else {
-            ++it;
+            scheduledRemovals_[waiting++] = r;
         }
     }
+    scheduledRemovals_.resize(waiting);
     std::stable_sort(due.begin(), due.end(),
                      [](GameObject* a, GameObject* b) { return a->removeAt_ < b->removeAt_; });
     std::vector<ObjectRef> order(due.begin(), due.end());
@@ -160,6 +199,7 @@ void Engine::runRemovals() {
         trace_.emit("remove", {{"name", o->name_}});
         removeNow(*o);
     }
+    sweepRemoved();
 
     std::vector<ComponentHandle> components;
     components.swap(componentRemovals_);

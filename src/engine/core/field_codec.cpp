@@ -9,24 +9,24 @@ namespace eng {
 namespace {
 
 float number(const Json& j, LoadContext& ctx, const char* what) {
-    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + j.dump());
+    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + brief(j));
     return j.get<float>();
 }
 
 void readVector(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
                 const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        ctx.fail(std::string("expected ") + what + ", got " + j.dump());
+        ctx.fail(std::string("expected ") + what + ", got " + brief(j));
     for (size_t i = 0; i < j.size(); ++i) out[i] = number(j[i], ctx, what);
 }
 
 }  // namespace
 
 void FieldCodec<int>::read(const Json& j, int& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
+    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + brief(j));
     const auto v = j.get<long long>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ctx.fail("integer out of range: " + j.dump());
+        ctx.fail("integer out of range: " + brief(j));
     out = static_cast<int>(v);
 }
 
@@ -35,12 +35,12 @@ void FieldCodec<float>::read(const Json& j, float& out, LoadContext& ctx) {
 }
 
 void FieldCodec<bool>::read(const Json& j, bool& out, LoadContext& ctx) {
-    if (!j.is_boolean()) ctx.fail("expected true or false, got " + j.dump());
+    if (!j.is_boolean()) ctx.fail("expected true or false, got " + brief(j));
     out = j.get<bool>();
 }
 
 void FieldCodec<std::string>::read(const Json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) ctx.fail("expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a string, got " + brief(j));
     out = j.get<std::string>();
 }
 
@@ -65,10 +65,10 @@ void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
 GameObject* readReference(const Json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (!j.is_object() || !j.contains("ref") || j.size() != 1)
-        ctx.fail("expected a reference {\"ref\": \"Path\"}, got " + j.dump());
+        ctx.fail("expected a reference {\"ref\": \"Path\"}, got " + brief(j));
     const Json& path = j["ref"];
     if (path.is_null()) return nullptr;
-    if (!path.is_string()) ctx.fail("a reference's path must be a string, got " + path.dump());
+    if (!path.is_string()) ctx.fail("a reference's path must be a string, got " + brief(path));
     return ctx.resolve(path.get<std::string>());
 }
 
@@ -78,13 +78,13 @@ void FieldCodec<ObjectRef>::read(const Json& j, ObjectRef& out, LoadContext& ctx
 
 void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>& out,
                                             LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of bindings, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of bindings, got " + brief(j));
     out.clear();
     for (const Json& b : j) {
         if (!b.is_object() || !b.contains("ref") || !b.contains("call") || b.size() != 2 ||
             !b["call"].is_string())
             ctx.fail("expected a binding {\"ref\": \"Path\", \"call\": \"Type.Action\"}, got " +
-                     b.dump());
+                     brief(b));
         GameObject* target = readReference(Json{{"ref", b["ref"]}}, ctx);
         if (!target) ctx.fail("a binding needs a target object");
         const std::string call = b["call"].get<std::string>();
@@ -103,13 +103,13 @@ void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>&
 }
 
 void FieldCodec<std::vector<Vec2>>::read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
     out.clear();
     for (const Json& p : j) FieldCodec<Vec2>::read(p, out.emplace_back(), ctx);
 }
 
 void FieldCodec<std::vector<Vec3>>::read(const Json& j, std::vector<Vec3>& out, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
     out.clear();
     for (const Json& p : j) FieldCodec<Vec3>::read(p, out.emplace_back(), ctx);
 }

@@ -11,6 +11,7 @@
 #include "engine/base/math.h"
 #include "engine/core/binding.h"
 #include "engine/core/handle.h"
+#include "engine/io/json_file.h"
 
 namespace eng {
 

@@ -38,9 +38,16 @@ GameObject::~GameObject() {
     detail::SlotTable<GameObject>::instance().remove(slotId_);
 }
 
+const std::string& GameObject::file() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->file_) return *o->file_;
+    return engine_->sceneFile();
+}
+
 void GameObject::setTag(std::string tag) {
     tagId_ = tagIdOf(tag);
     tag_ = std::move(tag);
+    engine_->lookupsChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -53,6 +60,7 @@ void GameObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->lookupsChanged();
     if (engine_->building_) return;
     engine_->trace().emit(active ? "show" : "hide", {{"object", name_}});
     const bool isActive = activeInHierarchy();
@@ -72,9 +80,17 @@ Affine2 GameObject::localMatrix() const {
 }
 
 Affine2 GameObject::localToWorld() const {
-    Affine2 m = localMatrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
+}
+
+void GameObject::markMoved() {
+    worldDirty_ = true;
+    for (auto& c : children_)
+        if (!c->worldDirty_) c->markMoved();
 }
 
 Vec3 GameObject::position() const {
@@ -85,6 +101,7 @@ Vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
+    moved();
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -99,6 +116,7 @@ void GameObject::setPosition(Vec3 world) {
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
+    moved();
     if (!parent_) {
         localRotation_ = worldDegrees;
         return;
@@ -122,6 +140,17 @@ Vec3 GameObject::lossyScale() const {
     return {sx, sy, sz};
 }
 
+void GameObject::teleport(Vec3 world) {
+    setPosition(world);
+    // Its children jump with it: each carries the count, so a system reads only the object it
+    // follows.
+    auto bump = [](GameObject& o, auto& self) -> void {
+        ++o.jumps_;
+        for (auto& c : o.children_) self(*c, self);
+    };
+    bump(*this, bump);
+}
+
 Vec2 GameObject::right() const {
     const Affine2 m = localToWorld();
     const Vec2 x{m.a, m.b};
@@ -130,7 +159,7 @@ Vec2 GameObject::right() const {
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_ || removed_) return;  // a removed object leaves with its old parent
     for (GameObject* p = parent; p; p = p->parent_)
         assert(p != this && "an object cannot become its own descendant");
     const bool wasActive = activeInHierarchy();
@@ -139,6 +168,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     std::unique_ptr<GameObject> me = engine_->detach(*this);
     parent_ = parent;
+    moved();
     if (parent) {
         parent->children_.push_back(std::move(me));
     } else {
@@ -155,6 +185,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        moved();
     }
     engine_->structureChanged();
     const bool isActive = activeInHierarchy();
@@ -205,7 +236,18 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // For messages: a path deeper than a dozen levels keeps its root and its last levels.
+    constexpr size_t kShownLevels = 12;
+    std::vector<const std::string*> names;
+    size_t depth = 0;
+    for (const GameObject* o = this; o; o = o->parent_, ++depth)
+        if (names.size() < kShownLevels) names.push_back(&o->name_);
+    const GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    std::string out;
+    if (depth > kShownLevels) out = root->name_ + "/.../";
+    for (size_t i = names.size(); i-- > 0;) out += *names[i] + (i ? "/" : "");
+    return out;
 }
 
 Component* GameObject::addComponent(const std::type_info& type) {

@@ -50,11 +50,20 @@ public:
 
     // --- transform: local values relative to the parent, world values composed through parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved();
+    }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        moved();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved();
+    }
 
     Affine2 localMatrix() const;
     Affine2 localToWorld() const;
@@ -64,8 +73,18 @@ public:
     void setRotation(float worldDegrees);
     Vec3 lossyScale() const;  // world scale, negative where the composition mirrors
     Vec2 right() const;       // unit vector of the object's x axis in the world
+    // Puts the object at a world position as a jump, not a move: systems that follow motion
+    // (physics) take it and everything below it to have stood there since their last step, so
+    // nothing on the way is met. Other changes to its transform before that step count as part
+    // of the jump.
+    void teleport(Vec3 world);
+    // Counts the jumps of the object and of its ancestors (changes when one is teleported).
+    uint32_t jumps() const { return jumps_; }
     // Turns the object about its own z axis by `degrees`, added to its local rotation.
-    void rotate(float degrees) { localRotation_ += degrees; }
+    void rotate(float degrees) {
+        localRotation_ += degrees;
+        moved();
+    }
 
     // --- hierarchy
     GameObject* parent() const { return parent_; }
@@ -82,6 +101,9 @@ public:
     GameObject* findDescendant(std::string_view path) const;
     // The path of names from the root, for messages.
     std::string path() const;
+    // The scene or template file the object (or its nearest ancestor built from a file) came
+    // from; the scene's file for objects made by code at the root.
+    const std::string& file() const;
 
     // --- components
     template <class T>
@@ -111,7 +133,14 @@ private:
     friend class Engine;
     friend class SceneBuilder;
     friend class ObjectRef;
+    // Its world map (and its children's) must be worked out again.
+    void moved() {
+        if (!worldDirty_) markMoved();
+    }
+    void markMoved();
+
     Engine* engine_;
+    const std::string* file_ = nullptr;  // held by the engine's list of file names
     std::string name_;
     std::string tag_ = "Untagged";
     uint32_t tagId_;
@@ -122,7 +151,12 @@ private:
     // The turn's cosine and sine, kept for the rotation they were worked out for: most objects
     // turn rarely, and every world position needs them for each ancestor.
     mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
+    // The world map, kept until the object or an ancestor moves: most objects stand still, and
+    // composing the map through every parent on each read was most of a frame's look-ups.
+    mutable Affine2 world_;
+    mutable bool worldDirty_ = true;  // when set, so is every descendant's
     Vec3 localScale_{1, 1, 1};
+    uint32_t jumps_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -131,6 +165,7 @@ private:
     double removeAt_;
     bool removeThisFrame_ = false;
     bool removed_ = false;
+    bool sweepChildren_ = false;  // some of its children were removed and are still listed
 };
 
 }  // namespace eng

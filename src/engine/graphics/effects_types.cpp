@@ -126,7 +126,7 @@ void readBursts(P& p, const Json& j, LoadContext& ctx) {
         const Json& b = j[i];
         const std::string which = "burst " + std::to_string(i) + ": ";
         if (!b.is_object() || !b.contains("time") || !b.contains("count") || b.size() != 2)
-            ctx.fail(which + "expected {\"time\": seconds, \"count\": n}, got " + b.dump());
+            ctx.fail(which + "expected {\"time\": seconds, \"count\": n}, got " + brief(b));
         ParticleBurst burst;
         if (!b["time"].is_number() || b["time"].get<float>() < 0)
             ctx.fail(which + "time must be a number of seconds, at least 0");

@@ -49,6 +49,8 @@ struct BodyLink {
     Pose spawn;             // where the object was when it joined the world: bodies are made at
     bool hasSpawn = false;  // the next step, and their first sweep starts from there
     bool fresh = true;      // made, or turned between static and moving, in this step
+    uint32_t jumpsSeen = 0; // the object's jump count when last read
+    bool jumped = false;    // the object was teleported: in this step it stood where it ended
 };
 
 // Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.
@@ -67,6 +69,7 @@ struct ColliderLink {
     Pose pose;                                 // (and the rigid part of that map)
     ShapeDesc built;                           // what its fixture was built from
     bool registered = false;
+    size_t slot = 0;         // its entry among the world's colliders
     bool needsOwner = true;  // look for its owner at the next step
     bool changed = false;    // its fixture was made or rebuilt, or its body changed kind, in this
                              // step: it is swept even if its body stood still

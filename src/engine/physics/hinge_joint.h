@@ -36,6 +36,7 @@ private:
     friend class PhysicsSystem;
     JointMotor motor_;
     bool registered_ = false;
+    size_t slot_ = 0;                 // its entry among the world's hinges
     bool warned_ = false;             // told once that it has no Rigidbody
     Rigidbody* rigidbody_ = nullptr;  // its object's, once found
     b2RevoluteJoint* joint_ = nullptr;

@@ -15,11 +15,6 @@ namespace {
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
 
-template <class T>
-void eraseOne(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
 }  // namespace
 
 bool PhysicsSystem::SolidsOnly::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -35,12 +30,13 @@ PhysicsSystem::PhysicsSystem(Engine&) : world_(b2Vec2(0, -9.81f)) {
 
 PhysicsSystem::~PhysicsSystem() {
     // Components that outlive the world must not reach into it.
-    for (Collider* c : colliders_) c->link_ = ColliderLink{};
-    for (Rigidbody* rb : bodies_) {
+    for (Collider* c : colliders_.all()) c->link_ = ColliderLink{};
+    for (Rigidbody* rb : bodies_.all()) {
         rb->link_.body = nullptr;
         rb->registered_ = false;
+        rb->ownedColliders_ = 0;
     }
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         h->joint_ = nullptr;
         h->registered_ = false;
     }
@@ -68,7 +64,8 @@ void PhysicsSystem::add(Collider& collider) {
     l.tag.id = nextId_++;
     l.own.spawn = Pose::of(collider.gameObject().localToWorld());
     l.own.hasSpawn = true;
-    colliders_.push_back(&collider);
+    l.own.jumpsSeen = collider.gameObject().jumps();
+    colliders_.add(collider);
 }
 
 void PhysicsSystem::remove(Collider& collider) {
@@ -78,10 +75,10 @@ void PhysicsSystem::remove(Collider& collider) {
     triggers_.forget(l.tag);  // back in the world, it reports what it overlaps again
     destroyBody(l.own);
     l.registered = false;
-    l.owner = nullptr;
+    setOwner(l, nullptr);
     l.ancestors.clear();
     l.placements.clear();
-    eraseOne(colliders_, &collider);
+    colliders_.remove(collider);
 }
 
 void PhysicsSystem::add(Rigidbody& body) {
@@ -90,27 +87,31 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.link_.object = &body.gameObject();
     body.link_.spawn = Pose::of(body.gameObject().localToWorld());
     body.link_.hasSpawn = true;
-    bodies_.push_back(&body);
+    body.link_.jumpsSeen = body.gameObject().jumps();
+    bodies_.add(body);
     ownersDirty_ = true;
 }
 
 void PhysicsSystem::remove(Rigidbody& body) {
     if (!body.registered_) return;
     // Joints and fixtures go before the body: Box2D would free them with it behind our back.
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         if (h->rigidbody_ != &body) continue;
         destroyJoint(*h);
         h->rigidbody_ = nullptr;
     }
-    for (Collider* c : colliders_) {
-        if (c->link_.owner != &body) continue;
-        dropFixture(*c);
-        c->link_.owner = nullptr;
-        c->link_.needsOwner = true;
+    // Most bodies leave after their colliders (a bullet's), so there is rarely any to look for.
+    if (body.ownedColliders_ > 0) {
+        for (Collider* c : colliders_.all()) {
+            if (c->link_.owner != &body) continue;
+            dropFixture(*c);
+            setOwner(c->link_, nullptr);
+            c->link_.needsOwner = true;
+        }
     }
     destroyBody(body.link_);
     body.registered_ = false;
-    eraseOne(bodies_, &body);
+    bodies_.remove(body);
     ownersDirty_ = true;
 }
 
@@ -118,7 +119,7 @@ void PhysicsSystem::add(HingeJoint& hinge) {
     if (hinge.registered_) return;
     hinge.registered_ = true;
     hinge.rigidbody_ = nullptr;
-    hinges_.push_back(&hinge);
+    hinges_.add(hinge);
 }
 
 void PhysicsSystem::remove(HingeJoint& hinge) {
@@ -126,7 +127,17 @@ void PhysicsSystem::remove(HingeJoint& hinge) {
     destroyJoint(hinge);
     hinge.registered_ = false;
     hinge.rigidbody_ = nullptr;
-    eraseOne(hinges_, &hinge);
+    hinges_.remove(hinge);
+}
+
+size_t& PhysicsSystem::slotOf(Collider& c) { return c.link_.slot; }
+size_t& PhysicsSystem::slotOf(Rigidbody& rb) { return rb.slot_; }
+size_t& PhysicsSystem::slotOf(HingeJoint& h) { return h.slot_; }
+
+void PhysicsSystem::setOwner(ColliderLink& link, Rigidbody* owner) {
+    if (link.owner) --link.owner->ownedColliders_;
+    link.owner = owner;
+    if (owner) ++owner->ownedColliders_;
 }
 
 void PhysicsSystem::destroyBody(BodyLink& link) {
@@ -158,7 +169,7 @@ void PhysicsSystem::destroyJoint(HingeJoint& hinge) {
 
 void PhysicsSystem::fixedStep(float dt) {
     syncBodies();
-    for (Collider* c : colliders_) syncCollider(*c);
+    for (Collider* c : colliders_.all()) syncCollider(*c);
     syncJoints();
     ownersDirty_ = false;
     world_.Step(dt, kVelocityIterations, kPositionIterations);
@@ -175,9 +186,10 @@ void PhysicsSystem::endStep() {
         b.prevXf = b.body->GetTransform();
         b.prevAngle = b.body->GetAngle();
         b.fresh = false;
+        b.jumped = false;
     };
-    for (Rigidbody* rb : bodies_) settle(rb->link_);
-    for (Collider* c : colliders_) {
+    for (Rigidbody* rb : bodies_.all()) settle(rb->link_);
+    for (Collider* c : colliders_.all()) {
         settle(c->link_.own);
         c->link_.changed = false;
     }

@@ -17,6 +17,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/system.h"
 #include "engine/physics/body.h"
+#include "engine/physics/members.h"
 #include "engine/physics/shape.h"
 #include "engine/physics/triggers.h"
 
@@ -82,6 +83,8 @@ private:
 
     // Makes the body, or moves it to its object's new pose.
     void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale);
+    // A teleported object's body stands where it landed for the whole step.
+    static void placeIfJumped(BodyLink& link, const GameObject& object);
     void destroyBody(BodyLink& link);
     void dropFixture(Collider& collider);
     void destroyJoint(HingeJoint& hinge);
@@ -93,9 +96,15 @@ private:
     b2World world_;
     b2Body* ground_;
     SolidsOnly solidsOnly_;
-    std::vector<Collider*> colliders_;
-    std::vector<Rigidbody*> bodies_;
-    std::vector<HingeJoint*> hinges_;
+    static size_t& slotOf(Collider& c);
+    static size_t& slotOf(Rigidbody& rb);
+    static size_t& slotOf(HingeJoint& h);
+    // Gives the collider an owner (or none), keeping the owners' counts of their colliders.
+    static void setOwner(ColliderLink& link, Rigidbody* owner);
+
+    Members<Collider, &PhysicsSystem::slotOf> colliders_;
+    Members<Rigidbody, &PhysicsSystem::slotOf> bodies_;
+    Members<HingeJoint, &PhysicsSystem::slotOf> hinges_;
     TriggerTracker triggers_;
     std::vector<Mover> movers_;
     std::vector<TriggerContact> contacts_;

@@ -109,12 +109,22 @@ void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, fl
     link.seen = pose;
 }
 
+void PhysicsSystem::placeIfJumped(BodyLink& link, const GameObject& object) {
+    if (object.jumps() == link.jumpsSeen) return;
+    link.jumpsSeen = object.jumps();
+    // Teleported: the step starts where it ends, so it sweeps through nothing.
+    link.prevXf = link.body->GetTransform();
+    link.prevAngle = link.body->GetAngle();
+    link.jumped = true;
+}
+
 void PhysicsSystem::syncBodies() {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         b.world = b.object->localToWorld();
         const bool hadBody = b.body != nullptr;
         follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
+        placeIfJumped(b, *b.object);
         // Turning static or moving changes which pairs count: its colliders look at theirs again.
         if (hadBody && rb->madeAs_ != rb->bodyType &&
             (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
@@ -132,14 +142,15 @@ void PhysicsSystem::syncBodies() {
 
 void PhysicsSystem::findOwner(Collider& collider) {
     ColliderLink& l = collider.link_;
-    l.owner = nullptr;
     l.ancestors.clear();
     l.placements.clear();
     GameObject& object = collider.gameObject();
+    Rigidbody* owner = nullptr;
     for (GameObject* o = &object; o; o = o->parent()) {
         if (o != &object) l.ancestors.push_back(o);
-        if (!l.owner) l.owner = rigidbodyOn(*o);
+        if (!owner) owner = rigidbodyOn(*o);
     }
+    setOwner(l, owner);
     l.needsOwner = false;
 }
 
@@ -162,6 +173,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
         l.own.object = &object;
         l.own.world = l.world;
         follow(l.own, l.pose, b2_staticBody, 1.0f);
+        placeIfJumped(l.own, object);
     }
     if (l.body != target) {
         dropFixture(collider);
@@ -172,8 +184,9 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     scratch_.clear();
     collider.describe(relativeTo(target->seen, l.world), scratch_);
     scratch_.trigger = collider.isTrigger;
-    // Its body turned static or moving: which of its pairs count changed.
-    if (target->fresh) l.changed = true;
+    // Its body turned static or moving (which of its pairs count changed), or was teleported
+    // (what it touches where it landed is decided afresh).
+    if (target->fresh || target->jumped) l.changed = true;
     if (l.fixture && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
@@ -195,7 +208,7 @@ void PhysicsSystem::syncCollider(Collider& collider) {
 }
 
 void PhysicsSystem::syncJoints() {
-    for (HingeJoint* h : hinges_) {
+    for (HingeJoint* h : hinges_.all()) {
         if (ownersDirty_ || !h->rigidbody_) {
             h->rigidbody_ = rigidbodyOn(h->gameObject());
             if (!h->rigidbody_ && !h->warned_) {
@@ -231,7 +244,7 @@ void PhysicsSystem::applyMotor(HingeJoint& hinge) {
 }
 
 void PhysicsSystem::writeBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         if (b.body->GetType() != b2_dynamicBody || !movedThisStep(b)) continue;
         const b2Vec2& p = b.body->GetPosition();
@@ -244,7 +257,7 @@ void PhysicsSystem::writeBack() {
 
 void PhysicsSystem::findMovers() {
     movers_.clear();
-    for (Collider* c : colliders_) {
+    for (Collider* c : colliders_.all()) {
         ColliderLink& l = c->link_;
         if (!l.fixture) continue;
         const BodyLink& b = *l.body;

@@ -79,6 +79,18 @@ uint64_t TriggerTracker::key(const FixtureTag& a, const FixtureTag& b) {
     return (hi << 32) | lo;
 }
 
+void TriggerTracker::touch(const FixtureTag& a, const FixtureTag& b) {
+    if (!touching_.emplace(key(a, b), Pair{&a, &b}).second) return;
+    ++a.pairs;
+    ++b.pairs;
+}
+
+TriggerTracker::PairMap::iterator TriggerTracker::untouch(PairMap::iterator it) {
+    --it->second.a->pairs;
+    --it->second.b->pairs;
+    return touching_.erase(it);
+}
+
 void TriggerTracker::collectCandidates(b2World& world, const Mover& m) {
     candidates_.clear();
     Gather gather(candidates_);
@@ -118,7 +130,7 @@ void TriggerTracker::evaluate(const Mover& m, b2Fixture& other, const Motion& ot
                 touchingAtEnd = shapesOverlap(a, ca, m.motion.to, b, cb, otherMotion.to);
         }
     }
-    if (first >= 0) found_.push_back({found_.size(), {m.tag->collider, theirs.collider, first}});
+    if (first >= 0) found_.push_back({m.tag->id, theirs.id, {m.tag->collider, theirs.collider, first}});
     if (touchedAtStart || first >= 0) metNow_.push_back(pair);
     if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
 }
@@ -168,27 +180,31 @@ void TriggerTracker::detect(b2World& world, std::vector<Mover>& movers,
     // Pairs with a mover were decided anew; the others stood still and keep their state.
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.a->mover >= 0 || it->second.b->mover >= 0) {
-            it = touching_.erase(it);
+            it = untouch(it);
         } else {
             ++it;
         }
     }
-    for (const Pair& p : touchingNow_) touching_[key(*p.a, *p.b)] = p;
+    for (const Pair& p : touchingNow_) touch(*p.a, *p.b);
     metBefore_.clear();
     metBefore_.insert(metNow_.begin(), metNow_.end());
     for (Mover& m : movers) m.tag->mover = -1;
 
+    // Contacts at the same moment (a blast reaching many balls at once) go in the order their
+    // colliders joined the world, not in the broad phase's, which follows its tree's history.
     std::sort(found_.begin(), found_.end(), [](const Found& x, const Found& y) {
-        return x.contact.t != y.contact.t ? x.contact.t < y.contact.t : x.order < y.order;
+        if (x.contact.t != y.contact.t) return x.contact.t < y.contact.t;
+        if (x.moverId != y.moverId) return x.moverId < y.moverId;
+        return x.otherId < y.otherId;
     });
     out.clear();
     for (const Found& f : found_) out.push_back(f.contact);
 }
 
 void TriggerTracker::forget(const FixtureTag& tag) {
-    for (auto it = touching_.begin(); it != touching_.end();) {
+    for (auto it = touching_.begin(); tag.pairs > 0 && it != touching_.end();) {
         if (it->second.a == &tag || it->second.b == &tag) {
-            it = touching_.erase(it);
+            it = untouch(it);
         } else {
             ++it;
         }

@@ -23,6 +23,7 @@ struct FixtureTag {
     uint32_t id = 0;          // unique among the colliders in the world, for pair keys
     bool nonStatic = false;   // on a kinematic or dynamic body
     int mover = -1;           // its index among this step's movers, or -1
+    mutable int pairs = 0;    // touching pairs it is in, so that forgetting one without any is free
 };
 
 // A fixture that moved or changed in this step.
@@ -50,7 +51,7 @@ public:
     // Drops every pair of the fixture (it left the world or starts afresh).
     void forget(const FixtureTag& tag);
     // Records that the two fixtures touch now (a mover stopped where it met the other).
-    void markTouching(const FixtureTag& a, const FixtureTag& b) { touching_[key(a, b)] = {&a, &b}; }
+    void markTouching(const FixtureTag& a, const FixtureTag& b) { touch(a, b); }
     // Whether the two fixtures touched at the end of the last step (trigger pairs only).
     bool touching(const FixtureTag& a, const FixtureTag& b) const;
 
@@ -60,15 +61,20 @@ private:
         const FixtureTag* b;
     };
     struct Found {
-        size_t order;  // of discovery, to keep ties stable
+        uint32_t moverId, otherId;  // to order contacts of the same moment
         TriggerContact contact;
     };
 
+    using PairMap = std::unordered_map<uint64_t, Pair>;
+
     static uint64_t key(const FixtureTag& a, const FixtureTag& b);
+    // Records a touching pair, or drops one (returning the next), keeping the sides' counts.
+    void touch(const FixtureTag& a, const FixtureTag& b);
+    PairMap::iterator untouch(PairMap::iterator it);
     void evaluate(const Mover& m, b2Fixture& other, const Motion& otherMotion);
     void collectCandidates(b2World& world, const Mover& m);
 
-    std::unordered_map<uint64_t, Pair> touching_;
+    PairMap touching_;
     std::vector<Pair> touchingNow_;   // pairs with a mover touching at the end of this step
     std::vector<uint64_t> metNow_;    // pairs with a mover that touched at some time in this step
     std::unordered_set<uint64_t> metBefore_;  // and those of the last step

@@ -5,6 +5,23 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's back navigation (the phone's back gesture, the browser's back button) arrives as
+// the phone's back key would (dist/web/index.html calls it).
+extern "C" EMSCRIPTEN_KEEPALIVE void gameBackPressed() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+#endif
 
 namespace eng {
 namespace {
@@ -125,6 +142,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
     // fit every shape.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A finger is a finger: no emulated mouse click beside it (the translator ignores one that
+    // comes anyway).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -193,6 +213,13 @@ void Window::pollEvents(PointerInput& pointers, WindowRequests& requests) {
     }
 }
 
-void Window::present() { SDL_RenderPresent(renderer_); }
+void Window::present() {
+    SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    // The page's timeline gets the moment of the first frame (read by the browser test).
+    if (!presented_) EM_ASM({ performance.mark("game-first-frame"); });
+#endif
+    presented_ = true;
+}
 
 }  // namespace eng

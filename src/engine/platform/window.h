@@ -68,6 +68,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     WindowEventTranslator translator_;
+    bool presented_ = false;
 };
 
 }  // namespace eng

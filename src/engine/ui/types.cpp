@@ -78,12 +78,12 @@ void registerUiTypes(TypeRegistry& r) {
         .fieldFn("referenceResolution", "[w, h]",
                  [](Canvas& c, const Json& j, LoadContext& ctx) {
                      const Vec2 size = readFieldValue<Vec2>(j, ctx);
-                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + j.dump());
+                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + brief(j));
                      c.referenceResolution = size;
                  })
         .fieldFn("match", "number", [](Canvas& c, const Json& j, LoadContext& ctx) {
             const float match = readFieldValue<float>(j, ctx);
-            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + j.dump());
+            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + brief(j));
             c.match = match;
         })
         .fieldFn("screenMatchMode", "\"matchWidthOrHeight\", \"expand\" or \"shrink\"",
@@ -101,7 +101,7 @@ void registerUiTypes(TypeRegistry& r) {
         .fieldFn("fontSize", "integer",
                  [](Text& t, const Json& j, LoadContext& ctx) {
                      const int size = readFieldValue<int>(j, ctx);
-                     if (size <= 0) ctx.fail("expected a font size above 0, got " + j.dump());
+                     if (size <= 0) ctx.fail("expected a font size above 0, got " + brief(j));
                      t.fontSize_ = size;
                  })
         .fieldFn("color", "[r, g, b, a]",
@@ -124,7 +124,7 @@ void registerUiTypes(TypeRegistry& r) {
                  [](ScrollView& v, const Json& j, LoadContext& ctx) {
                      const float position = readFieldValue<float>(j, ctx);
                      if (!(position >= 0 && position <= 1))
-                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + j.dump());
+                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + brief(j));
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
