@@ -803,10 +803,8 @@ int main(int argc, char** argv) {
     // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
     const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
     if (argc > (icons ? 3 : 2)) {
-        std::fprintf(stderr,
-                     "usage: %s [output folder, default assets/Sprites]\n"
-                     "       %s --icons [output folder, default dist/icons]\n",
-                     argv[0], argv[0]);
+        std::fprintf(stderr, "make_sprites: usage: make_sprites [--icons] [output folder, default "
+                             "assets/Sprites, with --icons dist/icons]\n");
         return 2;
     }
     const int folderArg = icons ? 2 : 1;
