@@ -123,6 +123,8 @@ public:
     // Marks the object to survive scene loads (it becomes a root first).
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
+    // Whether a removal asked for this frame takes it (without its ancestors) at the frame's end.
+    bool leavingThisFrame() const { return removeThisFrame_; }
 
     // The layout rectangle, for objects on an interface canvas.
     std::optional<RectTransform> rect;
