@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kShortestGap = 12;  // 0.2 s
 constexpr int kLongestGap = 72;   // 1.2 s
+// Gaps come in steps of 3 frames (0.05 s): finer than a person's timing, and plays that share
+// their first taps share their frames (one process copy per divergence).
+constexpr int kGapStep = 3;
 // A play whose shots are all fired is decided within 2 s (bullet lifetime, out-of-shots rule).
 constexpr int kDecisionFrames = 150;
 
@@ -42,7 +45,8 @@ public:
         SplitMix random(seed);
         for (auto& plan : taps_) {
             int t = kFirstPlayableFrame - 1;
-            for (int k = 0; k < shots; ++k) plan.push_back(t += random.between(kShortestGap, kLongestGap));
+            for (int k = 0; k < shots; ++k)
+                plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
         }
     }
 
