@@ -76,6 +76,7 @@ PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin)
     PlanResult r;
     r.fired = p.fired;
     r.winFrame = p.winFrame;
+    r.levelWon = p.won;
     // The plan as stored: every tap fires, and the win comes from the last one.
     r.won = p.won && !p.unfiredTap && p.fired == static_cast<int>(taps.size());
     if (r.won) return r;

@@ -12,7 +12,8 @@
 namespace bot {
 
 struct PlanResult {
-    bool won = false;
+    bool won = false;       // won as a stored plan: every tap fired, the last one won
+    bool levelWon = false;  // the level was won, whenever (taps after the win fire nothing)
     int fired = 0;       // taps that fired a shot
     int winFrame = 0;    // the frame the win was seen in
     std::string failure; // why it did not win, for people

@@ -41,14 +41,7 @@ struct PlayResult {
 
 class Players {
 public:
-    Players(int count, int shots, uint64_t seed) : taps_(static_cast<size_t>(count)), results_(static_cast<size_t>(count)) {
-        SplitMix random(seed);
-        for (auto& plan : taps_) {
-            int t = kFirstPlayableFrame - 1;
-            for (int k = 0; k < shots; ++k)
-                plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
-        }
-    }
+    Players(int count, int shots, uint64_t seed) : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
 
     // Plays the group `ids` on from `game`, whose plays have all made their first `done` taps.
     void play(LevelGame& game, std::vector<int> ids, size_t done) {
@@ -96,6 +89,17 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed) {
+    std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
+    SplitMix random(seed);
+    for (auto& plan : plays) {
+        int t = kFirstPlayableFrame - 1;
+        for (int k = 0; k < shots; ++k)
+            plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
+    }
+    return plays;
+}
 
 Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
     Difficulty d;

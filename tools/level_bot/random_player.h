@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "level_game.h"
 
@@ -22,6 +23,9 @@ struct Difficulty {
     bool bound = false;      // nothing won: the figure is a lower bound
     double firstShotLosses = 0;  // the share of plays lost by their first shot (how forgiving the start is)
 };
+
+// The tap frames of `players` random plays of a level that allows `shots` shots.
+std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed);
 
 // Plays `players` random plans of the level `game` holds at its start (the game is left as it
 // is). Plays that share their first taps share their frames: each divergence is a process copy.
