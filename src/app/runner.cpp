@@ -23,7 +23,8 @@ constexpr const char* kNoticeFont = "Fonts/Comfortaa-Bold";
 constexpr double kNoticeSeconds = 12;
 }  // namespace
 
-GameSession::GameSession(const Options& options, const Prepare& prepare) : options_(options) {
+GameSession::GameSession(const Options& options, const Prepare& prepare, bool forPlayer)
+    : options_(options), forPlayer_(forPlayer) {
     registerAllTypes();
     eng::platform::setLanguageOverride(options.lang);
     eng::EngineConfig config;
@@ -50,7 +51,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
     }
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
-        if (opensAddresses_) eng::platform::openWithSystem(address);
+        if (forPlayer_) eng::platform::openWithSystem(address);
     });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);
@@ -62,8 +63,12 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
             throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
         e.loadScene(name);
     }
-    // A broken start scene is reported before the first frame.
-    e.applyPendingLoad();
+    // A broken start scene is met before the first frame.
+    try {
+        e.applyPendingLoad();
+    } catch (const eng::LoadError& error) {
+        brokenFile(error.what());
+    }
 }
 
 GameSession::~GameSession() { eng::platform::setOpenAddressHandler(nullptr); }
@@ -91,7 +96,7 @@ void GameSession::brokenFile(const std::string& message) {
     eng::Engine& e = *engine_;
     e.trace().emit("error", {{"message", message}});
     e.prefs().flushNow();  // what was won before the error stays won
-    if (!recovers_) throw eng::LoadError(message);
+    if (!forPlayer_) throw eng::LoadError(message);
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
     if (auto* render = e.system<eng::RenderSystem>()) render->showNotice(message, kNoticeFont, kNoticeSeconds);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <set>
@@ -149,16 +150,20 @@ public:
     class StepScope {
     public:
         StepScope(Engine& engine, Component& component)
-            : engine_(engine), outer_(engine.running_) {
+            : engine_(engine), outer_(engine.running_), unwinding_(std::uncaught_exceptions()) {
             engine.running_ = &component;
         }
-        ~StepScope() { engine_.running_ = outer_; }
+        // An error on its way out keeps the innermost step marked, for the frame to name it.
+        ~StepScope() {
+            if (std::uncaught_exceptions() == unwinding_) engine_.running_ = outer_;
+        }
         StepScope(const StepScope&) = delete;
         StepScope& operator=(const StepScope&) = delete;
 
     private:
         Engine& engine_;
         ComponentHandle outer_;
+        int unwinding_;
     };
 
     // Objects built from files wake only once the whole file is built.
