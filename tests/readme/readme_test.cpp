@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
