@@ -73,25 +73,18 @@ Affine2 GameObject::localMatrix() const {
             localPosition_.x, localPosition_.y};
 }
 
-Affine2 GameObject::localToWorld() const {
-    if (worldDirty_) {
-        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
-        worldDirty_ = false;
-    }
-    return world_;
+void GameObject::updateWorld() const {
+    world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    float z = localPosition_.z;
+    for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
+    worldZ_ = z;
+    worldDirty_ = false;
 }
 
 void GameObject::markMoved() {
     worldDirty_ = true;
     for (auto& c : children_)
         if (!c->worldDirty_) c->markMoved();
-}
-
-Vec3 GameObject::position() const {
-    const Vec2 p = parent_ ? parent_->localToWorld().apply(localPosition_.xy()) : localPosition_.xy();
-    float z = localPosition_.z;
-    for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
-    return {p.x, p.y, z};
 }
 
 void GameObject::setPosition(Vec3 world) {

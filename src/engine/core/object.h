@@ -66,8 +66,15 @@ public:
     }
 
     Affine2 localMatrix() const;
-    Affine2 localToWorld() const;
-    Vec3 position() const;  // world position; z adds up through parents
+    Affine2 localToWorld() const {
+        if (worldDirty_) updateWorld();
+        return world_;
+    }
+    // World position; z adds up through parents.
+    Vec3 position() const {
+        if (worldDirty_) updateWorld();
+        return {world_.tx, world_.ty, worldZ_};
+    }
     void setPosition(Vec3 world);
     float rotation() const;  // world rotation in degrees
     void setRotation(float worldDegrees);
@@ -133,6 +140,7 @@ private:
         if (!worldDirty_) markMoved();
     }
     void markMoved();
+    void updateWorld() const;
 
     Engine* engine_;
     std::string name_;
@@ -148,6 +156,7 @@ private:
     // The world map, kept until the object or an ancestor moves: most objects stand still, and
     // composing the map through every parent on each read was most of a frame's look-ups.
     mutable Affine2 world_;
+    mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;  // when set, so is every descendant's
     Vec3 localScale_{1, 1, 1};
     uint32_t jumps_ = 0;
