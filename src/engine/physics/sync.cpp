@@ -202,7 +202,12 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     // Its body turned static or moving (which of its pairs count changed), or was teleported
     // (what it touches where it landed is decided afresh).
     if (target->fresh || target->jumped) l.changed = true;
-    if (l.tag.shape && scratch_.sameAs(l.built)) return;
+    // Box2D needs the shape as a fixture only to weigh a dynamic body (frozen or not) or to
+    // collide with a solid; a trigger on a body that follows its object (a bullet) is found by
+    // our own search alone.
+    const bool asFixture =
+        !collider.isTrigger || (l.owner && l.owner->bodyType == RigidbodyType::Dynamic);
+    if (l.tag.shape && (l.fixture != nullptr) == asFixture && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
         if (l.tag.shape) {
@@ -212,9 +217,13 @@ void PhysicsSystem::syncCollider(Collider& collider) {
         l.body = target;
         return;
     }
-    if (target->body) {
+    if (l.fixture) {
+        l.fixture->GetBody()->DestroyFixture(l.fixture);
+        l.fixture = nullptr;
+    }
+    if (asFixture) {
         b2Body& body = *target->body;
-        if (l.fixture) body.DestroyFixture(l.fixture);
+        l.ownShape.reset();
         l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
         l.tag.shape = l.fixture->GetShape();
         if (body.GetType() == b2_dynamicBody) ensureInertia(body);
