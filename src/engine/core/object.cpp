@@ -83,6 +83,7 @@ void GameObject::updateWorld() const {
 
 void GameObject::markMoved() {
     worldDirty_ = true;
+    ++worldVersion_;
     for (auto& c : children_)
         if (!c->worldDirty_) c->markMoved();
 }

@@ -87,6 +87,9 @@ public:
     void teleport(Vec3 world);
     // Counts the jumps of the object and of its ancestors (changes when one is teleported).
     uint32_t jumps() const { return jumps_; }
+    // Changes whenever the object's world map may have changed (it or an ancestor was moved,
+    // turned, scaled or re-parented), so that a reader can tell cheaply whether to read it again.
+    uint32_t worldVersion() const { return worldVersion_; }
     // Turns the object about its own z axis by `degrees`, added to its local rotation.
     void rotate(float degrees) {
         localRotation_ += degrees;
@@ -158,6 +161,7 @@ private:
     mutable Affine2 world_;
     mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;  // when set, so is every descendant's
+    uint32_t worldVersion_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint32_t jumps_ = 0;
     GameObject* parent_ = nullptr;
