@@ -89,24 +89,22 @@ void GameObject::markMoved() {
 }
 
 void GameObject::setPosition(Vec3 world) {
-    moved();
     if (!parent_) {
-        localPosition_ = world;
+        setLocal(localPosition_, world);
         return;
     }
     const Vec2 local = parent_->localToWorld().inverse().apply(world.xy());
     const float parentZ = parent_->position().z;
     const float parentScaleZ = parent_->lossyScale().z;
-    localPosition_ = {local.x, local.y,
-                      parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z};
+    setLocal(localPosition_, Vec3{local.x, local.y,
+                                  parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z});
 }
 
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
-    moved();
     if (!parent_) {
-        localRotation_ = worldDegrees;
+        setLocal(localRotation_, worldDegrees);
         return;
     }
     // The local x axis must map onto the wanted world direction: pull that direction back
@@ -115,7 +113,7 @@ void GameObject::setRotation(float worldDegrees) {
     const Vec2 local = parent_->localToWorld().inverse().applyVector(wanted);
     float degrees = std::atan2(local.y, local.x) * kRadToDeg;
     if (localScale_.x < 0) degrees += 180.0f;
-    localRotation_ = wrapDegrees(degrees);
+    setLocal(localRotation_, wrapDegrees(degrees));
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -4,8 +4,9 @@
 // keep ObjectRef across frames.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,20 +51,11 @@ public:
 
     // --- transform: local values relative to the parent, world values composed through parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        moved();
-    }
+    void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void setLocalRotation(float degrees) {
-        localRotation_ = degrees;
-        moved();
-    }
+    void setLocalRotation(float degrees) { setLocal(localRotation_, degrees); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) {
-        localScale_ = s;
-        moved();
-    }
+    void setLocalScale(Vec3 s) { setLocal(localScale_, s); }
 
     Affine2 localMatrix() const;
     Affine2 localToWorld() const {
@@ -141,6 +133,14 @@ private:
     // Its world map (and its children's) must be worked out again.
     void moved() {
         if (!worldDirty_) markMoved();
+    }
+    // Sets a local value; the same value, to the bit, moves nothing (scripts re-set transforms
+    // every frame, and readers of the world map need not look again).
+    template <class T>
+    void setLocal(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        moved();
     }
     void markMoved();
     void updateWorld() const;
