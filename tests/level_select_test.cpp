@@ -1,10 +1,17 @@
 // The level select page: locked and unlocked buttons from the stored progress, the "N/130" label,
-// the list's scroll position, the level a button loads, the tall-screen scaling, the back button.
+// the list's scroll position, the level a button loads, the tall-screen scaling, the back button,
+// the marks on the buttons and a locked level's answer to a tap.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include "app/runner.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/interface_system.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/level_select.h"
@@ -126,6 +133,65 @@ TEST(LevelSelect, TheBackButtonGoesToTheMainPageWithoutAClick) {
     page.session->frame();
     EXPECT_EQ(page.engine().sceneName(), "AnaSayfa");
     for (auto& e : page.trace->of("sound")) EXPECT_NE(e["clip"], "Music/Click");
+}
+
+TEST(LevelSelect, ButtonsShowALockATickOrTheNextLevelToPlay) {
+    struct Case {
+        const char* name;
+        std::string prefs;
+        int next;
+        std::vector<int> won;
+    };
+    const Case cases[] = {
+        {"a fresh install", "{}", 1, {}},
+        {"levels 1 and 2 won", R"({"1Done": 1, "2Done": 1, "2Unlocked": 1, "3Unlocked": 1, "LastLevelNumber": 2})", 3, {1, 2}},
+        // Level 1 replayed and lost since: level 2 stays next; what was won keeps its tick.
+        {"level 1 won, 2 open", R"({"1Done": 1, "2Unlocked": 1, "LastLevelNumber": 1})", 2, {1}},
+    };
+    for (const Case& c : cases) {
+        Page page(c.prefs);
+        page.session->frame();  // the marks go on after every button has started
+        for (int level = 1; level <= 12; ++level) {
+            eng::GameObject* b = page.button(level);
+            const bool open = b->getComponent<eng::Button>()->interactable;
+            const bool won = std::find(c.won.begin(), c.won.end(), level) != c.won.end();
+            EXPECT_EQ(b->findChild("Lock")->activeSelf(), !open) << c.name << ", level " << level;
+            EXPECT_EQ(b->findChild("Done")->activeSelf(), won) << c.name << ", level " << level;
+            EXPECT_EQ(b->findChild("Next")->activeSelf(), level == c.next) << c.name << ", level " << level;
+            const eng::Color plate = b->getComponent<eng::Image>()->color();
+            EXPECT_EQ(plate.a == 1, level == c.next) << c.name << ": only the next level's plate is lit, " << level;
+        }
+    }
+}
+
+TEST(LevelSelect, ATapOnALockedLevelShakesItAndSoundsButLoadsNothing) {
+    Page page;
+    page.session->frame();
+    auto tap = [&](int level) {
+        const eng::Rect r = eng::screenRect(*page.button(level));
+        auto& input = eng::pointerInput(page.engine());
+        input.down(r.center());
+        page.session->frame();
+        input.up(r.center());
+        page.session->frame();
+    };
+    auto lockedSounds = [&] {
+        size_t n = 0;
+        for (auto& e : page.trace->of("sound")) n += e["clip"] == "Music/Locked";
+        return n;
+    };
+    tap(3);
+    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Shake");
+    EXPECT_EQ(lockedSounds(), 1u);
+    for (int i = 0; i < 30; ++i) page.session->frame();
+    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Still") << "a short shake";
+    EXPECT_FLOAT_EQ(page.button(3)->localRotation(), 0) << "and it ends upright";
+    EXPECT_EQ(page.engine().sceneName(), "LevelSelect");
+    tap(1);  // an open level loads, with no shake and no refusal
+    EXPECT_EQ(lockedSounds(), 1u);
+    EXPECT_EQ(page.button(1)->getComponent<eng::Animator>()->currentState(), "Still");
+    page.session->frame();
+    EXPECT_EQ(page.engine().sceneName(), "Level1");
 }
 
 // A level pack whose build list names Level13 but holds no scene for it: the level select page

@@ -348,6 +348,24 @@ TEST(PhysicsTriggers, ATeleportMeetsOnlyWhatItLandsOn) {
     EXPECT_EQ(Scene::log(zone), (Names{"Bullet", "Bullet"}));
 }
 
+TEST(PhysicsTriggers, AStillColliderSwitchedBetweenSolidAndTriggerIsStillMet) {
+    // Solid, it stands in Box2D's world (things collide with it); a trigger, only in the contact
+    // search. Either way a bullet meets it, and after each switch as well.
+    Scene s;
+    GameObject* wall = s.box("Wall", {6, 0}, 0, {0.13f, 3}, false);
+    auto* box = wall->getComponent<BoxCollider>();
+    int shot = 0;
+    for (bool trigger : {false, true, false}) {
+        box->isTrigger = trigger;
+        GameObject* bullet = s.bullet("Bullet " + std::to_string(shot++), {0, 0}, 0);
+        s.steps(3);
+        EXPECT_EQ(Scene::log(bullet), Names{"Wall"}) << (trigger ? "trigger" : "solid");
+        s.engine->destroy(bullet);
+        s.steps(1);
+    }
+    EXPECT_EQ(Scene::log(wall).size(), 3u);
+}
+
 TEST(PhysicsTriggers, HiddenRemovedAndDisabledCollidersTakeNoPart) {
     struct Case {
         const char* what;

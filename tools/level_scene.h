@@ -142,15 +142,19 @@ inline Json firstGuide(const Look& look) {
                                       guideText(look, "Out", -kGuideOffset)})}};
 }
 
-// The valid balls of a group in the order the launcher reaches them: it starts facing along +x
-// (angle 0) and turns clockwise, so the first is the one least far clockwise from there; a still
-// launcher meets only the one nearest either way first.
+// The valid balls of a group in the order the launcher reaches them once taps count (0.6 s into
+// the level): it starts facing along +x (angle 0) and turns clockwise, at 3 degrees a second per
+// unit of its halved speed (twice that in fire-and-stop mode); a ball up to 10 degrees behind it
+// then can still be hit at once. A still launcher meets the ball nearest either way first.
 inline std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
+    constexpr double kTapsFrom = 0.6, kReachBehind = 10;
+    const double rate = 3.0 * (l.speed / 2) * (l.mode == LauncherMode::FireAndStop ? 2 : 1);
+    const double from = l.mode == LauncherMode::Still ? 0 : -rate * kTapsFrom + kReachBehind;
     std::vector<Slot> valid;
     for (const Slot& s : slotsOf(g))
         if (s.letter == 'v') valid.push_back(s);
     auto reach = [&](const Slot& s) {
-        const double clockwise = std::fmod(std::fmod(-s.angle, 360.0) + 360.0, 360.0);
+        const double clockwise = std::fmod(std::fmod(from - s.angle, 360.0) + 360.0, 360.0);
         return l.mode == LauncherMode::Still ? std::min(clockwise, 360.0 - clockwise) : clockwise;
     };
     std::stable_sort(valid.begin(), valid.end(), [&](const Slot& a, const Slot& b) { return reach(a) < reach(b); });

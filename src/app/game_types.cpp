@@ -8,6 +8,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/text.h"
+#include "frontend/level_marks.h"
 #include "frontend/level_select.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
@@ -184,6 +185,7 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset4", &CanvasLevelScaler::levelset4)
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
+    r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {

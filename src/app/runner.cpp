@@ -23,7 +23,8 @@ constexpr const char* kNoticeFont = "Fonts/Comfortaa-Bold";
 constexpr double kNoticeSeconds = 12;
 }  // namespace
 
-GameSession::GameSession(const Options& options, const Prepare& prepare) : options_(options) {
+GameSession::GameSession(const Options& options, const Prepare& prepare, bool forPlayer)
+    : options_(options), forPlayer_(forPlayer) {
     registerAllTypes();
     eng::platform::setLanguageOverride(options.lang);
     eng::EngineConfig config;
@@ -50,7 +51,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
     }
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
-        if (opensAddresses_) eng::platform::openWithSystem(address);
+        if (forPlayer_) eng::platform::openWithSystem(address);
     });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);
@@ -62,8 +63,12 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
             throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
         e.loadScene(name);
     }
-    // A broken start scene is reported before the first frame.
-    e.applyPendingLoad();
+    // A broken start scene is met before the first frame.
+    try {
+        e.applyPendingLoad();
+    } catch (const eng::LoadError& error) {
+        if (!wentOnAfter(error.what())) throw;
+    }
 }
 
 GameSession::~GameSession() { eng::platform::setOpenAddressHandler(nullptr); }
@@ -75,8 +80,11 @@ void GameSession::frame(double realSeconds, bool draw) {
                        engine_->realTime() + realSeconds + kTimeTolerance >= *options_.screenshotAt;
     try {
         engine_->frame(realSeconds, draw || shoot);
-    } catch (const std::exception& e) {
-        brokenFile(e.what());
+    } catch (const eng::LoadError& e) {
+        if (!wentOnAfter(e.what())) throw;
+        return;
+    } catch (const std::exception& e) {  // not a file's fault, but the same path
+        if (!wentOnAfter(e.what())) throw eng::LoadError(e.what());
         return;
     }
     if (!shoot) return;
@@ -87,11 +95,11 @@ void GameSession::frame(double realSeconds, bool draw) {
     screenshotTaken_ = true;
 }
 
-void GameSession::brokenFile(const std::string& message) {
+bool GameSession::wentOnAfter(const std::string& message) {
     eng::Engine& e = *engine_;
     e.trace().emit("error", {{"message", message}});
     e.prefs().flushNow();  // what was won before the error stays won
-    if (!recovers_) throw eng::LoadError(message);
+    if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
     if (auto* render = e.system<eng::RenderSystem>()) render->showNotice(message, kNoticeFont, kNoticeSeconds);
@@ -100,6 +108,7 @@ void GameSession::brokenFile(const std::string& message) {
     e.unloadScene();
     e.setTimeScale(1);
     if (!inMainPage) e.loadScene(kMainPage);
+    return true;
 }
 
 void GameSession::runToEnd() {

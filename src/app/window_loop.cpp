@@ -48,9 +48,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             else
                 std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
             e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
-        });
-        session_->setOpensAddresses(true);
-        session_->setRecovers(true);
+        }, true);
     } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;

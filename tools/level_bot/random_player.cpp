@@ -33,7 +33,7 @@ private:
 
 struct PlayResult {
     char decided;  // 1 won, 2 lost
-    char shots;    // shots fired when won
+    char shots;    // shots fired when decided
 };
 
 class Players {
@@ -50,7 +50,7 @@ public:
     void play(LevelGame& game, std::vector<int> ids, size_t done) {
         int idle = 0;
         while (!ids.empty()) {
-            if (game.lost()) return decide(ids, 2, 0);
+            if (game.lost()) return decide(ids, 2, game.shots() - game.shotsLeft());
             if (game.won() && game.quiet()) return decide(ids, 1, game.shots() - game.shotsLeft());
             const int next = game.frame() + 1;
             std::vector<int> tapping, waiting;
@@ -75,7 +75,7 @@ public:
                 return done >= taps_[static_cast<size_t>(id)].size();
             });
             idle = allFired ? idle + 1 : 0;
-            if (idle > kDecisionFrames) return decide(ids, 2, 0);
+            if (idle > kDecisionFrames) return decide(ids, 2, game.shots() - game.shotsLeft());
             game.step();
         }
     }
@@ -105,8 +105,12 @@ Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
         return 0;
     });
     std::vector<int> shots;
-    for (int i = 0; i < players; ++i)
+    int lostAtOnce = 0;
+    for (int i = 0; i < players; ++i) {
         if (plays.result(i).decided == 1) shots.push_back(plays.result(i).shots);
+        lostAtOnce += plays.result(i).decided == 2 && plays.result(i).shots == 1;
+    }
+    d.firstShotLosses = static_cast<double>(lostAtOnce) / players;
     d.wins = static_cast<int>(shots.size());
     d.share = static_cast<double>(d.wins) / players;
     d.bound = d.wins == 0;

@@ -20,6 +20,7 @@ struct Difficulty {
     double medianShots = 0;  // shots fired by the median won play (0 when none won)
     double figure = 0;       // log2(1 / share); log2(2 * players) when nothing won
     bool bound = false;      // nothing won: the figure is a lower bound
+    double firstShotLosses = 0;  // the share of plays lost by their first shot (how forgiving the start is)
 };
 
 // Plays `players` random plans of the level `game` holds at its start (the game is left as it

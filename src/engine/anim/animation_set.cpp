@@ -3,6 +3,7 @@
 #include "engine/anim/animation_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ const AnimationState* AnimationSet::state(const std::string& name) const {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr float kShortestState = 0.001f;
 
 const std::pair<const char*, AnimatedProperty> kProperties[] = {
     {"position", AnimatedProperty::Position}, {"rotation", AnimatedProperty::Rotation},
@@ -133,6 +136,8 @@ private:
 
     float number(const Json& j, const std::string& field) const {
         if (!j.is_number()) fail(field, "expected a number, got " + brief(j));
+        if (!(std::fabs(j.get<double>()) <= kLargestNumber))
+            fail(field, "expected a number from -1000000 to 1000000, got " + brief(j));
         return j.get<float>();
     }
 
@@ -149,7 +154,9 @@ private:
         onlyKeys(j, field, {"length", "loop", "next", "tracks", "events"});
         if (!j.contains("length")) fail(field + ".length", "every state needs a length in seconds");
         state.length = number(j["length"], field + ".length");
-        if (!(state.length > 0)) fail(field + ".length", "must be above 0 seconds");
+        // A frame moves through at most a few hundred states of the shortest length.
+        if (!(state.length >= kShortestState))
+            fail(field + ".length", "must be above 0 seconds (at least 0.001)");
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) fail(field + ".loop", "expected true or false");
             state.loop = j["loop"].get<bool>();

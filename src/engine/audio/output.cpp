@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/platform/quiet_stderr.h"
 #include "engine/platform/services.h"
 
 namespace eng {
@@ -121,6 +122,9 @@ public:
 
     // Opens the device and starts the callback; false with `error` set when it cannot.
     bool open(std::string& error) {
+        // The system's sound library reports a missing device at length on standard error;
+        // the caller says it in one line instead.
+        platform::QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("cannot start SDL audio: ") + SDL_GetError();
             return false;

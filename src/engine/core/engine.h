@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <set>
@@ -149,16 +150,20 @@ public:
     class StepScope {
     public:
         StepScope(Engine& engine, Component& component)
-            : engine_(engine), outer_(engine.running_) {
+            : engine_(engine), outer_(engine.running_), unwinding_(std::uncaught_exceptions()) {
             engine.running_ = &component;
         }
-        ~StepScope() { engine_.running_ = outer_; }
+        // An error on its way out keeps the innermost step marked, for the frame to name it.
+        ~StepScope() {
+            if (std::uncaught_exceptions() == unwinding_) engine_.running_ = outer_;
+        }
         StepScope(const StepScope&) = delete;
         StepScope& operator=(const StepScope&) = delete;
 
     private:
         Engine& engine_;
         ComponentHandle outer_;
+        int unwinding_;
     };
 
     // Objects built from files wake only once the whole file is built.
@@ -210,7 +215,8 @@ private:
     void invoke(Component& owner, const std::string& action, float delay);
     void advanceRoutine(RunningRoutine& r);
 
-    const std::vector<Component*>& updateOrder();
+    // The components with frame updates, and those with physics steps, in scene order.
+    void refreshOrder();
     void runStartSteps();
     void runFixedSteps(double dt);
     void runUpdates();
@@ -235,7 +241,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> order_;
+    std::vector<Component*> updaters_, fixedUpdaters_;
     bool orderDirty_ = true;
     // The objects of each tag asked for, as found at a version of the scene: most frames change
     // no tag, flag or parent, and bullets ask for the valid balls every frame.

@@ -1,5 +1,8 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/object.h"
@@ -8,9 +11,23 @@
 namespace eng {
 namespace {
 
+// Points of one line or edge: far above any drawing of the game.
+constexpr size_t kMostPoints = 10000;
+
+// "-1000000" rather than "-1e+06": ranges read as the numbers a file would give.
+std::string wholeText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
 float number(const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + brief(j));
-    return j.get<float>();
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= kLargestNumber))
+        ctx.fail("expected numbers from " + wholeText(-kLargestNumber) + " to " + wholeText(kLargestNumber) +
+                 ", got " + brief(j));
+    return static_cast<float>(v);
 }
 
 void readVector(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
@@ -23,11 +40,27 @@ void readVector(const Json& j, float* out, size_t minCount, size_t maxCount, Loa
 }  // namespace
 
 void FieldCodec<int>::read(const Json& j, int& out, LoadContext& ctx) {
+    out = readIntegerIn(j, -kLargestInteger, kLargestInteger, ctx);
+}
+
+float readNumberIn(const Json& j, float low, float high, LoadContext& ctx) {
+    const float v = number(j, ctx, "a number");
+    if (!(v >= low && v <= high))
+        ctx.fail("expected a number from " + wholeText(low) + " to " + wholeText(high) + ", got " + brief(j));
+    return v;
+}
+
+int readIntegerIn(const Json& j, int low, int high, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.fail("expected an integer, got " + brief(j));
-    const auto v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ctx.fail("integer out of range: " + brief(j));
-    out = static_cast<int>(v);
+    // Unsigned JSON integers are held apart: 18446744073709551615 must not read as -1.
+    const bool inRange = j.is_number_unsigned()
+                             ? high >= 0 && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
+                                   (low <= 0 || j.get<std::uint64_t>() >= static_cast<std::uint64_t>(low))
+                             : j.get<std::int64_t>() >= low && j.get<std::int64_t>() <= high;
+    if (!inRange)
+        ctx.fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                 ", got " + brief(j));
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 void FieldCodec<float>::read(const Json& j, float& out, LoadContext& ctx) {
@@ -104,12 +137,14 @@ void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>&
 
 void FieldCodec<std::vector<Vec2>>::read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
+    if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " points");
     out.clear();
     for (const Json& p : j) FieldCodec<Vec2>::read(p, out.emplace_back(), ctx);
 }
 
 void FieldCodec<std::vector<Vec3>>::read(const Json& j, std::vector<Vec3>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
+    if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " points");
     out.clear();
     for (const Json& p : j) FieldCodec<Vec3>::read(p, out.emplace_back(), ctx);
 }

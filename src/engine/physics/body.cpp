@@ -11,6 +11,11 @@ constexpr float kBareInertiaPerMass = 0.5f;
 
 }  // namespace
 
+bool Pose::usable() const {
+    return std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest && std::isfinite(q.c) &&
+           std::isfinite(q.s);
+}
+
 Pose Pose::of(const Affine2& world) {
     Pose pose;
     pose.p.Set(world.tx, world.ty);
@@ -23,6 +28,16 @@ Pose Pose::of(const Affine2& world) {
         pose.q.SetIdentity();
     }
     return pose;
+}
+
+void BodyLink::setTransform(b2Vec2 position, float newAngle) {
+    if (body) {
+        body->SetTransform(position, newAngle);
+        return;
+    }
+    xf.p = position;
+    xf.q.Set(newAngle);
+    angleKept = newAngle;
 }
 
 void ensureInertia(b2Body& body) {

@@ -1,6 +1,7 @@
 #include "engine/ui/key_binding.h"
 
 #include "engine/core/engine.h"
+#include "engine/platform/services.h"
 #include "engine/ui/key_input.h"
 
 namespace eng {
@@ -13,6 +14,8 @@ void KeyBinding::Update() {
     if (keyPressedThisFrame(engine(), key) && shownFor_ >= ignoreFor) invokeAll(onPress);
 }
 
-void AppQuit::Quit() { engine().requestQuit(); }
+void AppQuit::Quit() {
+    if (platform::programCanQuit()) engine().requestQuit();
+}
 
 }  // namespace eng

@@ -25,7 +25,8 @@ private:
     double shownFor_ = 0;
 };
 
-// Ends the program when its action Quit runs (a desktop window closes; the main page's back key).
+// Ends the program when its action Quit runs (a desktop window closes; the main page's back key),
+// where the program may end itself: a page in the browser stays.
 class AppQuit : public Component {
 public:
     void Quit();

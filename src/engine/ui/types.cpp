@@ -17,6 +17,11 @@
 namespace eng {
 namespace {
 
+// Far above any label of the game; a larger text or letter would make one drawn string the size
+// of many screens.
+constexpr size_t kLongestText = 10000;
+constexpr int kLargestFontSize = 500;
+
 TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     const std::string name = readFieldValue<std::string>(j, ctx);
     if (name == "left") return TextAlignment::Left;
@@ -95,13 +100,21 @@ void registerUiTypes(TypeRegistry& r) {
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Text>("Text")
         .fieldFn("text", "string",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.text_ = readFieldValue<std::string>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) {
+                     std::string text = readFieldValue<std::string>(j, ctx);
+                     if (text.size() > kLongestText)
+                         ctx.fail("a text of at most " + std::to_string(kLongestText) + " bytes, got " +
+                                  std::to_string(text.size()));
+                     t.text_ = std::move(text);
+                 })
         .fieldFn("font", "string",
                  [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readFieldValue<std::string>(j, ctx); })
         .fieldFn("fontSize", "integer",
                  [](Text& t, const Json& j, LoadContext& ctx) {
                      const int size = readFieldValue<int>(j, ctx);
-                     if (size <= 0) ctx.fail("expected a font size above 0, got " + brief(j));
+                     if (size <= 0 || size > kLargestFontSize)
+                         ctx.fail("expected a font size above 0 and at most " + std::to_string(kLargestFontSize) +
+                                  ", got " + brief(j));
                      t.fontSize_ = size;
                  })
         .fieldFn("color", "[r, g, b, a]",
