@@ -5,6 +5,7 @@
 #include "app/runner.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/key_input.h"
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
@@ -211,9 +212,11 @@ TEST(Hud, TheAimIconShowsTheLaunchersPictureUntinted) {
     Hud hud;
     auto* player = hud.engine().find("Player")->getComponent<eng::SpriteRenderer>();
     hud.frames(1);
-    auto* icon = hud.engine().find("AimIcon")->getComponent<eng::SpriteRenderer>();
-    EXPECT_EQ(icon->sprite(), player->sprite());
-    EXPECT_EQ(icon->color(), (eng::Color{1, 1, 1, 1}));
+    auto* icon = hud.engine().find("AimIcon")->getComponent<eng::Image>();
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(player->sprite(), nullptr);
+    EXPECT_EQ(icon->sprite, player->sprite()->path);
+    EXPECT_EQ(icon->color(), (eng::Color{1, 1, 1, 1})) << "the scene's tint is half grey";
 }
 
 TEST(Hud, SpaceFiresAndEscapePausesAndResumes) {

@@ -178,3 +178,26 @@ TEST(LevelPlay, CoolDownDropsTapsThatComeTooFast) {
         EXPECT_EQ(run.sounds("Music/shoot").size(), c.shots) << c.taps;
     }
 }
+
+TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
+    // The same level under two build indices, won at the same moment by two programs that share
+    // one preference file.
+    TempDir dir;
+    std::ifstream in(fixture("level_open.json"));
+    std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string other = dir.write("level_open_20.json", scene.replace(scene.find("\"buildIndex\": 12"), 16, "\"buildIndex\": 20"));
+    const std::string prefs = dir.file("prefs.json");
+    auto command = [&](const std::string& file, const std::string& errors) {
+        return std::string(GAME_BINARY) + " --headless --scene-file " + file +
+               " --seconds 3 --tap 1.0 --prefs " + prefs + " > /dev/null 2> " + dir.file(errors);
+    };
+    const std::string both = command(fixture("level_open.json"), "a.txt") + " & " +
+                             command(other, "b.txt") + " & wait";
+    ASSERT_EQ(std::system(both.c_str()), 0);
+    std::ifstream saved(prefs);
+    const json store = json::parse(saved);
+    EXPECT_EQ(store.value("12Done", 0), 1) << store.dump();
+    EXPECT_EQ(store.value("20Done", 0), 1) << store.dump();
+    EXPECT_EQ(store.value("13Unlocked", 0), 1) << store.dump();
+    EXPECT_EQ(store.value("21Unlocked", 0), 1) << store.dump();
+}

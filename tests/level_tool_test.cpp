@@ -28,6 +28,7 @@
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
+#include "level_description.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -301,6 +302,7 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         const char* what;
         const char* description;
         const char* key;
+        const char* names = "";  // what else the message must name
     };
     const std::vector<Case> cases = {
         {"unknown key", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv", "colour": 1}]})j", "rings[0].colour"},
@@ -318,6 +320,21 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         {"ring outside the outer ring", R"j({"shots": 3, "outerRadius": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
          "outerRadius"},
         {"shots of the wrong type", R"j({"shots": "many", "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
+        {"more planned taps than shots", R"j({"shots": 1, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1, 2], "proof": "0123456789abcdef"}})j", "plan.taps"},
+        {"planned taps out of order", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [2, 1], "proof": "0123456789abcdef"}})j", "plan.taps[1]"},
+        {"a planned tap in the start-up", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [0.3], "proof": "0123456789abcdef"}})j", "plan.taps[0]"},
+        {"a plan without its proof", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1]}})j", "plan.proof"},
+        {"balls on the outer ring's line", R"j({"shots": 3, "outerRadius": 6, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"},
+                                     {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j", "outerRadius", "'Edge' (rings[1])"},
+        {"off-centre ring past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
+                                     "balls": "vvvv", "center": [4, 1]}]})j", "outerRadius", "'Side' (rings[0])"},
+        {"satellite carried past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "areas": [{"name": "W", "radius": 4, "balls": "vvvvvvvv"}],
+                                     "satellites": [{"name": "Moon", "follows": "W/Ball (3)", "radius": 1.5, "balls": "vvvv"}]})j",
+         "outerRadius", "'Moon' (satellites[0])"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -327,8 +344,69 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_NE(run.errors.find(file), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_NE(run.errors.find("key '" + std::string(c.key) + "'"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.names), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what << ": nothing written";
+    }
+}
+
+// A second level that only renames, reorders or turns the first one is refused; one that changes
+// a piece, a motion or a size is a level of its own.
+TEST_F(LevelTool, ALayoutIsUsedByOneLevelOnly) {
+    const char* first = R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j";
+    struct Case {
+        const char* what;
+        const char* second;
+        bool copy;
+    };
+    const std::vector<Case> cases = {
+        {"other names and key order", R"j({"outerRadius": 8, "areas": [{"speed": 20, "balls": "vxvvwv", "radius": 5.5, "name": "Gear"}], "shots": 5,
+            "scheme": 3, "rings": [{"balls": "vvwv", "name": "Core", "radius": 2.5}, {"name": "Bow", "radius": 4, "balls": "vvv-vv", "closed": false}],
+            "satellites": [{"name": "Luna", "follows": "Gear/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+        {"a closed ring written from another ball, a turn of 360 and the lists in another order",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 360},
+                                    {"name": "Inner", "radius": 2.5, "balls": "wvvv", "startAngle": -180}],
+             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+        {"the whole level turned by a place of the wheel",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv", "startAngle": 60},
+                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 60}],
+             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20, "startAngle": 60}],
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1, "startAngle": 60}]})j", true},
+        {"one letter changed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvx", "size": 1}]})j", false},
+        {"the wheel turning the other way", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": -20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+        {"the arc closed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv"}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+        {"the inner ring a little larger", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.6, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyFixture(dir, {"palette.json"});
+        const std::string firstFile = dir.write("in/Level1.json", first);
+        const std::string secondFile = dir.write("in/Level2.json", c.second);
+        const ToolRun run = runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        if (!c.copy) {
+            EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.errors.rfind("make_levels: " + secondFile + ": ", 0), 0u) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("the layout is that of " + firstFile), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
     }
 }
 
@@ -350,15 +428,6 @@ TEST_F(LevelTool, CheckNamesScenesWhoseDescriptionChanged) {
     EXPECT_EQ(runTool("--check " + args).status, 0) << "regenerated";
 }
 
-TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
-    const fs::path root = repoRoot();
-    const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
-                                (root / "assets/Scenes").string());
-    EXPECT_EQ(run.status, 0) << run.errors;
-}
-
-// --- the committed levels ------------------------------------------------------------------------
-
 namespace {
 std::vector<std::pair<int, fs::path>> committedDescriptions() {
     std::vector<std::pair<int, fs::path>> out;
@@ -372,6 +441,46 @@ std::vector<std::pair<int, fs::path>> committedDescriptions() {
     return out;
 }
 }  // namespace
+
+// A plan stays good while the level it was proven on stays as it was: layout and key order do not
+// matter, an edit of the level does, and the check names the description.
+TEST_F(LevelTool, CheckNamesPlansProvenOnAnEarlierLevel) {
+    TempDir dir;
+    copyFixture(dir, {"Level1.json", "palette.json"});
+    const std::string args = "--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg();
+    const std::string file = dir.file("in/Level1.json");
+    json d = readJson(file);
+    const std::string proof = levels::levelFingerprint(levels::Json::parse(d.dump()));
+    d["plan"] = {{"taps", {1.0}}, {"proof", proof}};
+    std::ofstream(file) << d.dump(4);
+    ASSERT_EQ(runTool(args).status, 0);
+    EXPECT_EQ(runTool("--check " + args).status, 0) << "proven on this level";
+    d["shots"] = d["shots"].get<int>() + 1;
+    std::ofstream(file) << d.dump();
+    ASSERT_EQ(runTool(args).status, 0) << "writing scenes does not need a current plan";
+    const ToolRun stale = runTool("--check " + args);
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_NE(stale.errors.find("stale plan: " + file), std::string::npos) << stale.errors;
+    EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos) << "the scene itself is current: " << stale.errors;
+}
+
+TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
+    for (const auto& [number, description] : committedDescriptions()) {
+        const levels::Description d = levels::readDescription(description.string(), {});
+        ASSERT_TRUE(d.plan.has_value()) << description << " holds no plan; run level_bot --level " << number << " --write";
+        EXPECT_EQ(d.plan->proof, d.fingerprint) << description << " changed since its plan was proven";
+    }
+}
+
+TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
+    const fs::path root = repoRoot();
+    const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
+                                (root / "assets/Scenes").string());
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// --- the committed levels ------------------------------------------------------------------------
+
 
 TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
     const auto levels = committedDescriptions();

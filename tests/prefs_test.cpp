@@ -200,11 +200,14 @@ TEST(PrefsMemoryTest, EmptyPathKeepsValuesInMemoryOnly) {
 TEST_F(PrefsFileTest, FailedWriteIsReportedOnceAndRetried) {
     const fs::path folder = dir_ / "not_yet";
     const std::string path = (folder / "prefs.json").string();
-    PrefStore store(path);
+    double now = 0;
+    PrefStore store(path, [&now] { return now; });
     store.setInt("Eff", 1);
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    now += PrefStore::kFirstRetryWait;
     EXPECT_FALSE(store.flush());
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countLines(report), 1) << report;
@@ -213,10 +216,111 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedOnceAndRetried) {
 
     fs::create_directories(folder);
     testing::internal::CaptureStderr();
+    now += PrefStore::kFirstRetryWait;
+    EXPECT_FALSE(store.flush()) << "the second failure doubled the wait";
+    EXPECT_FALSE(fs::exists(path));
+    now += PrefStore::kFirstRetryWait;
     EXPECT_TRUE(store.flush()) << "the failed write must be retried";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(PrefStore(path).getInt("Eff"), 1);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(PrefsFileTest, AfterLongFailingTheStoreWaitsAtMostTheLongestWait) {
+    const fs::path folder = dir_ / "not_yet";
+    const std::string path = (folder / "prefs.json").string();
+    double now = 0;
+    const double frame = 1.0 / 60;
+    PrefStore store(path, [&now] { return now; });
+    store.setInt("Eff", 1);
+    testing::internal::CaptureStderr();
+    for (; now < 600; now += frame) store.flush();  // ten minutes of frames without a folder
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
+
+    fs::create_directories(folder);
+    double waited = 0;
+    for (; !store.flush() && waited <= PrefStore::kMaxRetryWait; waited += frame) now += frame;
+    EXPECT_GT(waited, 0) << "still waiting after the last failure, not trying every frame";
+    EXPECT_LE(waited, PrefStore::kMaxRetryWait) << "the wait has a cap";
+    EXPECT_EQ(PrefStore(path).getInt("Eff"), 1);
+}
+
+TEST_F(PrefsFileTest, ClosingSavesAtOnceWhateverTheWait) {
+    const fs::path folder = dir_ / "not_yet";
+    const std::string path = (folder / "prefs.json").string();
+    double now = 0;
+    PrefStore store(path, [&now] { return now; });
+    store.setInt("Eff", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    testing::internal::GetCapturedStderr();
+    fs::create_directories(folder);
+    EXPECT_FALSE(store.flush()) << "waiting";
+    EXPECT_TRUE(store.flushNow());
+    EXPECT_EQ(PrefStore(path).getInt("Eff"), 1);
+}
+
+TEST_F(PrefsFileTest, TwoStoresOnOneFileEachWriteOnlyTheirOwnChanges) {
+    {
+        PrefStore first(file_);
+        first.setInt("Eff", 1);
+        first.setInt("3Done", 1);
+        ASSERT_TRUE(first.flush());
+    }
+    // Two instances of the game, opened on the same file, win different levels.
+    PrefStore a(file_), b(file_);
+    a.setInt("1Done", 1);
+    a.setInt("LastLevelNumber", 1);
+    b.setInt("2Done", 1);
+    b.setInt("LastLevelNumber", 2);
+    b.setInt("Eff", 0);
+    ASSERT_TRUE(a.flush());
+    ASSERT_TRUE(b.flush());
+    const std::map<std::string, int> both = {
+        {"1Done", 1}, {"2Done", 1}, {"3Done", 1}, {"Eff", 0}, {"LastLevelNumber", 2}};
+    EXPECT_EQ(PrefStore(file_).values(), both);
+    EXPECT_EQ(b.values(), both) << "a save also brings in what the other wrote";
+
+    // A later change of the first writes onto the newest file, not onto what it saw at its start.
+    a.setInt("4Done", 1);
+    ASSERT_TRUE(a.flush());
+    auto withFour = both;
+    withFour["4Done"] = 1;
+    EXPECT_EQ(PrefStore(file_).values(), withFour);
+}
+
+TEST_F(PrefsFileTest, DeleteAllClearsWhatOthersWroteBeforeIt) {
+    PrefStore a(file_), b(file_);
+    b.setInt("2Done", 1);
+    ASSERT_TRUE(b.flush());
+    a.deleteAll();
+    a.setInt("a", 1);
+    a.deleteAll();  // only keys set after the last deleteAll survive it
+    a.setInt("Eff", 1);
+    ASSERT_TRUE(a.flush());
+    EXPECT_EQ(PrefStore(file_).values(), (std::map<std::string, int>{{"Eff", 1}}));
+}
+
+TEST_F(PrefsFileTest, EveryDamagedCopyIsKeptUnderItsOwnNumber) {
+    const std::vector<std::string> damaged = {"{\"Eff\": ", "[1]", "not json"};
+    testing::internal::CaptureStderr();
+    for (const std::string& content : damaged) {
+        writeFile(file_, content);
+        PrefStore store(file_);
+        EXPECT_TRUE(store.values().empty());
+    }
+    // Damaged while a store is open: found at its save, kept too, and the save goes on.
+    PrefStore open(file_);
+    open.setInt("Eff", 1);
+    writeFile(file_, "{\"Eff\": 1,");
+    EXPECT_TRUE(open.flush());
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(report), 4) << report;
+    EXPECT_EQ(readFile(file_ + ".damaged"), damaged[0]);
+    EXPECT_EQ(readFile(file_ + ".damaged.2"), damaged[1]);
+    EXPECT_EQ(readFile(file_ + ".damaged.3"), damaged[2]);
+    EXPECT_EQ(readFile(file_ + ".damaged.4"), "{\"Eff\": 1,");
+    EXPECT_EQ(PrefStore(file_).values(), (std::map<std::string, int>{{"Eff", 1}}));
 }
 
 TEST_F(PrefsFileTest, FolderInPlaceOfTheFileIsReportedAndLeftAlone) {
@@ -247,6 +351,7 @@ struct DamagedCase {
     const char* name;
     std::string content;
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsDamagedFile : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
 

@@ -697,6 +697,34 @@ TEST(RenderWindowEvents, SpaceAndEscapeArePressesOfTheFrameThatReadsThem) {
     EXPECT_FALSE(t.keys.pressedThisFrame(eng::Key::Escape)) << "a held key's repeats are no presses";
 }
 
+TEST(RenderWindowEvents, EnterAndTheWindowLosingAttentionAreReported) {
+    Translated t;
+    t.feed({key(SDLK_RETURN)});
+    t.keys.readInput();
+    EXPECT_TRUE(t.keys.pressedThisFrame(eng::Key::Enter));
+    t.feed({key(SDLK_KP_ENTER)});
+    t.keys.readInput();
+    EXPECT_TRUE(t.keys.pressedThisFrame(eng::Key::Enter)) << "the keypad's Enter too";
+    struct Case {
+        const char* name;
+        Uint32 type;
+        Uint8 windowEvent;
+        bool lost;
+    };
+    for (const Case c : {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+                         Case{"minimized", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+                         Case{"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
+                         Case{"in the background", SDL_APP_DIDENTERBACKGROUND, 0, true},
+                         Case{"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false}}) {
+        Translated fresh;
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        fresh.feed({e});
+        EXPECT_EQ(fresh.requests.focusLost, c.lost) << c.name;
+    }
+}
+
 TEST(RenderWindowEvents, ClosingAndResizingAreReported) {
     Translated t;
     SDL_Event resized{};

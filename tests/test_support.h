@@ -155,7 +155,8 @@ struct ProgramRun {
     std::string out, errors;  // standard output and standard error
 };
 
-// Runs the game program with `args`; `env` ("NAME=value ...") is set for it alone.
+// Runs the game program with `args`; `env` ("NAME=value ...", and a command that runs the
+// program, such as timeout) comes before it.
 inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
     TempDir dir;
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");

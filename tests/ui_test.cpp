@@ -80,6 +80,30 @@ TEST(UiCanvas, ScaleFollowsTheScreenBetweenWidthAndHeight) {
     }
 }
 
+TEST(UiCanvas, ExpandKeepsTheWholeReferenceBoxOnEveryScreenShape) {
+    struct Case {
+        Vec2 screen;
+        eng::ScreenMatch mode;
+        float scale;
+    };
+    const Vec2 reference{360, 640};
+    // A tall phone follows its width, a tablet or a landscape window its height; shrinking is the
+    // other way round.
+    for (const Case c : {Case{{1080, 1920}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1080, 2340}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1200, 1920}, eng::ScreenMatch::Expand, 3.0f},
+                         Case{{1920, 1080}, eng::ScreenMatch::Expand, 1.6875f},
+                         Case{{1920, 1080}, eng::ScreenMatch::Shrink, 5.3333333f},
+                         Case{{1080, 2340}, eng::ScreenMatch::Shrink, 3.65625f}}) {
+        const float scale = eng::Canvas::scaleFactorFor(c.screen, reference, 0.5f, c.mode);
+        EXPECT_NEAR(scale, c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        if (c.mode == eng::ScreenMatch::Expand) {
+            EXPECT_GE(c.screen.x / scale, reference.x - 1e-3f);
+            EXPECT_GE(c.screen.y / scale, reference.y - 1e-3f);
+        }
+    }
+}
+
 TEST(UiCanvas, CanvasCoversTheScreenInCanvasUnits) {
     auto e = loadFixture("ui_layout.json", 1080, 1080);
     GameObject& canvas = objectNamed(*e, "Canvas");
@@ -231,6 +255,7 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         bool interactable;
         std::vector<Action> actions;
         int clicks;
+        int refusals = 0;  // taps refused because the button is not interactable
     };
     const Vec2 inside{540, 900}, outside{100, 100}, onLabel{560, 980};
     const std::vector<Case> cases = {
@@ -240,7 +265,8 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
          {{Step::Down, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Up, inside}}, 1},
         {"went down outside", true, {{Step::Down, outside}, {Step::Up, inside}}, 0},
         {"released on its label", true, {{Step::Down, inside}, {Step::Up, onLabel}}, 1},
-        {"not interactable", false, {{Step::Down, inside}, {Step::Up, inside}}, 0},
+        {"not interactable", false, {{Step::Down, inside}, {Step::Up, inside}}, 0, 1},
+        {"not interactable, released outside", false, {{Step::Down, inside}, {Step::Up, outside}}, 0, 0},
         {"made not interactable while held", true,
          {{Step::Down, inside}, {Step::Lock, {}}, {Step::Up, inside}}, 0},
         {"hidden while held", true,
@@ -254,8 +280,9 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         GameObject& object = objectNamed(*e, "Button");
         auto* button = object.getComponent<eng::Button>();
         button->interactable = c.interactable;
-        int listened = 0;
+        int listened = 0, refused = 0;
         button->addOnClick([&listened] { ++listened; });
+        button->addOnRefused([&refused] { ++refused; });
         for (const Action& a : c.actions) {
             switch (a.step) {
                 case Step::Down: eng::pointerInput(*e).down(a.at); break;
@@ -269,6 +296,7 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         }
         EXPECT_EQ(countOf("Mark:click"), c.clicks) << c.name << ": the scene file's binding";
         EXPECT_EQ(listened, c.clicks) << c.name << ": the listener added by code";
+        EXPECT_EQ(refused, c.refusals) << c.name;
     }
 }
 
@@ -354,6 +382,7 @@ TEST(UiTypes, BadFieldValuesNameTheField) {
     const Case cases[] = {
         {R"({"type": "Canvas", "match": 1.5})", "Canvas.match"},
         {R"({"type": "Canvas", "referenceResolution": [0, 1920]})", "Canvas.referenceResolution"},
+        {R"({"type": "Canvas", "screenMatchMode": "stretch"})", "Canvas.screenMatchMode"},
         {R"({"type": "Text", "alignment": "middle"})", "Text.alignment"},
         {R"({"type": "Text", "fontSize": 0})", "Text.fontSize"},
         {R"({"type": "Text", "text": 12})", "Text.text"},

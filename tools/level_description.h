@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "level_json.h"
+#include "level_plan.h"
 
 namespace levels {
 
@@ -95,6 +96,8 @@ struct Description {
     double outerRadius = 6.4;
     std::vector<Group> groups;  // rings, then areas, then satellites, in description order
     std::string guide;          // "first" or "second": the tutorial guide it shows; empty: none
+    std::optional<Plan> plan;   // the winning taps the level bot stored
+    std::string fingerprint;    // of everything but the plan: what a plan's proof must match
 };
 
 // --- ball slots -------------------------------------------------------------------------------
@@ -146,7 +149,7 @@ enum class GroupKind { Ring, Area, Satellite };
 namespace detail {
 
 inline const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher", "timeLimit", "outerRadius",
-                                               "rings", "areas", "satellites", "guide"};
+                                               "rings", "areas", "satellites", "guide", kPlanKey};
 inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
                                                     "ownAnimation"};
 inline const std::set<std::string> kRingKeys = {"name", "radius", "balls", "startAngle", "size",
@@ -282,13 +285,20 @@ inline void checkSatellites(const Description& d) {
     }
 }
 
+// Room left between a group's farthest ball and the outer ring: a bullet's width, so no ball ever
+// touches the ring's drawn line and every way out stays open.
+inline constexpr double kOuterRoom = 0.4;
+
+// Every group, wherever its turning or its planet takes it, stays inside the outer ring.
 inline void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
         const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
-        if (reach >= d.outerRadius)
+        if (reach + kOuterRoom > d.outerRadius)
             throw DescriptionError(d.file, "outerRadius",
-                                   "the outer ring must lie outside every group ('" + g.name + "' reaches " +
-                                       shortNumber(round4(reach)) + ")");
+                                   "the outer ring must lie outside every group with room for the balls: '" + g.name +
+                                       "' (" + g.key + ") reaches " + shortNumber(round4(reach)) +
+                                       ", so the outer ring needs a radius of at least " +
+                                       shortNumber(round4(reach + kOuterRoom)));
     }
 }
 
@@ -312,6 +322,8 @@ inline Description readDescription(const std::string& file, const std::set<std::
     if (!d.guide.empty() && d.guide != "first" && d.guide != "second")
         throw DescriptionError(file, "guide", "unknown guide '" + d.guide + "' (first, second)");
     if (d.groups.empty()) throw DescriptionError(file, "rings", "a level needs at least one ring or area");
+    d.plan = readPlan(top, d.shots);
+    d.fingerprint = levelFingerprint(json);
     detail::checkNames(d, reserved);
     detail::checkSatellites(d);
     detail::checkOuterRing(d);

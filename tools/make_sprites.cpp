@@ -4,6 +4,8 @@
 // level's colour scheme tints it; the kinds of ball differ in shape and pattern, not only in shade.
 // Remake them with:
 //   cmake --build build/release --target make_sprites && build/release/make_sprites assets/Sprites
+// and the app's icon (in colour, for the desktop entry and the web page) with:
+//   build/release/make_sprites --icons dist/icons
 // Every shape is a signed distance field, anti-aliased by how much of each pixel it covers. Nothing
 // is random, so every run writes the same files. The tests include this file with
 // MAKE_SPRITES_AS_LIBRARY defined to redraw the pictures and compare them with the committed ones.
@@ -358,29 +360,33 @@ void drawGlowingBall(Canvas& canvas, const BallKind& kind) {
 
 // ---- play pieces ------------------------------------------------------------------------------
 
-// Seen from above, pointing to +x: a round base with a notch at the back, a short wide barrel
-// with a dark bore, and a hub whose sight line also points the way.
+// Seen from above, pointing to +x so its aim reads at a glance: a long barrel that narrows to a
+// muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and a
+// hub marked with a chevron along the barrel.
 void drawLauncher(Canvas& canvas) {
     const Vec c = canvas.centre();
     const double s = canvas.width();
-    const Shape barrel = roundedRect(c + Vec{0, -0.17 * s}, c + Vec{0.45 * s, 0.17 * s}, 0.05 * s);
-    const Shape notch = grow(polygon({c + Vec{-0.32 * s, -0.06 * s}, c + Vec{-0.23 * s, 0},
-                                      c + Vec{-0.32 * s, 0.06 * s}}),
+    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.10 * s}, c + Vec{0.46 * s, -0.065 * s},
+                                       c + Vec{0.46 * s, 0.065 * s}, c + Vec{0.04 * s, 0.10 * s}}),
+                              0.012 * s);
+    const Shape muzzle = roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
+    const Shape notch = grow(polygon({c + Vec{-0.28 * s, -0.065 * s}, c + Vec{-0.16 * s, 0},
+                                      c + Vec{-0.28 * s, 0.065 * s}}),
                              0.01 * s);
-    const Shape base = subtract(circle(c, 0.29 * s), notch);
-    canvas.shadow(moved(unite({barrel, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
-    canvas.fill(barrel, linearGradient(c + Vec{0, -0.17 * s}, c + Vec{0, 0.17 * s}, grey(0.98),
-                                       grey(0.68)));
-    canvas.fill(intersect(barrel, roundedRect(c + Vec{0.37 * s, -s}, c + Vec{s, s}, 0)),
-                grey(0, 0.16));
-    canvas.fill(roundedRect(c + Vec{0.395 * s, -0.05 * s}, c + Vec{0.465 * s, 0.05 * s}, 0.022 * s),
-                grey(0.2));
+    const Shape base = subtract(circle(c, 0.23 * s), notch);
+    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
+    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98), grey(0.62)));
+    // A bright line along the barrel's top catches the light and runs the way it fires.
+    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s), grey(1));
+    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9), grey(0.55)));
+    canvas.fill(roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s), grey(0.15));
     canvas.fill(base,
                 radialGradient(c + Vec{-0.1 * s, -0.12 * s}, 0, 0.45 * s, grey(0.92), grey(0.62)));
-    canvas.fill(subtract(ring(c, 0.255 * s, 0.01 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
-    shadedDisc(canvas, c, 0.16 * s, 1.0, 0.80);
-    canvas.fill(capsule(c, c + Vec{0.12 * s, 0}, 0.022 * s), grey(0.38));
-    canvas.fill(circle(c, 0.045 * s), grey(0.38));
+    canvas.fill(subtract(ring(c, 0.2 * s, 0.009 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
+    shadedDisc(canvas, c, 0.13 * s, 1.0, 0.80);
+    const Shape chevron = unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
+                                 capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
+    canvas.fill(chevron, grey(0.30));
 }
 
 // A crosshair: a ring, four ticks and a centre dot, with a faint dark edge to read on any ground.
@@ -587,6 +593,14 @@ void drawLockIcon(Canvas& canvas) {
     drawIcon(canvas, unite({shackle, subtract(body, keyhole)}));
 }
 
+// A tick: the mark of a level already won.
+void drawCheckIcon(Canvas& canvas) {
+    const double s = canvas.width(), half = 0.075 * s;
+    const Vec corner{0.42 * s, 0.70 * s};
+    drawIcon(canvas, unite({capsule({0.22 * s, 0.50 * s}, corner, half),
+                            capsule(corner, {0.78 * s, 0.30 * s}, half)}));
+}
+
 void drawStarIcon(Canvas& canvas) {
     const double s = canvas.width();
     drawIcon(canvas,
@@ -632,9 +646,58 @@ std::vector<Picture> catalogue() {
         {"UI/SoundOn", 128, 128, drawSoundOnIcon},
         {"UI/SoundOff", 128, 128, drawSoundOffIcon},
         {"UI/Lock", 128, 128, drawLockIcon},
+        {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Back", 128, 128, drawBackIcon},
     };
+}
+
+// ---- the app's icon -----------------------------------------------------------------------------
+// In colour, unlike the sprites: the game's night-blue scheme on a rounded square, the outer ring
+// around a ring of balls with one crushed, the launcher aiming through the gap and a bullet on
+// its way out. Drawn at each size rather than scaled, so the small ones stay crisp.
+
+Color rgb(int hex) {
+    return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, 1};
+}
+
+void drawAppIcon(Canvas& canvas) {
+    const Vec c = canvas.centre();
+    const double s = canvas.width();
+    const double aim = -kPi / 4;  // towards the top right
+    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
+                radialGradient(c, 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    const Shape outer = ring(c, 0.385 * s, 0.016 * s);
+    canvas.glow(outer, mix(rgb(0x8FA3C7), grey(1, 0), 0.55), 0.05 * s);
+    canvas.fill(outer, rgb(0xB7C6E3));
+    constexpr int kBalls = 10;
+    for (int i = 0; i < kBalls; ++i) {
+        const double angle = aim + 2 * kPi * i / kBalls;
+        if (i == 0) continue;  // the crushed one: the way out
+        const Vec at = c + polar(0.25 * s, angle);
+        const double r = 0.052 * s;
+        canvas.fill(circle(at, r), radialGradient(at + Vec{-0.35 * r, -0.4 * r}, 0, 1.6 * r,
+                                                  rgb(0x9BE9FF), rgb(0x1FA6D6)));
+    }
+    const Vec out = polar(1, aim);
+    const Shape barrel = capsule(c, c + out * (0.13 * s), 0.035 * s);
+    canvas.fill(unite({circle(c, 0.085 * s), barrel}),
+                radialGradient(c + Vec{-0.03 * s, -0.04 * s}, 0, 0.16 * s, rgb(0xFFFFFF), rgb(0xB9C9E6)));
+    canvas.fill(circle(c, 0.03 * s), rgb(0x2E4A7A));
+    const Shape bullet = circle(c + out * (0.335 * s), 0.022 * s);
+    canvas.glow(bullet, grey(1, 0.8), 0.05 * s);
+    canvas.fill(bullet, grey(1));
+}
+
+// The sizes a desktop and a home screen ask for.
+const std::vector<int>& appIconSizes() {
+    static const std::vector<int> sizes = {48, 64, 128, 192, 256, 512};
+    return sizes;
+}
+
+// The icon at `size` pixels, as "ring-breaker-<size>" under the icon folder.
+Picture appIcon(int size) {
+    return {"ring-breaker-" + std::to_string(size), size, size, drawAppIcon};
 }
 
 // ---- output -------------------------------------------------------------------------------------
@@ -737,19 +800,30 @@ bool savePng(const Image& image, const std::string& file) {
 
 #ifndef MAKE_SPRITES_AS_LIBRARY
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [output folder, default assets/Sprites]\n", argv[0]);
+    // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
+    const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
+    if (argc > (icons ? 3 : 2)) {
+        std::fprintf(stderr, "make_sprites: usage: make_sprites [--icons] [output folder, default "
+                             "assets/Sprites, with --icons dist/icons]\n");
         return 2;
     }
-    const std::filesystem::path folder = argc == 2 ? argv[1] : "assets/Sprites";
+    const int folderArg = icons ? 2 : 1;
+    const std::filesystem::path folder =
+        argc > folderArg ? argv[folderArg] : (icons ? "dist/icons" : "assets/Sprites");
     std::error_code ec;
-    std::filesystem::create_directories(folder / "UI", ec);
+    const std::filesystem::path made = icons ? folder : folder / "UI";
+    std::filesystem::create_directories(made, ec);
     if (ec) {
-        std::fprintf(stderr, "make_sprites: cannot create folder '%s': %s\n",
-                     (folder / "UI").string().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "make_sprites: cannot create folder '%s': %s\n", made.string().c_str(),
+                     ec.message().c_str());
         return 1;
     }
-    for (const sprites::Picture& picture : sprites::catalogue()) {
+    std::vector<sprites::Picture> pictures = sprites::catalogue();
+    if (icons) {
+        pictures.clear();
+        for (int size : sprites::appIconSizes()) pictures.push_back(sprites::appIcon(size));
+    }
+    for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");
         if (!sprites::savePng(sprites::render(picture), file.string())) {
             std::fprintf(stderr, "make_sprites: cannot write '%s': %s\n", file.string().c_str(),

@@ -17,9 +17,14 @@ namespace {
 // Real time is a sum of frame times: the frame of a screenshot at 0.05 s must not slip by a
 // hair's rounding (the same tolerance as scripted taps).
 constexpr double kTimeTolerance = 1e-9;
+// Where a player goes when a broken file stops what they were doing.
+constexpr const char* kMainPage = "AnaSayfa";
+constexpr const char* kNoticeFont = "Fonts/Comfortaa-Bold";
+constexpr double kNoticeSeconds = 12;
 }  // namespace
 
-GameSession::GameSession(const Options& options, const Prepare& prepare) : options_(options) {
+GameSession::GameSession(const Options& options, const Prepare& prepare, bool forPlayer)
+    : options_(options), forPlayer_(forPlayer) {
     registerAllTypes();
     eng::platform::setLanguageOverride(options.lang);
     eng::EngineConfig config;
@@ -46,7 +51,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
     }
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
-        if (opensAddresses_) eng::platform::openWithSystem(address);
+        if (forPlayer_) eng::platform::openWithSystem(address);
     });
     if (!options.sceneFile.empty()) {
         e.loadSceneFile(options.sceneFile);
@@ -54,10 +59,16 @@ GameSession::GameSession(const Options& options, const Prepare& prepare) : optio
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
         if (e.buildList().indexOf(name) < 0)
             throw eng::LoadError("scene '" + name + "' is not in the build list");
+        if (!e.hasScene(name))
+            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
         e.loadScene(name);
     }
-    // A broken start scene is reported before the first frame.
-    e.applyPendingLoad();
+    // A broken start scene is met before the first frame.
+    try {
+        e.applyPendingLoad();
+    } catch (const eng::LoadError& error) {
+        brokenFile(error.what());
+    }
 }
 
 GameSession::~GameSession() { eng::platform::setOpenAddressHandler(nullptr); }
@@ -67,7 +78,12 @@ void GameSession::frame() { frame(options_.dt, false); }
 void GameSession::frame(double realSeconds, bool draw) {
     const bool shoot = options_.screenshotAt && !screenshotTaken_ &&
                        engine_->realTime() + realSeconds + kTimeTolerance >= *options_.screenshotAt;
-    engine_->frame(realSeconds, draw || shoot);
+    try {
+        engine_->frame(realSeconds, draw || shoot);
+    } catch (const std::exception& e) {
+        brokenFile(e.what());
+        return;
+    }
     if (!shoot) return;
     std::string error;
     if (!eng::saveScreenshot(engine_->system<eng::RenderSystem>()->renderer(),
@@ -76,9 +92,24 @@ void GameSession::frame(double realSeconds, bool draw) {
     screenshotTaken_ = true;
 }
 
+void GameSession::brokenFile(const std::string& message) {
+    eng::Engine& e = *engine_;
+    e.trace().emit("error", {{"message", message}});
+    e.prefs().flushNow();  // what was won before the error stays won
+    if (!forPlayer_) throw eng::LoadError(message);
+    std::fprintf(stderr, "game: %s\n", message.c_str());
+    ++failures_;
+    if (auto* render = e.system<eng::RenderSystem>()) render->showNotice(message, kNoticeFont, kNoticeSeconds);
+    // Nothing of the broken scene runs again: its components stopped half-way.
+    const bool inMainPage = e.sceneName() == kMainPage;
+    e.unloadScene();
+    e.setTimeScale(1);
+    if (!inMainPage) e.loadScene(kMainPage);
+}
+
 void GameSession::runToEnd() {
     const long frames = headlessFrameCount(options_);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) frame();
 }
 
 bool GameSession::timeIsUp() const {
@@ -106,6 +137,8 @@ nlohmann::json GameSession::report() const {
 
 int finishRun(const GameSession& session, const Options& options) {
     if (options.report) std::printf("%s\n", session.report().dump().c_str());
+    // Each broken file was reported when it was met.
+    if (session.failures() > 0) return 2;
     if (options.screenshotAt && !session.screenshotTaken()) {
         std::fprintf(stderr, "game: %s: the run had no frame at or after %g s; no screenshot written\n",
                      options.screenshotPath.c_str(), *options.screenshotAt);

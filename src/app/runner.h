@@ -24,25 +24,30 @@ public:
     using Prepare = std::function<void(eng::Engine&)>;
 
     // Sets up the engine; raises eng::LoadError for a broken build list or start scene, and
-    // ScreenshotError when a screenshot is asked for and nothing can draw it.
-    explicit GameSession(const Options& options, const Prepare& prepare = {});
+    // ScreenshotError when a screenshot is asked for and nothing can draw it. A session for a
+    // player (a window) goes on from a broken file instead: the message on standard error and
+    // on screen, the game back on the main page (or on no scene when the main page is what
+    // broke), the progress made so far saved; and it hands the addresses the game opens to the
+    // system's opener after tracing them. Others (tests, tools) never start a browser.
+    explicit GameSession(const Options& options, const Prepare& prepare = {}, bool forPlayer = false);
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }
     // Runs one frame of the options' time step (headless).
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
-    // the screenshot (raising ScreenshotError when that fails).
+    // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
+    // raises eng::LoadError, or for a player is gone on from (see the constructor).
     void frame(double realSeconds, bool draw);
-    // Runs frames until the options' --seconds or --frames are used up (10 s when neither).
+    // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
+    // game asks to quit.
     void runToEnd();
     // Whether --seconds or --frames are used up by frames of measured time (a window's run).
     bool timeIsUp() const;
     // Whether the screenshot asked for has been written.
     bool screenshotTaken() const { return screenshotTaken_; }
-    // Whether addresses the game opens go on to the system's opener after the trace (a player's
-    // window); off by default, so tests and tools never start a browser.
-    void setOpensAddresses(bool open) { opensAddresses_ = open; }
+    // How many broken files a player's session met and went on from.
+    int failures() const { return failures_; }
     // The state at this moment, as --report prints it.
     nlohmann::json report() const;
 
@@ -52,7 +57,11 @@ private:
     std::unique_ptr<eng::SurfaceTarget> shotTarget_;
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
-    bool opensAddresses_ = false;
+    bool forPlayer_;
+    int failures_ = 0;
+
+    // The one path for a broken file met by the session, in both modes (see the constructor).
+    void brokenFile(const std::string& message);
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

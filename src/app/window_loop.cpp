@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/base/load_error.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/window_input.h"
@@ -47,8 +48,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             else
                 std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
             e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
-        });
-        session_->setOpensAddresses(true);
+        }, true);
     } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
@@ -77,20 +77,20 @@ bool WindowLoop::step() {
         return false;
     }
     window_->present();
-    return !session_->timeIsUp();
+    return !session_->timeIsUp() && !engine.quitRequested();
 }
 
-int WindowLoop::run() {
-    if (!session_) return status_;
-    while (step()) {
-    }
-    if (status_ != 0) return status_;
+int WindowLoop::finish() {
+    if (!session_ || status_ != 0) return status_;
     // Closing the window keeps every setting changed so far.
-    session_->engine().prefs().flush();
+    session_->engine().prefs().flushNow();
     return finishRun(*session_, options_);
 }
 
 int runWindowed(const Options& options) {
-    WindowLoop loop(options);
-    return loop.run();
+    // Shared by the two calls, which the browser's page keeps after this returns.
+    auto loop = std::make_shared<WindowLoop>(options);
+    if (!loop->ok()) return loop->finish();
+    return eng::platform::runFrameLoop([loop] { return loop->step(); },
+                                       [loop] { return loop->finish(); });
 }

@@ -20,8 +20,8 @@ public:
     // One frame: events, the engine's frame with drawing, showing it. Returns false when the
     // run is over (the window closed, --seconds or --frames used up, or an error).
     bool step();
-    // Steps until the run is over; returns the exit status.
-    int run();
+    // After the last step: saves the settings, prints the report; returns the exit status.
+    int finish();
 
 private:
     Options options_;
@@ -32,5 +32,6 @@ private:
     int status_ = 0;
 };
 
-// The whole windowed program after the command line: returns the exit status.
+// The whole windowed program after the command line: returns the exit status (in the browser
+// at once, with the page running the frames from then on).
 int runWindowed(const Options& options);

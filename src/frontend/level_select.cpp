@@ -23,21 +23,21 @@ void LevelButtonsManager::Start() {
     _SonLevelEffect = engine().resources().load<eng::Template>("Akit");
     engine().prefs().setInt("1Unlocked", 1);
     if (!sonObject) NextobjectNumber = index + 1;
-    btn = getComponent<eng::Button>();
+    eng::Button& button = requireComponent<eng::Button>();
+    btn = &button;
     const std::string level = "Level" + std::to_string(SimdikiSahne);
-    // A level the game does not have yet stays locked, whatever the progress says.
-    const bool exists = engine().buildList().indexOf(level) >= 0 &&
-                        !engine().resources().locate("Scenes/" + level, ".json").empty();
-    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && exists) unlocked = true;
-    btn->addOnClick([self = eng::Ref<LevelButtonsManager>(this)] {
+    // A level the game does not have stays locked, whatever the progress says.
+    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && engine().hasScene(level)) unlocked = true;
+    button.addOnClick([self = eng::Ref<LevelButtonsManager>(this)] {
         if (self) self->GoLevelBtn();
     });
-    eng::GameObject* label = gameObject().findChild("Text");
-    _levelText = label->getComponent<eng::Text>();
-    _levelText->setText(std::to_string(SimdikiSahne));
-    label->setLocalScale({1, 1, 1});
-    _levelText->setFontSize(23);
-    label->addComponent<eng::Outline>();
+    eng::GameObject& label = requireChild(gameObject(), "Text");
+    eng::Text& text = requireComponent<eng::Text>(label);
+    _levelText = &text;
+    text.setText(std::to_string(SimdikiSahne));
+    label.setLocalScale({1, 1, 1});
+    text.setFontSize(23);
+    label.addComponent<eng::Outline>();
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
     if (!unlocked) {
         btn->interactable = false;
@@ -50,14 +50,16 @@ void LevelButtonsManager::Start() {
 
 void LevelButtonsManager::GoLevelBtn() {
     engine().loadScene("Level" + std::to_string(SimdikiSahne));
-    SoundManager::instance->RandomizeSfx({ClickSound_});
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
 }
 
 void ViewportScript::Start() {
-    scroll = engine().find("Scroll View")->getComponent<eng::ScrollView>();
+    scroll = &requireComponent<eng::ScrollView>(requireObject("Scroll View"));
+    requireField(_Levels, "_Levels");
     scrollTransform = &gameObject();
     LevelNumber = kLevelCount - engine().prefs().getInt("LastLevelNumber");
-    CenterToItem(*gameObject().parent());
+    // The item is the list this viewport shows (the position comes from the whole list).
+    CenterToItem(gameObject().parent() ? *gameObject().parent() : gameObject());
 }
 
 void ViewportScript::CenterToItem(eng::GameObject&) {
@@ -67,18 +69,20 @@ void ViewportScript::CenterToItem(eng::GameObject&) {
 }
 
 void NerdeKaldim::Start() {
-    _nerdekaldim = getComponent<eng::Text>();
+    _nerdekaldim = &requireComponent<eng::Text>();
     _nerdekaldim->setText(std::to_string(engine().prefs().getInt("LastLevelNumber")) + "/130");
 }
 
 void ChangeSelectionText::Start() {
-    _text = getComponent<eng::Text>();
+    _text = &requireComponent<eng::Text>();
     _text->setText(game::Lang::Get()->LevelSelect());
 }
 
 void CanvasLevelScaler::Start() {
-    auto* camera = engine().find("Main Camera")->getComponent<eng::Camera>();
-    if (camera->aspect() > 0.5f) return;
-    for (auto* set : {&levelset1, &levelset2, &levelset3, &levelset4, &levelset5})
-        (*set)->setLocalScale({0.85f, 0.85f, 0.85f});
+    const auto& camera = requireComponent<eng::Camera>(requireObject("Main Camera"));
+    const eng::ObjectRef* sets[] = {&levelset1, &levelset2, &levelset3, &levelset4, &levelset5};
+    const char* names[] = {"levelset1", "levelset2", "levelset3", "levelset4", "levelset5"};
+    for (int i = 0; i < 5; ++i) requireField(*sets[i], names[i]);
+    if (camera.aspect() > 0.5f) return;
+    for (const eng::ObjectRef* set : sets) (*set)->setLocalScale({0.85f, 0.85f, 0.85f});
 }

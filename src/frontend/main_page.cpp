@@ -10,7 +10,12 @@ bool RateController::yes = false;
 const char* appPackageIdentifier() { return GAME_PACKAGE_ID; }
 const char* privacyPageAddress() { return GAME_PRIVACY_URL; }
 
-void AnaSayfaUi::Start() { ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click"); }
+void AnaSayfaUi::Start() {
+    requireField(SesAcik_, "_SesAcik");
+    requireField(SesKapali_, "_SesKapali");
+    requireField(_changer, "_changer");
+    ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
+}
 
 void AnaSayfaUi::SoundOff() {
     SesAcik_->setActive(false);
@@ -22,11 +27,11 @@ void AnaSayfaUi::SoundOn() {
     SesAcik_->setActive(true);
     SesKapali_->setActive(false);
     engine().prefs().setInt("Eff", 0);
-    SoundManager::instance->RandomizeSfx({ClickSound_});
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
 }
 
 void AnaSayfaUi::GoSelection() {
-    SoundManager::instance->RandomizeSfx({ClickSound_});
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
     _changer->FadeToLevel();
 }
 

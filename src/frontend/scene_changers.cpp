@@ -17,7 +17,11 @@ void LevelChangerMainPage::FadeToLevel() { animator->SetTrigger("FadeOut"); }
 
 void LevelChangerMainPage::OnFadeComplete() { engine().loadScene(levelToLoad); }
 
+void LevelChangerMainPage::Start() { requireField(animator, "animator"); }
+
 void GoSecondsLater::Start() {
+    requireField(_change, "_change");
+    requireField(_text, "_text");
     startRoutine(eng::Routine()
                      .wait(kSplashBeforeFade)
                      .then([this] { _change->FadeToLevel(); })
@@ -29,14 +33,15 @@ void GoSecondsLater::Start() {
 void RestartLevel::Start() { ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click"); }
 
 void RestartLevel::Restart() {
-    SoundManager::instance->RandomizeSfx({ClickSound_});
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
     engine().loadScene(LevelName);
 }
 
 void GoLevelButton::Start() {
-    btn = getComponent<eng::Button>();
+    eng::Button& button = requireComponent<eng::Button>();
+    btn = &button;
     if (LevelName.empty()) LevelName = kMainPage;
-    btn->addOnClick([self = eng::Ref<GoLevelButton>(this)] {
+    button.addOnClick([self = eng::Ref<GoLevelButton>(this)] {
         if (self) self->GoLevel();
     });
 }

@@ -19,6 +19,7 @@ class Button;
 class LevelChangerMainPage : public eng::Component {
 public:
     eng::Ref<eng::Animator> animator;
+    void Start() override;
     std::string levelToLoad;
     // Starts the fade-out.
     void FadeToLevel();

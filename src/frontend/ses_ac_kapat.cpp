@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 
 void SesAcKapat::Start() {
+    requireField(SesAcik, "SesAcik");
+    requireField(SesKapali, "SesKapali");
     // Read twice, as the switch reads it: a value other than 0 or 1 leaves both icons alone.
     if (engine().prefs().getInt("Eff") == 1) {
         SesAcik->setActive(false);

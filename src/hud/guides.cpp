@@ -8,19 +8,25 @@
 #include "services/lang.h"
 
 void GuideTexts::Start() {
-    Crush_->setText(game::Lang::Get()->Level1Tap());
-    Lines_->setText(game::Lang::Get()->Level1Touch());
-    Out_->setText(game::Lang::Get()->Level1Out());
-    auto* camera = engine().find("Main Camera")->getComponent<eng::Camera>();
-    if (camera->aspect() <= 0.5f) {
+    requireField(Crush_, "_Crush").setText(game::Lang::Get()->Level1Tap());
+    requireField(Lines_, "_Lines").setText(game::Lang::Get()->Level1Touch());
+    requireField(Out_, "_Out").setText(game::Lang::Get()->Level1Out());
+    const auto& camera = requireComponent<eng::Camera>(requireObject("Main Camera"));
+    if (camera.aspect() <= 0.5f) {
         for (auto* text : {Crush_.get(), Lines_.get(), Out_.get()}) eng::setRectSize(text->gameObject(), {272, 31});
     }
 }
 
 void GuideTexts2::Start() {
-    Crush_->setText(game::Lang::Get()->Level2A());
-    Out_->setText(game::Lang::Get()->Level2B());
-    Hak_->setText(game::Lang::Get()->Level2Shots());
+    requireField(Crush_, "_Crush").setText(game::Lang::Get()->Level2A());
+    requireField(Out_, "_Out").setText(game::Lang::Get()->Level2B());
+    requireField(Hak_, "_Hak").setText(game::Lang::Get()->Level2Shots());
+}
+
+void GuideManager::Start() {
+    requireField(tophak, "tophak");
+    requireField(guidetext1, "guidetext1");
+    requireField(guidetext2, "guidetext2");
 }
 
 void GuideManager::Update() {
@@ -30,7 +36,11 @@ void GuideManager::Update() {
     tophak->setActive(false);
 }
 
-void FirstLevelGuide::Start() { Guide2->setActive(false); }
+void FirstLevelGuide::Start() {
+    requireField(Guide1, "Guide1");
+    requireField(Guide2, "Guide2").setActive(false);
+    requireField(Guide3, "Guide3");
+}
 
 void FirstLevelGuide::Update() {
     if (GameManager::_hak <= 4) {

@@ -35,7 +35,7 @@ public:
     eng::ObjectRef guidetext1;
     eng::ObjectRef guidetext2;
     eng::ObjectRef topanim1, topanim2, topanim3, topanim4;
-    void Start() override {}
+    void Start() override;
     void Update() override;
 };
 

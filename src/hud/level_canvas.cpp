@@ -2,21 +2,25 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "services/lang.h"
 
 void LevelCanvas::Start() {
-    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
+    _gameManager = &requireComponent<GameManager>(requireObject("GameManager"));
     Leveleksi = _gameManager->LevelNumber;
-    _lvl = getComponent<eng::Text>();
+    eng::Text& label = requireComponent<eng::Text>();
+    _lvl = &label;
     // The entry ends with its own blank; nothing is added between word and number.
-    _lvl->setText(game::Lang::Get()->Bolumler() + std::to_string(Leveleksi));
+    label.setText(game::Lang::Get()->Bolumler() + std::to_string(Leveleksi));
 }
 
 void PlayerNisanicon::Start() {
-    _playersprite = engine().find("Player")->getComponent<eng::SpriteRenderer>();
-    _sprite = getComponent<eng::SpriteRenderer>();
-    _sprite->setSprite(_playersprite->sprite());
-    _sprite->setColor({1, 1, 1, 1});
+    eng::SpriteRenderer& player = requireComponent<eng::SpriteRenderer>(requireObject("Player"));
+    eng::Image& own = requireComponent<eng::Image>();
+    _playersprite = &player;
+    _sprite = &own;
+    own.sprite = player.sprite() ? player.sprite()->path : std::string();
+    own.setColor({1, 1, 1, 1});
 }

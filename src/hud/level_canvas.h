@@ -17,13 +17,15 @@ public:
     void Start() override;
 };
 
-// The aim icon: shows the launcher's picture, untinted.
+// The aim icon: shows the launcher's picture, untinted. It sits in the interface beside the shot
+// counter (so it stays on screen on every screen shape), as an interface image.
 namespace eng {
+class Image;
 class SpriteRenderer;
 }
 class PlayerNisanicon : public eng::Component {
 public:
-    eng::Ref<eng::SpriteRenderer> _sprite;
+    eng::Ref<eng::Image> _sprite;
     eng::Ref<eng::SpriteRenderer> _playersprite;
     void Start() override;
 };

@@ -1,9 +1,12 @@
 // The level's controls: fits the camera to tall screens, puts up the level label in the level's
 // colour, hooks the pause button on touch-down, and offers the panel buttons' actions (pause,
-// resume, restart, main menu, next level, the sound switch).
+// resume, restart, main menu, next level, the sound switch). The camera's fit also keeps the
+// whole outer ring on screen, clear of the interface, and the backdrop behind the whole view; it
+// is made again whenever the screen changes size (a window resized, a phone turned).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/audio/clip.h"
@@ -35,6 +38,7 @@ public:
     std::string aktifsahne;
 
     void Start() override;
+    void Update() override;
 
     void PauseGame();
     void PauseGameEvent(const eng::PointerEventData& event);
@@ -46,7 +50,18 @@ public:
     void SoundOn();
 
 private:
+    // The camera and backdrop as the scene set them, before any fit.
+    struct SceneView {
+        float viewSize;
+        eng::Vec3 cameraPosition;
+        eng::Vec3 backdropScale;
+    };
     void requestClick();
     void fitCamera();
+    void fitTable();
+    void keepPlayFieldInView();
     void putUpLevelLabel();
+
+    std::optional<SceneView> sceneView_;
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };

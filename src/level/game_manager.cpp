@@ -5,6 +5,7 @@
 #include "engine/core/template.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/text.h"
+#include "level/loss_cause.h"
 #include "level/win_text_random.h"
 #include "services/sound_manager.h"
 
@@ -22,11 +23,13 @@ constexpr int kBackgroundOrder = -333;
 }  // namespace
 
 void GameManager::Start() {
-    _backimg = engine().find("Backimg")->getComponent<eng::SpriteRenderer>();
-    _backimg->setSortingOrder(kBackgroundFirstOrder);
-    WinnerUi_->setActive(false);
-    GameOverUi_->setActive(false);
-    PauseUi_->setActive(false);
+    eng::SpriteRenderer& background = requireComponent<eng::SpriteRenderer>(requireObject("Backimg"));
+    _backimg = &background;
+    requireField(_hakText, "_hakText");
+    background.setSortingOrder(kBackgroundFirstOrder);
+    requireField(WinnerUi_, "_WinnerUi").setActive(false);
+    requireField(GameOverUi_, "_GameOverUi").setActive(false);
+    requireField(PauseUi_, "_PauseUi").setActive(false);
     engine().setTimeScale(1);
     _hak = VurusHakki;
     Level = engine().sceneName();
@@ -34,6 +37,7 @@ void GameManager::Start() {
     GamePlaying = false;
     GameOver = false;
     GameWin = false;
+    clearLossCause();
     NextLevelNumber = LevelNumber + 1;
     playing();
     auto& res = engine().resources();
@@ -41,14 +45,15 @@ void GameManager::Start() {
     LoseMusic_ = res.load<eng::AudioClip>("Music/Lose");
     Giris_ = res.load<eng::AudioClip>("Music/giris");
     if (engine().prefs().getInt("Eff") == 0 && !girismuzigi) {
-        SoundManager::instance->BackgroundMusic({Giris_});
+        SoundManager::of(*this).BackgroundMusic({Giris_});
         girismuzigi = true;
     }
-    loadAnimation(*engine().find("Alanlar"), "Anims/Alanlar");
-    PauseButton_ = engine().find("Pause");
-    loadAnimation(*PauseButton_, "Anims/Pause");
+    loadAnimation(requireObject("Alanlar"), "Anims/Alanlar");
+    eng::GameObject& pause = requireObject("Pause");
+    PauseButton_ = &pause;
+    loadAnimation(pause, "Anims/Pause");
     loadAnimation(_hakText->gameObject(), "Anims/Hak");
-    if (!PlayerinKendiAnim) loadAnimation(*engine().find("Player"), "Anims/Player");
+    if (!PlayerinKendiAnim) loadAnimation(requireObject("Player"), "Anims/Player");
 }
 
 void GameManager::loadAnimation(eng::GameObject& object, const std::string& path) {
@@ -81,7 +86,7 @@ void GameManager::Update() {
     if (GameWin && !GameOver) winSequence();
     if (_hak == 0 && !GameWin) {
         timer2 += engine().deltaTime();
-        if (timer2 > kOutOfShotsGrace && !GameWin) GameOver = true;
+        if (timer2 > kOutOfShotsGrace && !GameWin) loseLevel(LossCause::OutOfShots);
     }
 }
 
@@ -99,7 +104,7 @@ void GameManager::lossSequence() {
     WinnerUi_->setActive(false);
     PauseButton_->setActive(false);
     if (!btnRestarteklendimi) {
-        SoundManager::instance->RandomizeSfx({LoseMusic_});
+        SoundManager::of(*this).RandomizeSfx({LoseMusic_});
         btnRestarteklendimi = true;
     }
     gameoverafter();
@@ -139,15 +144,17 @@ void GameManager::winSequence() {
     hideLevelEndItems();
     WinnerUi_->setActive(true);
     if (!btnWineklendimi) {
-        SoundManager::instance->RandomizeSfx({WinMusic_});
+        SoundManager::of(*this).RandomizeSfx({WinMusic_});
         btnWineklendimi = true;
-        btnWinGo_ = engine().find("WinGo");
-        btnWinGo_->child(1)->setActive(true);
-        eng::GameObject* praise = engine().find("GGWinText");
-        wintext = praise->getComponent<eng::Text>();
-        praise->addComponent<WinTextRandom>();
-        if (!praise->rect) praise->rect = eng::RectTransform{};
-        praise->rect->size = {260, 47};
-        wintext->setFontSize(32);
+        eng::GameObject& winGo = requireObject("WinGo");
+        btnWinGo_ = &winGo;
+        requireChild(winGo, 1).setActive(true);
+        eng::GameObject& praise = requireObject("GGWinText");
+        eng::Text& text = requireComponent<eng::Text>(praise);
+        wintext = &text;
+        praise.addComponent<WinTextRandom>();
+        if (!praise.rect) praise.rect = eng::RectTransform{};
+        praise.rect->size = {260, 47};
+        text.setFontSize(32);
     }
 }

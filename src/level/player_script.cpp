@@ -18,9 +18,11 @@ constexpr float kFollowRate = 15.0f;       // how fast the launcher catches up w
 void PlayerScript::Start() {
     if (auto* hinge = getComponent<eng::HingeJoint>()) engine().destroy(hinge);
     if (auto* body = getComponent<eng::Rigidbody>()) engine().destroy(body);
-    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
+    GameManager& gm = requireComponent<GameManager>(requireObject("GameManager"));
+    _gameManager = &gm;
+    requireField(bulletPre, "bulletPre");
+    requireField(FirePoint_, "_FirePoint");
     ShootSound_ = engine().resources().load<eng::AudioClip>("Music/shoot");
-    GameManager& gm = *_gameManager;
     // Integer division rounds toward zero, as the turning speeds are meant (7 becomes 3).
     gm.playerdonushizi = (gm.PlayerHareketli || gm.PlayerVurveDur) ? gm.playerdonushizi / 2 : 0;
     if (gameObject().localPosition().y > 0) gameObject().setLocalPosition({0, 0, 0});
@@ -61,10 +63,11 @@ void PlayerScript::Update() {
 
 void PlayerScript::PlayerVurus() {
     if (!GameManager::GamePlaying || atisyenile || GameManager::_hak < 1) return;
-    SoundManager::instance->RandomizeSfx({ShootSound_});
+    SoundManager::of(*this).RandomizeSfx({ShootSound_});
     atisyenile = true;
     playervurvedurcheck = true;
-    engine().instantiate(*bulletPre, FirePoint_->position(), FirePoint_->rotation());
+    const eng::GameObject& firePoint = requireField(FirePoint_, "_FirePoint");
+    engine().instantiate(requireField(bulletPre, "bulletPre"), firePoint.position(), firePoint.rotation());
     atilmatimer = 0;
     GameManager::_hak -= 1;
     if (_gameManager->PlayerVurdugundaDonsun && timer > kReverseSpacing) {

@@ -7,9 +7,9 @@
 #include "services/lang.h"
 
 void WinTextRandom::Start() {
-    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
+    _gameManager = &requireComponent<GameManager>(requireObject("GameManager"));
     random = engine().random().range(1, 16);
-    _win = getComponent<eng::Text>();
+    _win = &requireComponent<eng::Text>();
     _win->setText(game::Lang::Get()->WinText(random));
     if (auto colour = praiseColor(_gameManager->LevelRengi)) _win->setColor(*colour);
 }

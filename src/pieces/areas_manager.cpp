@@ -16,16 +16,17 @@ bool crushed(const eng::GameObject& piece) {
 }  // namespace
 
 void AreasManager::Start() {
-    _gameManager = engine().find("GameManager")->getComponent<GameManager>();
-    _rb = getComponent<eng::Rigidbody>();
+    _gameManager = &requireComponent<GameManager>(requireObject("GameManager"));
+    _rb = &requireComponent<eng::Rigidbody>();
     TersHizi = -DuzHizi;
     thingy = &gameObject();
     count = static_cast<int>(thingy->childCount());
     thingyparts.assign(count, eng::ObjectRef());
     count = 0;
     for (size_t i = 0; i < thingy->childCount(); ++i) thingyparts[count++] = thingy->child(i);
-    _Joint = getComponent<eng::HingeJoint>();
-    _Motor = _Joint->motor();
+    eng::HingeJoint& joint = requireComponent<eng::HingeJoint>();
+    _Joint = &joint;
+    _Motor = joint.motor();
     _Motor.maxMotorTorque = kMotorTorque;
     _Motor.motorSpeed = DuzHizi;
 }

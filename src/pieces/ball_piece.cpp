@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "level/game_manager.h"
+#include "level/loss_cause.h"
 #include "pieces/line_piece.h"
 #include "services/sound_manager.h"
 
@@ -29,8 +30,12 @@ struct SizeClass {
 constexpr SizeClass kSizeClasses[] = {{0.34f, 0.5f}, {0.54f, 1.0f}, {0.84f, 1.5f}};
 }  // namespace
 
+void BallPiece::findParts() {
+    _renderer = &requireComponent<eng::SpriteRenderer>();
+    _coll = &requireComponent<eng::CircleCollider>();
+}
+
 void BallPiece::startBall(std::shared_ptr<eng::Template> burst) {
-    _coll = getComponent<eng::CircleCollider>();
     _renderer->setMaterial("Material/Balls");
     NormalpatlamaTop = std::move(burst);
     applySizeClass();
@@ -95,14 +100,14 @@ void BallPiece::OnTriggerEnter(eng::Collider& other) {
     if (bullet && !degdi && !PatlayanTop && !Gecilebilir) {
         engine().destroy(&o);
         degdi = true;
-        GameManager::GameOver = true;
+        loseLevel(LossCause::Wall);
     }
     if (o.tag() == "Bomba" && !degdi && !Gecilebilir && o.parent() && gameObject().parent() &&
         o.parent()->name() == gameObject().parent()->name())
         crush(kBlastCrushDelay);
     if (bullet) {
         degdi = true;
-        SoundManager::instance->RandomizeSfx({CrushSound_});
+        SoundManager::of(*this).RandomizeSfx({CrushSound_});
         engine().destroy(&o, kBulletRemoval);
     }
     if (bullet && PatlayanTop) detonate(o);

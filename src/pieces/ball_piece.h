@@ -34,7 +34,10 @@ public:
     void OnTriggerEnter(eng::Collider& other) override;
 
 protected:
-    // The start step shared by both kinds; `burst` is the kind's own choice of burst template.
+    // Finds the ball's drawing and trigger, which every ball has.
+    void findParts();
+    // The start step shared by both kinds, after findParts; `burst` is the kind's own choice of
+    // burst template.
     void startBall(std::shared_ptr<eng::Template> burst);
 
 private:

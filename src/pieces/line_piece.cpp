@@ -51,7 +51,7 @@ void LinePiece::Start() {
     NextobjectNumber = gameObject().siblingIndex() + 1;
     eng::GameObject* manager = engine().find("GameManager");
     if (!manager) return;  // no line without a level
-    _gameManager = manager->getComponent<GameManager>();
+    _gameManager = &requireComponent<GameManager>(*manager);
     patlamaKalkan = chooseShieldBurst();
     if (!SonObject) {
         const std::string group = gameObject().parent() ? gameObject().parent()->name() : "";

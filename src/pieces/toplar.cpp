@@ -24,10 +24,11 @@ void Toplar::Start() {
     auto& res = engine().resources();
     patlayanTopParticle = res.load<eng::Template>("ExpoTopPatlama");
     CrushSound_ = res.load<eng::AudioClip>("Music/crush2");
-    _renderer = getComponent<eng::SpriteRenderer>();
+    findParts();
     eng::GameObject* manager = engine().find("GameManager");
     if (!manager) return;  // the ball keeps its scene look and tag
-    _gm = manager->getComponent<GameManager>();
-    const char* burst = burstFor(_gm->LevelRengi);
+    GameManager& gm = requireComponent<GameManager>(*manager);
+    _gm = &gm;
+    const char* burst = burstFor(gm.LevelRengi);
     startBall(burst ? res.load<eng::Template>(burst) : nullptr);
 }

@@ -8,6 +8,6 @@ void ToplarGlow::Start() {
     auto& res = engine().resources();
     patlayanTopParticle = res.load<eng::Template>("ExpoTopPatlama");
     CrushSound_ = res.load<eng::AudioClip>("Music/crush2");
-    _renderer = getComponent<eng::SpriteRenderer>();
+    findParts();
     startBall(res.load<eng::Template>("TopPatlama5"));
 }

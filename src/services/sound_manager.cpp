@@ -4,7 +4,14 @@
 
 eng::Ref<SoundManager> SoundManager::instance;
 
+SoundManager& SoundManager::of(const eng::Component& user) {
+    if (SoundManager* found = instance.get()) return *found;
+    user.failLoad("needs a SoundManager in the scene");
+}
+
 void SoundManager::Awake() {
+    requireField(efxSource, "efxSource");
+    requireField(musicSource, "musicSource");
     _Cam = engine().find("Main Camera");
     if (_Cam) _Cam->setParent(nullptr, true);
     gameObject().setParent(nullptr, true);

@@ -20,6 +20,9 @@ public:
     eng::ObjectRef _Cam;
 
     void Awake() override;
+    // The service, for a component that needs one; a scene without one is malformed, and `user`
+    // says so with a load error.
+    static SoundManager& of(const eng::Component& user);
     // Effects request: one clip of the list at a random pitch, while "Eff" reads 0.
     void RandomizeSfx(const std::vector<std::shared_ptr<eng::AudioClip>>& clips);
     // Music request: one clip of the list at pitch 1, while "Music" reads 0.

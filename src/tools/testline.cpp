@@ -18,8 +18,8 @@ float Testline::colliderTurn(eng::Vec3 start, eng::Vec3 end) {
 }
 
 eng::Vec3 Testline::pointerInWorld() {
-    auto* camera = engine().find("Main Camera")->getComponent<eng::Camera>();
-    eng::Vec3 p = camera->screenToWorld(eng::primaryPointer(engine()).position);
+    const auto& camera = requireComponent<eng::Camera>(requireObject("Main Camera"));
+    eng::Vec3 p = camera.screenToWorld(eng::primaryPointer(engine()).position);
     p.z = 0;
     return p;
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/animation_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -57,6 +58,8 @@ const AnimationState* AnimationSet::state(const std::string& name) const {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr float kShortestState = 0.001f;
 
 const std::pair<const char*, AnimatedProperty> kProperties[] = {
     {"position", AnimatedProperty::Position}, {"rotation", AnimatedProperty::Rotation},
@@ -132,15 +135,17 @@ private:
     }
 
     float number(const Json& j, const std::string& field) const {
-        if (!j.is_number()) fail(field, "expected a number, got " + j.dump());
+        if (!j.is_number()) fail(field, "expected a number, got " + brief(j));
+        if (!(std::fabs(j.get<double>()) <= kLargestNumber))
+            fail(field, "expected a number from -1000000 to 1000000, got " + brief(j));
         return j.get<float>();
     }
 
     float timeIn(const Json& j, const std::string& field, const AnimationState& state) const {
         const float t = number(j, field);
         if (t < 0 || t > state.length)
-            fail(field, "time " + j.dump() + " lies outside the clip (0 to " +
-                            Json(state.length).dump() + " s)");
+            fail(field, "time " + brief(j) + " lies outside the clip (0 to " +
+                            brief(Json(state.length)) + " s)");
         return t;
     }
 
@@ -149,7 +154,9 @@ private:
         onlyKeys(j, field, {"length", "loop", "next", "tracks", "events"});
         if (!j.contains("length")) fail(field + ".length", "every state needs a length in seconds");
         state.length = number(j["length"], field + ".length");
-        if (!(state.length > 0)) fail(field + ".length", "must be above 0 seconds");
+        // A frame moves through at most a few hundred states of the shortest length.
+        if (!(state.length >= kShortestState))
+            fail(field + ".length", "must be above 0 seconds (at least 0.001)");
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) fail(field + ".loop", "expected true or false");
             state.loop = j["loop"].get<bool>();
@@ -231,7 +238,7 @@ private:
                 }
             if (!known)
                 fail(field + ".ease",
-                     "unknown ease " + e.dump() + " (expected one of " + namesOf(kEases) + ")");
+                     "unknown ease " + brief(e) + " (expected one of " + namesOf(kEases) + ")");
         }
         if (property == AnimatedProperty::Active) {
             if (j.contains("ease") && key.ease != Ease::Step)
@@ -249,7 +256,7 @@ private:
                 out[0] = number(j, field);
                 return 1;
             case AnimatedProperty::Active:
-                if (!j.is_boolean()) fail(field, "expected true or false, got " + j.dump());
+                if (!j.is_boolean()) fail(field, "expected true or false, got " + brief(j));
                 out[0] = j.get<bool>() ? 1.0f : 0.0f;
                 return 1;
             case AnimatedProperty::Position:
@@ -264,7 +271,7 @@ private:
     int vector(const Json& j, size_t least, size_t most, const char* form, AnimationValue& out,
                const std::string& field) const {
         if (!j.is_array() || j.size() < least || j.size() > most)
-            fail(field, std::string("expected ") + form + ", got " + j.dump());
+            fail(field, std::string("expected ") + form + ", got " + brief(j));
         for (size_t i = 0; i < j.size(); ++i) out[i] = number(j[i], field);
         return static_cast<int>(j.size());
     }
@@ -299,10 +306,7 @@ private:
 std::shared_ptr<AnimationSet> ResourceKind<AnimationSet>::load(const std::string& file,
                                                                const std::string& path,
                                                                Resources&) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the animation file");
-    const Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw LoadError(file + ": not valid JSON");
+    const Json json = readJsonFile(file, "animation");
     auto set = std::make_shared<AnimationSet>();
     set->path = path;
     set->file = file;

@@ -1,5 +1,5 @@
 // The error a scene, template or asset file raises: one message that names the file, the
-// object path and the field.
+// object path and the field. A scene that lacks what its components need is a broken file too.
 #pragma once
 
 #include <stdexcept>
@@ -10,6 +10,13 @@ namespace eng {
 class LoadError : public std::runtime_error {
 public:
     explicit LoadError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A checked handle used while it names nothing (never set, or its object removed): the scene did
+// not hold what a component counted on. The engine adds which component it was.
+class EmptyReferenceError : public LoadError {
+public:
+    EmptyReferenceError() : LoadError("it used a reference that names no object (not set, or removed)") {}
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/binding.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/type_registry.h"
 
@@ -10,6 +11,7 @@ void Binding::invoke(const PointerEventData* event) const {
     if (!object || !action) return;
     for (auto& c : object->components()) {
         if (&c->type() == type) {
+            Engine::StepScope scope(object->engine(), *c);
             action->call(*c, event);
             return;
         }

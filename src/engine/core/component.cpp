@@ -1,8 +1,14 @@
 #include "engine/core/component.h"
 
+#include "engine/base/load_error.h"
 #include "engine/core/engine.h"
+#include "engine/core/type_registry.h"
 
 namespace eng {
+
+namespace detail {
+void emptyReference() { throw EmptyReferenceError(); }
+}  // namespace detail
 
 Component::Component() : slotId_(detail::SlotTable<Component>::instance().add(this)) {}
 
@@ -31,6 +37,44 @@ void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std
 
 void Component::invoke(const std::string& action, float delay) {
     engine().invoke(*this, action, delay);
+}
+
+}  // namespace eng
+
+namespace eng {
+
+void Component::failLoad(const std::string& what) const {
+    throw LoadError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " + what);
+}
+
+GameObject& Component::requireObject(std::string_view name) const {
+    if (GameObject* found = engine().find(name)) return *found;
+    failLoad("needs an active object '" + std::string(name) + "' in the scene");
+}
+
+GameObject& Component::requireChild(const GameObject& object, size_t index) const {
+    if (GameObject* found = object.child(index)) return *found;
+    failLoad("needs a child at index " + std::to_string(index) + " of '" + object.path() + "' (it has " +
+             std::to_string(object.childCount()) + ")");
+}
+
+GameObject& Component::requireChild(const GameObject& object, std::string_view name) const {
+    if (GameObject* found = object.findChild(name)) return *found;
+    failLoad("needs a child '" + std::string(name) + "' of '" + object.path() + "'");
+}
+
+GameObject& Component::requireField(const ObjectRef& ref, const char* field) const {
+    if (GameObject* found = ref.get()) return *found;
+    missingField(field);
+}
+
+void Component::missingComponent(const GameObject& object, const std::type_info& type) const {
+    const TypeInfo* info = TypeRegistry::instance().find(type);
+    failLoad("needs a " + (info ? info->name : std::string(type.name())) + " on '" + object.path() + "'");
+}
+
+void Component::missingField(const char* field) const {
+    failLoad("needs its field '" + std::string(field) + "' set to an object of the scene");
 }
 
 }  // namespace eng

@@ -4,7 +4,10 @@
 // collider begins to overlap one of the object's triggers.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 
 #include "engine/core/handle.h"
 
@@ -51,7 +54,43 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // --- what a component needs of its scene. A scene without it is malformed: each of these
+    // raises LoadError naming the file, this component's object and what is missing, so that a
+    // broken scene stops with a message instead of a crash.
+
+    // The active object of that name or path ("Main Camera", "Canvas/Pause").
+    GameObject& requireObject(std::string_view name) const;
+    // The first component of type T on `object`.
+    template <class T>
+    T& requireComponent(const GameObject& object) const;
+    // The first component of type T on this component's own object.
+    template <class T>
+    T& requireComponent() const {
+        return requireComponent<T>(gameObject());
+    }
+    // The child of `object` at `index`, or the direct child of that name.
+    GameObject& requireChild(const GameObject& object, size_t index) const;
+    GameObject& requireChild(const GameObject& object, std::string_view name) const;
+    // What a reference field (its scene-file name `field`) names.
+    GameObject& requireField(const ObjectRef& ref, const char* field) const;
+    template <class T>
+    T& requireField(const Ref<T>& ref, const char* field) const {
+        if (T* found = ref.get()) return *found;
+        missingField(field);
+    }
+    // The resource (a template, a clip) a resource field names.
+    template <class R>
+    R& requireField(const std::shared_ptr<R>& resource, const char* field) const {
+        if (resource) return *resource;
+        failLoad("needs its field '" + std::string(field) + "' set to a resource path");
+    }
+    // Raises LoadError: "FILE: object 'PATH': TYPE WHAT" (`what` reads on from the type's name).
+    [[noreturn]] void failLoad(const std::string& what) const;
+
 private:
+    [[noreturn]] void missingComponent(const GameObject& object, const std::type_info& type) const;
+    [[noreturn]] void missingField(const char* field) const;
+
     friend class Engine;
     friend class GameObject;
     friend class SceneBuilder;
@@ -74,5 +113,10 @@ namespace eng {
 template <class T>
 T* Component::getComponent() const {
     return object_->getComponent<T>();
+}
+template <class T>
+T& Component::requireComponent(const GameObject& object) const {
+    if (T* found = object.getComponent<T>()) return *found;
+    missingComponent(object, typeid(T));
 }
 }  // namespace eng

@@ -4,11 +4,30 @@
 
 #include <algorithm>
 
+#include "engine/base/load_error.h"
 #include "engine/core/type_registry.h"
 
 namespace eng {
 
 void Engine::frame(double realSeconds, bool draw) {
+    try {
+        runFrame(realSeconds, draw);
+    } catch (const EmptyReferenceError& e) {
+        // The handle knows no context; the step it was reached in does.
+        const Component* c = running_.get();
+        inFixedStep_ = false;
+        running_ = ComponentHandle();
+        if (!c) throw;
+        throw LoadError(c->gameObject().file() + ": object '" + c->gameObject().path() + "': " +
+                        c->type().name + ": " + e.what());
+    } catch (...) {
+        inFixedStep_ = false;
+        running_ = ComponentHandle();
+        throw;
+    }
+}
+
+void Engine::runFrame(double realSeconds, bool draw) {
     ++frameCount_;
     realTime_ += realSeconds;
     stampTrace();
@@ -39,6 +58,7 @@ Engine::Engine(EngineConfig config)
                                              : config.assetFolders),
       prefs_(std::make_unique<PrefStore>(config.prefsPath)),
       random_(config.seed),
+      sceneFile_(internFile("")),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight),
       fixedDeltaTime_(config.fixedDeltaTime),
@@ -56,7 +76,7 @@ Engine::~Engine() {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) removeNow(**it);
     sweepRemoved();
     systems_.clear();
-    prefs_->flush();
+    prefs_->flushNow();  // the last save is tried even while a failed one waits
 }
 
 void Engine::addSystem(std::unique_ptr<System> system) {
@@ -99,6 +119,7 @@ void Engine::runStartSteps() {
             continue;
         }
         c->started_ = true;
+        StepScope scope(*this, *c);
         c->Start();
     }
     // Components made during the start steps start next frame, after those still waiting.
@@ -114,7 +135,10 @@ void Engine::runFixedSteps(double dt) {
         refreshOrder();
         const std::vector<Component*> order = fixedUpdaters_;  // steps may add components
         for (Component* c : order)
-            if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->FixedUpdate();
+            if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) {
+                StepScope scope(*this, *c);
+                c->FixedUpdate();
+            }
         for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
         observe();
@@ -125,7 +149,10 @@ void Engine::runUpdates() {
     refreshOrder();
     const std::vector<Component*> order = updaters_;  // updates may add components
     for (Component* c : order)
-        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) c->Update();
+        if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) {
+            StepScope scope(*this, *c);
+            c->Update();
+        }
 }
 
 }  // namespace eng

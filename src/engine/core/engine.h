@@ -6,8 +6,10 @@
 #pragma once
 
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -80,15 +82,24 @@ public:
 
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
+    // The file the scene was built from (empty before the first load and after unloadScene).
+    const std::string& sceneFile() const { return *sceneFile_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
+    // Whether `name` is a scene the game can open: in the build list, with a scene file in the
+    // asset folders. The level select, the next-level button and the command line ask this.
+    bool hasScene(const std::string& name) const;
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
     // file's name and the build index of the build-list scene of that name, else 0).
     void loadSceneFile(const std::string& file);
     bool loadPending() const { return !pendingScene_.empty() || !pendingSceneFile_.empty(); }
-    // Carries out a pending load now (the first frame also does it); raises LoadError.
+    // Carries out a pending load now (the first frame also does it); raises LoadError, and then
+    // the objects of the broken file are gone again.
     void applyPendingLoad();
+    // Removes the scene's objects (but those that survive loads) and any pending load, leaving
+    // no scene: what remains when a broken file leaves nothing to go back to.
+    void unloadScene();
 
     // --- objects
     // A new empty object (woken and started like any other); a root when `parent` is null.
@@ -125,8 +136,35 @@ public:
     }
 
     // --- the frame loop
-    // Runs one frame of `realSeconds` of real time.
+    // Runs one frame of `realSeconds` of real time. A broken file met during the frame (a scene,
+    // a template, an asset, an object a component needs) ends the frame at once with LoadError;
+    // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Asks whoever runs the frames to end the program after this frame (a quit key or button).
+    void requestQuit() { quitRequested_ = true; }
+    // Whether the game asked to quit.
+    bool quitRequested() const { return quitRequested_; }
+
+    // Marks the component whose step runs for as long as it lives, so that an error raised in
+    // the step can say whose it was (the engine's own steps, bindings and contacts use it).
+    class StepScope {
+    public:
+        StepScope(Engine& engine, Component& component)
+            : engine_(engine), outer_(engine.running_), unwinding_(std::uncaught_exceptions()) {
+            engine.running_ = &component;
+        }
+        // An error on its way out keeps the innermost step marked, for the frame to name it.
+        ~StepScope() {
+            if (std::uncaught_exceptions() == unwinding_) engine_.running_ = outer_;
+        }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        Engine& engine_;
+        ComponentHandle outer_;
+        int unwinding_;
+    };
 
     // Objects built from files wake only once the whole file is built.
     void wake(GameObject& root);
@@ -190,6 +228,9 @@ private:
     void sweepRemoved();
     void clearScene();
     void observe() { trace_.checkWatches(); }
+    void runFrame(double realSeconds, bool draw);
+    // A file name kept for the objects built from it.
+    const std::string* internFile(const std::string& file) { return &*files_.insert(file).first; }
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
 
     Resources resources_;
@@ -222,7 +263,10 @@ private:
     uint64_t nextSerial_ = 1;
 
     std::string sceneName_;
+    std::set<std::string> files_;  // before sceneFile_, which points into it
+    const std::string* sceneFile_;
     int sceneBuildIndex_ = -1;
+    ComponentHandle running_;  // the component whose step runs now
     std::string pendingScene_, pendingSceneFile_;
 
     int screenWidth_, screenHeight_;
@@ -233,6 +277,7 @@ private:
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng

@@ -70,6 +70,7 @@ void Engine::componentAdded(Component& c) {
     structureChanged();
     if (!building_ && c.object_->activeInHierarchy()) {
         c.awoken_ = true;
+        StepScope scope(*this, c);
         c.Awake();
         if (c.enabled_) c.OnEnable();
     }
@@ -86,6 +87,7 @@ void Engine::activateTree(GameObject& root, bool reenable) {
     // components by index and the children from a snapshot, so that none is skipped.
     for (size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
+        StepScope scope(*this, c);
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();

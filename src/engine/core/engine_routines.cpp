@@ -20,6 +20,7 @@ void Engine::advanceRoutine(RunningRoutine& r) {
             break;
         }
         const Routine::Step& step = r.routine.steps()[r.next++];
+        StepScope scope(*this, *r.owner.get());
         if (!step.action()) {
             r.done = true;
             break;
@@ -58,7 +59,10 @@ void Engine::runRoutinesAndCalls() {
     for (auto& call : due) {
         Component* c = call.owner.get();
         if (!c) continue;
-        if (const ActionInfo* a = c->type().action(call.action)) a->call(*c, nullptr);
+        if (const ActionInfo* a = c->type().action(call.action)) {
+            StepScope scope(*this, *c);
+            a->call(*c, nullptr);
+        }
     }
 }
 

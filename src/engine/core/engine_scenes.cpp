@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
@@ -11,6 +10,15 @@
 #include "engine/core/template.h"
 
 namespace eng {
+namespace {
+// Far beyond any build list, and far enough from the largest int that the next level's number
+// (the build index plus one) never overflows.
+constexpr int kMaxBuildIndex = 1000000;
+}  // namespace
+
+bool Engine::hasScene(const std::string& name) const {
+    return buildList_.indexOf(name) >= 0 && !resources_.locate("Scenes/" + name, ".json").empty();
+}
 
 void Engine::loadScene(const std::string& name) {
     pendingScene_ = name;
@@ -40,19 +48,18 @@ void Engine::applyPendingLoad() {
             return;
         }
     }
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the scene file");
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw LoadError(file + ": not valid JSON");
+    Json json = readJsonFile(file, "scene");
     if (!json.is_object()) throw LoadError(file + ": a scene file holds {\"objects\": [...]}");
     if (name.empty()) {
         name = json.contains("name") && json["name"].is_string()
                    ? json["name"].get<std::string>()
                    : std::filesystem::path(file).stem().string();
         if (json.contains("buildIndex")) {
-            if (!json["buildIndex"].is_number_integer())
-                throw LoadError(file + ": field 'buildIndex': expected an integer");
-            buildIndex = json["buildIndex"].get<int>();
+            const Json& index = json["buildIndex"];
+            if (!index.is_number_integer() || index.get<double>() < 0 || index.get<double>() > kMaxBuildIndex)
+                throw LoadError(file + ": field 'buildIndex': expected a whole number from 0 to " +
+                                std::to_string(kMaxBuildIndex) + ", got " + brief(index));
+            buildIndex = index.get<int>();
         } else {
             buildIndex = std::max(0, buildList_.indexOf(name));
         }
@@ -60,6 +67,7 @@ void Engine::applyPendingLoad() {
 
     clearScene();
     sceneName_ = name;
+    sceneFile_ = internFile(file);
     sceneBuildIndex_ = buildIndex;
     stampTrace();
     trace_.emit("scene", {{"name", name}, {"buildIndex", buildIndex}});
@@ -69,6 +77,15 @@ void Engine::applyPendingLoad() {
         built = builder.buildScene(json, file);
     }
     for (GameObject* root : built) wake(*root);
+}
+
+void Engine::unloadScene() {
+    pendingScene_.clear();
+    pendingSceneFile_.clear();
+    clearScene();
+    sceneName_.clear();
+    sceneFile_ = internFile("");
+    sceneBuildIndex_ = -1;
 }
 
 void Engine::clearScene() {

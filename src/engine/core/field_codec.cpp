@@ -1,5 +1,8 @@
 #include "engine/core/field_codec.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/object.h"
@@ -8,26 +11,56 @@
 namespace eng {
 namespace {
 
+// Points of one line or edge: far above any drawing of the game.
+constexpr size_t kMostPoints = 10000;
+
+// "-1000000" rather than "-1e+06": ranges read as the numbers a file would give.
+std::string wholeText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", v);
+    return text;
+}
+
 float number(const Json& j, LoadContext& ctx, const char* what) {
-    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + j.dump());
-    return j.get<float>();
+    if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + brief(j));
+    const double v = j.get<double>();
+    if (!(std::fabs(v) <= kLargestNumber))
+        ctx.fail("expected numbers from " + wholeText(-kLargestNumber) + " to " + wholeText(kLargestNumber) +
+                 ", got " + brief(j));
+    return static_cast<float>(v);
 }
 
 void readVector(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx,
                 const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        ctx.fail(std::string("expected ") + what + ", got " + j.dump());
+        ctx.fail(std::string("expected ") + what + ", got " + brief(j));
     for (size_t i = 0; i < j.size(); ++i) out[i] = number(j[i], ctx, what);
 }
 
 }  // namespace
 
 void FieldCodec<int>::read(const Json& j, int& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + j.dump());
-    const auto v = j.get<long long>();
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        ctx.fail("integer out of range: " + j.dump());
-    out = static_cast<int>(v);
+    out = readIntegerIn(j, -kLargestInteger, kLargestInteger, ctx);
+}
+
+float readNumberIn(const Json& j, float low, float high, LoadContext& ctx) {
+    const float v = number(j, ctx, "a number");
+    if (!(v >= low && v <= high))
+        ctx.fail("expected a number from " + wholeText(low) + " to " + wholeText(high) + ", got " + brief(j));
+    return v;
+}
+
+int readIntegerIn(const Json& j, int low, int high, LoadContext& ctx) {
+    if (!j.is_number_integer()) ctx.fail("expected an integer, got " + brief(j));
+    // Unsigned JSON integers are held apart: 18446744073709551615 must not read as -1.
+    const bool inRange = j.is_number_unsigned()
+                             ? high >= 0 && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
+                                   (low <= 0 || j.get<std::uint64_t>() >= static_cast<std::uint64_t>(low))
+                             : j.get<std::int64_t>() >= low && j.get<std::int64_t>() <= high;
+    if (!inRange)
+        ctx.fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                 ", got " + brief(j));
+    return static_cast<int>(j.get<std::int64_t>());
 }
 
 void FieldCodec<float>::read(const Json& j, float& out, LoadContext& ctx) {
@@ -35,12 +68,12 @@ void FieldCodec<float>::read(const Json& j, float& out, LoadContext& ctx) {
 }
 
 void FieldCodec<bool>::read(const Json& j, bool& out, LoadContext& ctx) {
-    if (!j.is_boolean()) ctx.fail("expected true or false, got " + j.dump());
+    if (!j.is_boolean()) ctx.fail("expected true or false, got " + brief(j));
     out = j.get<bool>();
 }
 
 void FieldCodec<std::string>::read(const Json& j, std::string& out, LoadContext& ctx) {
-    if (!j.is_string()) ctx.fail("expected a string, got " + j.dump());
+    if (!j.is_string()) ctx.fail("expected a string, got " + brief(j));
     out = j.get<std::string>();
 }
 
@@ -65,10 +98,10 @@ void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
 GameObject* readReference(const Json& j, LoadContext& ctx) {
     if (j.is_null()) return nullptr;
     if (!j.is_object() || !j.contains("ref") || j.size() != 1)
-        ctx.fail("expected a reference {\"ref\": \"Path\"}, got " + j.dump());
+        ctx.fail("expected a reference {\"ref\": \"Path\"}, got " + brief(j));
     const Json& path = j["ref"];
     if (path.is_null()) return nullptr;
-    if (!path.is_string()) ctx.fail("a reference's path must be a string, got " + path.dump());
+    if (!path.is_string()) ctx.fail("a reference's path must be a string, got " + brief(path));
     return ctx.resolve(path.get<std::string>());
 }
 
@@ -78,13 +111,13 @@ void FieldCodec<ObjectRef>::read(const Json& j, ObjectRef& out, LoadContext& ctx
 
 void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>& out,
                                             LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of bindings, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of bindings, got " + brief(j));
     out.clear();
     for (const Json& b : j) {
         if (!b.is_object() || !b.contains("ref") || !b.contains("call") || b.size() != 2 ||
             !b["call"].is_string())
             ctx.fail("expected a binding {\"ref\": \"Path\", \"call\": \"Type.Action\"}, got " +
-                     b.dump());
+                     brief(b));
         GameObject* target = readReference(Json{{"ref", b["ref"]}}, ctx);
         if (!target) ctx.fail("a binding needs a target object");
         const std::string call = b["call"].get<std::string>();
@@ -103,13 +136,15 @@ void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>&
 }
 
 void FieldCodec<std::vector<Vec2>>::read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
+    if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " points");
     out.clear();
     for (const Json& p : j) FieldCodec<Vec2>::read(p, out.emplace_back(), ctx);
 }
 
 void FieldCodec<std::vector<Vec3>>::read(const Json& j, std::vector<Vec3>& out, LoadContext& ctx) {
-    if (!j.is_array()) ctx.fail("expected a list of points, got " + j.dump());
+    if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
+    if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " points");
     out.clear();
     for (const Json& p : j) FieldCodec<Vec3>::read(p, out.emplace_back(), ctx);
 }

@@ -11,6 +11,7 @@
 #include "engine/base/math.h"
 #include "engine/core/binding.h"
 #include "engine/core/handle.h"
+#include "engine/io/json_file.h"
 
 namespace eng {
 
@@ -30,6 +31,18 @@ public:
     virtual GameObject* resolve(const std::string& path) const = 0;
     virtual Resources& resources() const = 0;
 };
+
+// The contract of every number a file gives: finite and from -kLargestNumber to kLargestNumber
+// (far beyond any size, speed or time of the game, and far enough from the float range that sums
+// and products of them stay finite); every integer from -kLargestInteger to kLargestInteger, so
+// that a count or an index plus one never wraps. Fields narrow these further where they must.
+constexpr float kLargestNumber = 1e6f;
+constexpr int kLargestInteger = 1000000000;
+
+// A number from `low` to `high` (both within the contract above); fails naming the range.
+float readNumberIn(const Json& j, float low, float high, LoadContext& ctx);
+// A whole number from `low` to `high`; fails naming the range.
+int readIntegerIn(const Json& j, int low, int high, LoadContext& ctx);
 
 template <class T, class Enable = void>
 struct FieldCodec;

@@ -1,5 +1,6 @@
 // Checked handles to scene objects and components: an index into a slot table plus a generation.
-// A handle to something that has been removed tests empty; it never dangles.
+// A handle to something that has been removed tests empty; it never dangles, and reaching
+// through an empty one raises EmptyReferenceError instead of following a null pointer.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,16 @@ class GameObject;
 class Component;
 
 namespace detail {
+
+// Raises EmptyReferenceError.
+[[noreturn]] void emptyReference();
+
+// `item` itself, checked: a handle is reached through only while it names something.
+template <class T>
+T* reach(T* item) {
+    if (!item) emptyReference();
+    return item;
+}
 
 // One table per kind of thing (objects, components); slot 0 is never used, so a zero handle is
 // the empty handle.
@@ -66,8 +77,8 @@ public:
     ObjectRef() = default;
     ObjectRef(GameObject* object);  // NOLINT: handles convert from the object they name
     GameObject* get() const { return detail::SlotTable<GameObject>::instance().get(id_); }
-    GameObject* operator->() const { return get(); }
-    GameObject& operator*() const { return *get(); }
+    GameObject* operator->() const { return detail::reach(get()); }
+    GameObject& operator*() const { return *detail::reach(get()); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const {
         return id_.index == o.id_.index && id_.generation == o.id_.generation;
@@ -96,8 +107,8 @@ public:
     Ref() = default;
     Ref(T* component) : handle_(component) {}  // NOLINT
     T* get() const { return static_cast<T*>(handle_.get()); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return detail::reach(get()); }
+    T& operator*() const { return *detail::reach(get()); }
     explicit operator bool() const { return get() != nullptr; }
 
 private:

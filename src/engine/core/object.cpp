@@ -38,6 +38,12 @@ GameObject::~GameObject() {
     detail::SlotTable<GameObject>::instance().remove(slotId_);
 }
 
+const std::string& GameObject::file() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (o->file_) return *o->file_;
+    return engine_->sceneFile();
+}
+
 void GameObject::setTag(std::string tag) {
     tagId_ = tagIdOf(tag);
     tag_ = std::move(tag);
@@ -222,7 +228,18 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
 }
 
 std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
+    // For messages: a path deeper than a dozen levels keeps its root and its last levels.
+    constexpr size_t kShownLevels = 12;
+    std::vector<const std::string*> names;
+    size_t depth = 0;
+    for (const GameObject* o = this; o; o = o->parent_, ++depth)
+        if (names.size() < kShownLevels) names.push_back(&o->name_);
+    const GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    std::string out;
+    if (depth > kShownLevels) out = root->name_ + "/.../";
+    for (size_t i = names.size(); i-- > 0;) out += *names[i] + (i ? "/" : "");
+    return out;
 }
 
 Component* GameObject::addComponent(const std::type_info& type) {

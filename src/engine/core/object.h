@@ -103,6 +103,9 @@ public:
     GameObject* findDescendant(std::string_view path) const;
     // The path of names from the root, for messages.
     std::string path() const;
+    // The scene or template file the object (or its nearest ancestor built from a file) came
+    // from; the scene's file for objects made by code at the root.
+    const std::string& file() const;
 
     // --- components
     template <class T>
@@ -122,6 +125,8 @@ public:
     // Marks the object to survive scene loads (it becomes a root first).
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
+    // Whether a removal asked for this frame takes it (without its ancestors) at the frame's end.
+    bool leavingThisFrame() const { return removeThisFrame_; }
 
     // The layout rectangle, for objects on an interface canvas.
     std::optional<RectTransform> rect;
@@ -146,6 +151,7 @@ private:
     void updateWorld() const;
 
     Engine* engine_;
+    const std::string* file_ = nullptr;  // held by the engine's list of file names
     std::string name_;
     std::string tag_ = "Untagged";
     uint32_t tagId_;

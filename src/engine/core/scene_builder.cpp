@@ -11,6 +11,8 @@ namespace eng {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects nested deeper than this are a broken file, not a scene (ours nest a dozen deep).
+constexpr int kMaxNesting = 100;
 
 const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position",
                                            "rotation", "scale",   "components", "children",
@@ -59,35 +61,59 @@ std::vector<GameObject*> SceneBuilder::buildScene(const Json& scene, const std::
     }
     if (!scene.contains("objects") || !scene["objects"].is_array())
         throw LoadError(file + ": a scene file holds {\"objects\": [...]}");
-    for (const Json& j : scene["objects"]) {
-        const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
-                                     ? j["name"].get<std::string>()
-                                     : "?";
-        frame.sceneRoots.push_back(buildObject(j, nullptr, frame, name, 0));
+    try {
+        for (const Json& j : scene["objects"]) {
+            const std::string name = j.is_object() && j.contains("name") && j["name"].is_string()
+                                         ? j["name"].get<std::string>()
+                                         : "?";
+            frame.sceneRoots.push_back(buildObject(j, nullptr, frame, name, 0));
+        }
+        applyFields();
+    } catch (...) {
+        discardBuilt();
+        throw;
     }
-    applyFields();
     return frame.sceneRoots;
 }
 
 GameObject* SceneBuilder::buildTemplate(const Template& source, GameObject* parent) {
     FileFrame& frame = frames_.emplace_back();
     frame.file = source.file;
+    top_ = parent;
     const std::string name =
         source.root.contains("name") && source.root["name"].is_string() ? source.root["name"].get<std::string>() : "?";
-    GameObject* root = buildObject(source.root, parent, frame, name, 0);
-    frame.root = root;
-    applyFields();
-    return root;
+    try {
+        GameObject* root = buildObject(source.root, parent, frame, name, 0);
+        frame.root = root;
+        applyFields();
+        return root;
+    } catch (...) {
+        discardBuilt();
+        throw;
+    }
+}
+
+void SceneBuilder::discardBuilt() {
+    // Nothing of a broken file stays in the scene: none of it was woken, so it goes quietly.
+    for (const ObjectRef& made : made_)
+        if (GameObject* o = made.get()) engine_.removeNow(*o);
+    made_.clear();
+    pending_.clear();
 }
 
 GameObject* SceneBuilder::buildObject(const Json& j, GameObject* parent, FileFrame& frame,
                                       const std::string& path, int depth) {
-    if (!j.is_object()) fail(frame, path, "expected an object, got " + j.dump());
+    if (!j.is_object()) fail(frame, path, "expected an object, got " + brief(j));
+    const Nesting nesting(nesting_);
+    if (nesting_ > kMaxNesting)
+        fail(frame, path, "field 'children': objects nest more than " + std::to_string(kMaxNesting) + " deep");
     if (j.contains("template")) return buildInstance(j, parent, frame, path, depth);
     for (auto& [key, value] : j.items())
         if (!kObjectKeys.count(key)) fail(frame, path, "unknown key '" + key + "'");
     if (!j.contains("name") || !j["name"].is_string()) fail(frame, path, "field 'name': every object needs a name (a string)");
     GameObject* o = engine_.createObject(j["name"].get<std::string>(), parent);
+    if (parent == top_) made_.push_back(o);
+    o->file_ = engine_.internFile(frame.file);
     if (depth == 0 && !frame.isScene && !frame.root) frame.root = o;
     readPlacement(j, *o, frame, path);
     if (j.contains("components")) addComponents(j["components"], *o, frame, path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/field_codec.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 
@@ -61,11 +62,22 @@ private:
     void queueField(Component& c, const std::string& key, const Json& value, const FileFrame& frame,
                     const std::string& path);
     void applyFields();
+    // Removes what this builder made, after an error.
+    void discardBuilt();
+    // Counts one more level of nesting for as long as it lives.
+    struct Nesting {
+        explicit Nesting(int& level) : level_(level) { ++level_; }
+        ~Nesting() { --level_; }
+        int& level_;
+    };
     [[noreturn]] void fail(const FileFrame& frame, const std::string& path, const std::string& what) const;
 
     Engine& engine_;
     std::deque<FileFrame> frames_;
     std::vector<PendingField> pending_;
+    GameObject* top_ = nullptr;     // the parent of what this builder makes (null: the roots)
+    std::vector<ObjectRef> made_;  // the objects it made under top_
+    int nesting_ = 0;
 };
 
 }  // namespace eng

@@ -1,17 +1,12 @@
 #include "engine/core/template.h"
 
-#include <fstream>
-
 #include "engine/base/load_error.h"
 
 namespace eng {
 
 std::shared_ptr<Template> ResourceKind<Template>::load(const std::string& file,
                                                        const std::string& path, Resources&) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the template file");
-    Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw LoadError(file + ": not valid JSON");
+    Json json = readJsonFile(file, "template");
     if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array() ||
         json["objects"].size() != 1 || !json["objects"][0].is_object())
         throw LoadError(file + ": a template file holds {\"objects\": [exactly one object]}");

@@ -25,4 +25,11 @@ Vec2 Camera::worldToScreen(Vec3 world) const {
     return {w / 2 + local.x * pixelsPerWorld, h / 2 - local.y * pixelsPerWorld};
 }
 
+Camera* mainCamera(const Engine& engine) {
+    GameObject* object = engine.find(kMainCameraName);
+    if (!object) return nullptr;
+    Camera* camera = object->getComponent<Camera>();
+    return camera && camera->enabled() ? camera : nullptr;
+}
+
 }  // namespace eng

@@ -7,6 +7,11 @@
 
 namespace eng {
 
+class Engine;
+
+// The name of the object whose Camera draws the world.
+inline constexpr const char* kMainCameraName = "Main Camera";
+
 class Camera : public Component {
 public:
     float orthographicSize = 5;
@@ -19,5 +24,8 @@ public:
     // World position to screen pixels (from the top left).
     Vec2 worldToScreen(Vec3 world) const;
 };
+
+// The enabled Camera of the active object named "Main Camera"; nullptr when there is none.
+Camera* mainCamera(const Engine& engine);
 
 }  // namespace eng

@@ -69,6 +69,12 @@ void registerLine(TypeRegistry& registry) {
 
 using P = ParticleSystem;
 
+// Caps that keep an effect's cost bounded, far above what any effect of the game uses: live
+// particles, particles per second, bursts per cycle.
+constexpr int kMaxParticles = 10000;
+constexpr float kMaxRate = 100000;
+constexpr size_t kMaxBursts = 64;
+
 // A setting read with its codec; `check` returns what is wrong with a value, or null.
 template <class T>
 void setting(TypeBuilder<P>& type, const std::string& name, T ParticleSettings::*member,
@@ -121,19 +127,19 @@ void range(TypeBuilder<P>& type, const std::string& name, FloatRange ParticleSet
 
 void readBursts(P& p, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("expected a list of {\"time\": seconds, \"count\": n}");
+    if (j.size() > kMaxBursts) ctx.fail("at most " + std::to_string(kMaxBursts) + " bursts");
     std::vector<ParticleBurst> bursts;
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& b = j[i];
         const std::string which = "burst " + std::to_string(i) + ": ";
         if (!b.is_object() || !b.contains("time") || !b.contains("count") || b.size() != 2)
-            ctx.fail(which + "expected {\"time\": seconds, \"count\": n}, got " + b.dump());
+            ctx.fail(which + "expected {\"time\": seconds, \"count\": n}, got " + brief(b));
         ParticleBurst burst;
-        if (!b["time"].is_number() || b["time"].get<float>() < 0)
+        if (!b["time"].is_number() || !(b["time"].get<double>() >= 0 && b["time"].get<double>() <= kLargestNumber))
             ctx.fail(which + "time must be a number of seconds, at least 0");
         burst.time = b["time"].get<float>();
-        if (!b["count"].is_number_integer() || b["count"].get<long long>() < 0 ||
-            b["count"].get<long long>() > 1000000)
-            ctx.fail(which + "count must be a whole number from 0 to 1000000");
+        if (!b["count"].is_number_integer() || b["count"].get<double>() < 0 || b["count"].get<double>() > kMaxParticles)
+            ctx.fail(which + "count must be a whole number from 0 to " + std::to_string(kMaxParticles));
         burst.count = b["count"].get<int>();
         bursts.push_back(burst);
     }
@@ -153,7 +159,8 @@ void registerParticles(TypeRegistry& registry) {
                    [](const float& v) -> const char* { return v > 0 ? nullptr : "must be above 0"; });
     setting(ps, "looping", &ParticleSettings::looping);
     setting<float>(ps, "rate", &ParticleSettings::rate, [](const float& v) -> const char* {
-        return v >= 0 ? nullptr : "cannot be below 0";
+        if (v < 0) return "cannot be below 0";
+        return v <= kMaxRate ? nullptr : "at most 100000 particles per second";
     });
     ps.fieldFn("bursts", "list of bursts", readBursts);
     choice(ps, "shape", &ParticleSettings::shape, kShapes);
@@ -186,8 +193,10 @@ void registerParticles(TypeRegistry& registry) {
     setting(ps, "gravity", &ParticleSettings::gravity);
     choice(ps, "simulationSpace", &ParticleSettings::space, kSpaces);
     setting(ps, "playOnAwake", &ParticleSettings::playOnAwake);
-    setting<int>(ps, "maxParticles", &ParticleSettings::maxParticles,
-                 [](const int& v) -> const char* { return v >= 0 ? nullptr : "cannot be below 0"; });
+    setting<int>(ps, "maxParticles", &ParticleSettings::maxParticles, [](const int& v) -> const char* {
+        if (v < 0) return "cannot be below 0";
+        return v <= kMaxParticles ? nullptr : "at most 10000 live particles";
+    });
     choice(ps, "stopAction", &ParticleSettings::stopAction, kStopActions);
     sortingFields(ps);
     ps.action("Play", &P::Play).action("Stop", &P::Stop);

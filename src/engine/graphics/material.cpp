@@ -35,7 +35,7 @@ void readBlending(const Json& j, BlendMode& out, const LoadContext& ctx) {
     } else if (j == "additive") {
         out = BlendMode::Additive;
     } else {
-        ctx.fail("unknown blending " + j.dump() + " (expected \"normal\" or \"additive\")");
+        ctx.fail("unknown blending " + brief(j) + " (expected \"normal\" or \"additive\")");
     }
 }
 
@@ -56,10 +56,7 @@ std::shared_ptr<Material> Material::plain(Color color, BlendMode blending) {
 std::shared_ptr<Material> ResourceKind<Material>::load(const std::string& file,
                                                        const std::string& path,
                                                        Resources& resources) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the material file");
-    const Json json = Json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw LoadError(file + ": not valid JSON");
+    const Json json = readJsonFile(file, "material");
     if (!json.is_object())
         throw LoadError(file + ": a material holds {\"picture\": ..., \"color\": ..., ...}");
     auto m = std::make_shared<Material>();

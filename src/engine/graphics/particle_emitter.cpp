@@ -44,9 +44,11 @@ void EmissionClock::restart() {
     carry_ = 0;
 }
 
-bool EmissionClock::advance(const ParticleSettings& settings, float dt,
+bool EmissionClock::advance(const ParticleSettings& settings, float dt, size_t room,
                             std::vector<float>& dueAgo) {
     const float cycle = std::max(settings.duration, kShortestCycle);
+    const size_t limit = dueAgo.size() + room;
+    auto space = [&] { return dueAgo.size() < limit ? limit - dueAgo.size() : 0; };
     float left = dt;
     while (left > 0) {
         const bool ends = cycle - time_ <= left;
@@ -55,14 +57,16 @@ bool EmissionClock::advance(const ParticleSettings& settings, float dt,
         const float after = left - step;  // what the frame still holds after this step
         for (const ParticleBurst& b : settings.bursts)
             if (b.time >= t0 && (b.time < t1 || (ends && b.time <= t1)))
-                dueAgo.insert(dueAgo.end(), static_cast<size_t>(std::max(b.count, 0)),
+                dueAgo.insert(dueAgo.end(), std::min(static_cast<size_t>(std::max(b.count, 0)), space()),
                               t1 - b.time + after);
         if (settings.rate > 0) {
             carry_ += settings.rate * step;
-            while (carry_ >= 1) {
-                carry_ -= 1;
-                dueAgo.push_back(carry_ / settings.rate + after);
-            }
+            // Whole particles counted, not subtracted one by one: a huge carry would not shrink.
+            const float whole = std::floor(carry_);
+            const size_t kept = static_cast<size_t>(std::min(whole, static_cast<float>(space())));
+            for (size_t k = 1; k <= kept; ++k)
+                dueAgo.push_back((carry_ - static_cast<float>(k)) / settings.rate + after);
+            carry_ -= whole;
         }
         left = after;
         time_ = t1;

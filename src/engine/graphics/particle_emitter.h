@@ -2,6 +2,7 @@
 // and a steady rate, cycle after cycle) and the shapes that say where and which way each starts.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -27,8 +28,9 @@ public:
     // Back to the start of a first cycle.
     void restart();
     // Moves `dt` seconds on; appends, for every particle due meanwhile, how long before the end
-    // of the step it was due. False once a cycle that does not loop has ended.
-    bool advance(const ParticleSettings& settings, float dt, std::vector<float>& dueAgo);
+    // of the step it was due, up to `room` of them (the system holds no more: the rest are
+    // dropped, not kept for later). False once a cycle that does not loop has ended.
+    bool advance(const ParticleSettings& settings, float dt, size_t room, std::vector<float>& dueAgo);
     // Seconds into the current cycle.
     float time() const { return time_; }
 

@@ -82,7 +82,9 @@ void ParticleSystem::Update() {
                      particles_.end());
     if (playing_) {
         due_.clear();
-        playing_ = clock_.advance(settings_, dt, due_);
+        const size_t held = particleCount();
+        const size_t room = static_cast<size_t>(std::max(settings_.maxParticles, 0));
+        playing_ = clock_.advance(settings_, dt, room > held ? room - held : 0, due_);
         for (float ago : due_) emit(ago, gravity);
     }
     if (settings_.stopAction == StopAction::Destroy && everPlayed_ && !isAlive() &&

@@ -4,14 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/load_error.h"
+#include "engine/io/json_file.h"
 
 namespace eng {
 
 BuildList BuildList::fromFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file + ": cannot open the build list");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) throw LoadError(file + ": not valid JSON");
+    const nlohmann::json j = readJsonFile(file, "build list");
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw LoadError(file + ": expected {\"scenes\": [names...]}");
     std::vector<std::string> names;

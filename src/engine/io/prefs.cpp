@@ -1,12 +1,9 @@
-// The preference store: reading and checking the JSON file, and replacing it atomically.
+// The preference store: reading and checking the JSON file, and saving this store's changes onto
+// the newest one under the folder's lock.
 #include "engine/io/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +11,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "engine/platform/files.h"
+#include "engine/platform/services.h"
 
 namespace eng {
 namespace {
@@ -56,69 +56,80 @@ std::string parseValues(const std::string& text, Values& out) {
     return {};
 }
 
-// `what` followed by the reason the last system call gave.
-std::string systemError(const std::string& what) {
-    return what + ": " + std::strerror(errno);
+// Waits for the folder's lock this long at most: its holders keep it for one read and one write.
+constexpr double kLockWait = 0.25;
+// A save that found the lock busy tries again this soon.
+constexpr double kBusyRetryWait = 0.1;
+
+std::string folderOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
 }
 
-// Replaces the file at `path` with `text` so that it holds either the old or the new content
-// whatever happens mid-way. Returns what went wrong, or empty on success.
-std::string replaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return systemError("cannot create " + temporary);
-    std::string error;
-    std::size_t written = 0;
-    while (written < text.size() && error.empty()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n >= 0)
-            written += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            error = systemError("cannot write " + temporary);
+enum class FileState { Missing, Valid, Damaged, Unreadable };
+
+// Reads the store file at `path`; `problem` says what is wrong when it is not Valid.
+FileState readStore(const std::string& path, Values& out, std::string& problem) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) return FileState::Missing;
+    if (ec || !fs::is_regular_file(status)) {
+        problem = "is not a readable file";
+        return FileState::Unreadable;
     }
-    // Without the sync a power loss after the rename could leave an empty file in its place.
-    if (error.empty() && ::fsync(fd) != 0) error = systemError("cannot sync " + temporary);
-    if (::close(fd) != 0 && error.empty()) error = systemError("cannot close " + temporary);
-    if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
-        error = systemError("cannot rename " + temporary + " over it");
-    if (!error.empty()) ::unlink(temporary.c_str());
-    return error;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+        problem = "cannot be read";
+        return FileState::Unreadable;
+    }
+    problem = parseValues(text, out);
+    return problem.empty() ? FileState::Valid : FileState::Damaged;
+}
+
+// Moves a damaged file aside to the first free name of path.damaged, path.damaged.2, ... so that
+// no damaged copy replaces an earlier one; says where it went.
+std::string moveAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string aside = path + ".damaged";
+    for (int n = 2; fs::exists(aside, ec) || ec; ++n) aside = path + ".damaged." + std::to_string(n);
+    fs::rename(path, aside, ec);
+    platform::persistWrites();  // or a browser would find the damaged file again next time
+    return ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside;
+}
+
+void reportDamaged(const std::string& path, const std::string& problem) {
+    std::cerr << "prefs: " << path << " is damaged: " << problem << "; " << moveAside(path)
+              << ", starting with no preferences\n";
 }
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path) : path_(std::move(path)) {
+PrefStore::PrefStore(std::string path, Clock clock)
+    : path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)) {
     if (!path_.empty()) load();
 }
 
 void PrefStore::load() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path_, ec);
-    if (status.type() == fs::file_type::not_found) return;  // first run
-    if (ec || !fs::is_regular_file(status)) {
-        std::cerr << "prefs: " << path_
-                  << " is not a readable file; starting with no preferences\n";
-        return;
-    }
-    std::ifstream in(path_, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        std::cerr << "prefs: " << path_ << " cannot be read; starting with no preferences\n";
-        return;
-    }
+    // Held while a damaged file is moved aside: another instance may be replacing it right now.
+    const platform::FolderLock lock(folderOf(path_), 4 * kLockWait);
     Values parsed;
-    const std::string problem = parseValues(text, parsed);
-    if (problem.empty()) {
-        values_ = std::move(parsed);
-        return;
+    std::string problem;
+    switch (readStore(path_, parsed, problem)) {
+        case FileState::Missing:  // the first run
+            return;
+        case FileState::Valid:
+            values_ = std::move(parsed);
+            return;
+        case FileState::Unreadable:
+            std::cerr << "prefs: " << path_ << " " << problem << "; starting with no preferences\n";
+            return;
+        case FileState::Damaged:
+            reportDamaged(path_, problem);
+            return;
     }
-    // Kept aside rather than deleted, so a broken file can still be looked at.
-    const std::string aside = path_ + ".damaged";
-    fs::rename(path_, aside, ec);
-    std::cerr << "prefs: " << path_ << " is damaged: " << problem << "; "
-              << (ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside)
-              << ", starting with no preferences\n";
 }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
@@ -136,37 +147,86 @@ void PrefStore::setInt(const std::string& key, int value) {
         if (slot->second == value) return;
         slot->second = value;
     }
-    dirty_ = true;
+    changed_[key] = value;
     if (onChange) onChange(key, value);
 }
 
 void PrefStore::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    dirty_ = true;
+    changed_.clear();
+    cleared_ = true;
 }
 
 bool PrefStore::flush() {
-    if (!dirty_) return false;
+    if (dirty() && !path_.empty() && clock_() < retryAt_) return false;
+    return flushNow();
+}
+
+bool PrefStore::flushNow() {
+    if (!dirty()) return false;
     if (path_.empty()) {
-        dirty_ = false;
+        changed_.clear();
+        cleared_ = false;
         return false;
     }
+    return save();
+}
+
+bool PrefStore::save() {
+    const platform::FolderLock lock(folderOf(path_), kLockWait);
+    if (!lock.held()) {
+        if (lock.error() == "busy") {
+            retryAt_ = clock_() + kBusyRetryWait;  // another instance is saving: not a failure
+            return false;
+        }
+        saveFailed(lock.error());
+        return false;
+    }
+    // The newest store on disk, with this store's changes on top. Without a readable file, what
+    // this store knows is the best there is.
+    Values merged;
+    std::string problem;
+    switch (readStore(path_, merged, problem)) {
+        case FileState::Valid:
+            break;
+        case FileState::Damaged:
+            reportDamaged(path_, problem);
+            merged = values_;
+            break;
+        case FileState::Missing:
+        case FileState::Unreadable:
+            merged = values_;
+            break;
+    }
+    if (cleared_) merged.clear();
+    for (const auto& [key, value] : changed_) merged[key] = value;
     // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
     const std::string text =
-        nlohmann::json(values_).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+        nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
         "\n";
-    const std::string error = replaceFile(path_, text);
+    const std::string error = platform::replaceFileDurably(path_, text);
     if (!error.empty()) {
-        if (!writeFailureReported_)
-            std::cerr << "prefs: cannot save " << path_ << " (" << error
-                      << "); keeping the values and trying again at the next save\n";
-        writeFailureReported_ = true;
+        saveFailed(error);
         return false;
     }
-    dirty_ = false;
+    platform::persistWrites();
+    values_ = std::move(merged);
+    changed_.clear();
+    cleared_ = false;
     writeFailureReported_ = false;
+    retryWait_ = 0;
+    retryAt_ = 0;
     return true;
+}
+
+void PrefStore::saveFailed(const std::string& error) {
+    retryWait_ = retryWait_ == 0 ? kFirstRetryWait : std::min(2 * retryWait_, kMaxRetryWait);
+    retryAt_ = clock_() + retryWait_;
+    if (!writeFailureReported_)
+        std::cerr << "prefs: cannot save " << path_ << " (" << error
+                  << "); keeping the values and trying again later\n";
+    writeFailureReported_ = true;
 }
 
 }  // namespace eng

@@ -26,13 +26,18 @@ std::string Resources::locate(const std::string& path, const std::string& extens
 }
 
 std::string defaultAssetFolder() {
-    const std::string program = platform::programFolder();
-    if (!program.empty()) {
-        std::filesystem::path beside = std::filesystem::path(program) / "assets";
+    // Found from the program's own place, never from where it was built, so that an unpacked
+    // package runs wherever it lies: beside the program in a build tree (and in the browser,
+    // whose packed files sit under /assets), in ../share/<game>/ when installed.
+    const std::filesystem::path program = platform::programFolder();
+    const std::filesystem::path beside = program / "assets";
+    for (const std::filesystem::path& folder : {beside, program / ".." / "share" / GAME_DATA_NAME}) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(beside / "build.json", ec)) return beside.string();
+        if (std::filesystem::is_regular_file(folder / "build.json", ec))
+            return folder.lexically_normal().string();
     }
-    return GAME_SOURCE_ASSETS;
+    // Neither: the build list's message names the first place looked at.
+    return beside.string();
 }
 
 }  // namespace eng

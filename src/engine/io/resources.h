@@ -50,7 +50,8 @@ private:
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
 };
 
-// The game's own asset folder: the one beside the program if there is one, else the source tree's.
+// The game's own asset folder, found from the program's place: "assets" beside it (a build tree,
+// the browser) or "../share/<game>" (installed).
 std::string defaultAssetFolder();
 
 }  // namespace eng

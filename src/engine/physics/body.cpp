@@ -11,6 +11,11 @@ constexpr float kBareInertiaPerMass = 0.5f;
 
 }  // namespace
 
+bool Pose::usable() const {
+    return std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest && std::isfinite(q.c) &&
+           std::isfinite(q.s);
+}
+
 Pose Pose::of(const Affine2& world) {
     Pose pose;
     pose.p.Set(world.tx, world.ty);

@@ -24,6 +24,8 @@ struct Pose {
 
     // The rigid part of an object's world map (its scale stays in the shapes).
     static Pose of(const Affine2& world);
+    // Whether Box2D may be handed it: finite, and within kFarthest of the origin.
+    bool usable() const;
     bool operator==(const Pose& o) const {
         return p.x == o.p.x && p.y == o.p.y && q.c == o.q.c && q.s == o.q.s;
     }

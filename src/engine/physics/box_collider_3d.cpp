@@ -11,11 +11,11 @@ void registerPhysics3dTypes(TypeRegistry& registry) {
                  [](BoxCollider3D& box, const Json& j, LoadContext& ctx) {
                      // A depth left out would quietly make the box flat.
                      if (!j.is_array() || j.size() != 3)
-                         ctx.fail("expected [x, y, z], got " + j.dump());
+                         ctx.fail("expected [x, y, z], got " + brief(j));
                      Vec3 size;
                      FieldCodec<Vec3>::read(j, size, ctx);
                      if (!(size.x >= 0 && size.y >= 0 && size.z >= 0))
-                         ctx.fail("expected edge lengths of 0 or more, got " + j.dump());
+                         ctx.fail("expected edge lengths of 0 or more, got " + brief(j));
                      box.size = size;
                  })
         .field("center", &BoxCollider3D::center)

@@ -38,11 +38,13 @@ bool ShapeDesc::sameAs(const ShapeDesc& other) const {
 }
 
 bool ShapeDesc::buildable() const {
+    for (const b2Vec2& p : points)
+        if (!(std::fabs(p.x) <= kFarthest && std::fabs(p.y) <= kFarthest)) return false;
     switch (kind) {
         case Kind::None:
             return false;
         case Kind::Circle:
-            return points.size() == 1 && radius > 0 && std::isfinite(radius);
+            return points.size() == 1 && radius > 0 && radius <= kFarthest;
         case Kind::Polygon: {
             if (points.size() < 3 || points.size() > b2_maxPolygonVertices) return false;
             for (size_t i = 0; i < points.size(); ++i)

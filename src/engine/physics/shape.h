@@ -12,6 +12,10 @@
 
 namespace eng {
 
+// Farther from the origin than this, nothing takes part in the world: Box2D's checks stop the
+// program on a non-finite place, and far out its floats are too coarse to mean anything.
+constexpr float kFarthest = 1e7f;
+
 struct ShapeDesc {
     enum class Kind { None, Circle, Polygon, Chain };
     Kind kind = Kind::None;

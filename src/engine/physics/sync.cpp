@@ -63,12 +63,15 @@ Rigidbody* PhysicsSystem::rigidbodyOn(const GameObject& object) {
     return nullptr;
 }
 
-void PhysicsSystem::follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale,
+void PhysicsSystem::follow(BodyLink& link, const Pose& wanted, b2BodyType type, float gravityScale,
                            bool inBox2D) {
+    // A transform gone non-finite or far beyond the world (scaled to nothing and turned, moved by
+    // a runaway script): the body stays where it was. Its shapes, as far out, are not built.
+    const Pose pose = wanted.usable() ? wanted : (link.made ? link.seen : Pose{});
     if (!link.made) {
         // Its first sweep starts where the object joined the world: a bullet made at the gun
         // and moved by its first FixedUpdate still meets what lies between.
-        const Pose start = link.hasSpawn ? link.spawn : pose;
+        const Pose start = link.hasSpawn && link.spawn.usable() ? link.spawn : pose;
         link.hasSpawn = false;
         const float startAngle = start.q.GetAngle();
         const float angle = startAngle + shortTurn(startAngle, pose);
@@ -251,6 +254,7 @@ void PhysicsSystem::syncJoints() {
         if (!body) continue;
         if (!h->joint_) {
             const Vec2 at = h->rigidbody_->link_.world.apply(h->anchor);
+            if (!(std::fabs(at.x) <= kFarthest && std::fabs(at.y) <= kFarthest)) continue;  // as bodies
             b2RevoluteJointDef def;
             def.Initialize(ground_, body, b2Vec2(at.x, at.y));
             h->joint_ = static_cast<b2RevoluteJoint*>(world_.CreateJoint(&def));

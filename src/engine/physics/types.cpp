@@ -22,7 +22,7 @@ void colliderFields(TypeBuilder<C>& type) {
 float readAtLeastZero(const Json& j, LoadContext& ctx, const char* what) {
     float value = 0;
     FieldCodec<float>::read(j, value, ctx);
-    if (!(value >= 0)) ctx.fail(std::string("expected ") + what + " of 0 or more, got " + j.dump());
+    if (!(value >= 0)) ctx.fail(std::string("expected ") + what + " of 0 or more, got " + brief(j));
     return value;
 }
 
@@ -30,14 +30,14 @@ void readSize(BoxCollider& box, const Json& j, LoadContext& ctx) {
     Vec2 size;
     FieldCodec<Vec2>::read(j, size, ctx);
     if (!(size.x >= 0 && size.y >= 0))
-        ctx.fail("expected a width and height of 0 or more, got " + j.dump());
+        ctx.fail("expected a width and height of 0 or more, got " + brief(j));
     box.size = size;
 }
 
 void readPoints(EdgeCollider& edge, const Json& j, LoadContext& ctx) {
     std::vector<Vec2> points;
     FieldCodec<std::vector<Vec2>>::read(j, points, ctx);
-    if (points.size() < 2) ctx.fail("an edge needs at least 2 points, got " + j.dump());
+    if (points.size() < 2) ctx.fail("an edge needs at least 2 points, got " + brief(j));
     for (size_t i = 0; i + 1 < points.size(); ++i)
         if ((points[i + 1] - points[i]).length() <= b2_linearSlop)
             ctx.fail("points " + std::to_string(i) + " and " + std::to_string(i + 1) +

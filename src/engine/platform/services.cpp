@@ -6,6 +6,10 @@
 #include <cctype>
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng::platform {
 namespace {
 std::string& languageOverride() {
@@ -15,6 +19,18 @@ std::string& languageOverride() {
 std::function<void(const std::string&)>& openHandler() {
     static std::function<void(const std::string&)> handler;
     return handler;
+}
+// The store's own app opens "market://" addresses on a phone; a browser has no such app, so
+// there the store's web page opens instead.
+std::string addressToOpen(const std::string& address) {
+#ifndef __EMSCRIPTEN__
+    return address;
+#else
+    const std::string store = "market://details?id=";
+    if (address.rfind(store, 0) == 0)
+        return "https://play.google.com/store/apps/details?id=" + address.substr(store.size());
+    return address;
+#endif
 }
 std::string lowerLanguagePart(const char* locale) {
     std::string code;
@@ -63,7 +79,7 @@ bool openAddress(const std::string& address) {
 }
 
 bool openWithSystem(const std::string& address) {
-    if (SDL_OpenURL(address.c_str()) == 0) return true;
+    if (SDL_OpenURL(addressToOpen(address).c_str()) == 0) return true;
     std::fprintf(stderr, "game: cannot open %s: %s\n", address.c_str(), SDL_GetError());
     return false;
 }
@@ -72,9 +88,26 @@ void setOpenAddressHandler(std::function<void(const std::string&)> handler) {
     openHandler() = std::move(handler);
 }
 
+void persistWrites() {
+#ifdef __EMSCRIPTEN__
+    // The page's storage script (dist/web/storage.js) owns the copy and queues overlapping ones.
+    EM_ASM({
+        if (Module.persistFiles) Module.persistFiles();
+    });
+#endif
+}
+
 double nowSeconds() {
     static const Uint64 frequency = SDL_GetPerformanceFrequency();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+bool programCanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
 }
 
 }  // namespace eng::platform

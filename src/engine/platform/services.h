@@ -28,9 +28,18 @@ std::string programFolder();
 bool openAddress(const std::string& address);
 void setOpenAddressHandler(std::function<void(const std::string&)> handler);
 // Hands an address to the system's opener (on the desktop, xdg-open or its like, started
-// without a shell, so the address is one argument whatever it holds). Returns whether the
-// system accepted it.
+// without a shell, so the address is one argument whatever it holds). In the browser a
+// store page ("market://...") opens as the store's web page. Returns whether the system accepted it.
 bool openWithSystem(const std::string& address);
+
+// Makes the files written so far outlast the program. Nothing to do where a written file is on
+// disk already; in the browser the in-memory file system is copied to the page's storage
+// (IndexedDB), one copy at a time, so a reload or a closed tab keeps them.
+void persistWrites();
+
+// Whether the program may end itself when the player asks (a desktop window or a phone's app);
+// a page in the browser stays until its tab is closed.
+bool programCanQuit();
 
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();

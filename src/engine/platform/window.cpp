@@ -5,6 +5,23 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's back navigation (the phone's back gesture, the browser's back button) arrives as
+// the phone's back key would (dist/web/index.html calls it).
+extern "C" EMSCRIPTEN_KEEPALIVE void gameBackPressed() {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_AC_BACK;
+    event.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+#endif
 
 namespace eng {
 namespace {
@@ -47,6 +64,13 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                requests.focusLost = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.focusLost = true;
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -103,6 +127,8 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
             if (event.key.keysym.sym == SDLK_SPACE) requests.keys.push_back(Key::Space);
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 requests.keys.push_back(Key::Escape);
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                requests.keys.push_back(Key::Enter);
             return;
         default:
             return;
@@ -112,8 +138,13 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
 // --- the window ------------------------------------------------------------------------------
 
 std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
-    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+    // Portrait first, but a turned phone or tablet turns the game too: the level and the pages
+    // fit every shape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // A finger is a finger: no emulated mouse click beside it (the translator ignores one that
+    // comes anyway).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -182,6 +213,13 @@ void Window::pollEvents(PointerInput& pointers, WindowRequests& requests) {
     }
 }
 
-void Window::present() { SDL_RenderPresent(renderer_); }
+void Window::present() {
+    SDL_RenderPresent(renderer_);
+#ifdef __EMSCRIPTEN__
+    // The page's timeline gets the moment of the first frame (read by the browser test).
+    if (!presented_) EM_ASM({ performance.mark("game-first-frame"); });
+#endif
+    presented_ = true;
+}
 
 }  // namespace eng

@@ -34,9 +34,14 @@ void RenderSystem::draw() {
     }
     interface_.queue(queue_);
     queue_.flush();
+    notice_.draw(renderer_, texts_, engine_.screenWidth(), engine_.screenHeight(), engine_.unscaledDeltaTime());
     texts_.endFrame();
     lastDrawCalls_ = queue_.drawCalls() - callsBefore;
     ++framesDrawn_;
+}
+
+void RenderSystem::showNotice(const std::string& text, const std::string& font, double seconds) {
+    notice_.show(text, engine_.resources().locate(font, ".ttf"), seconds);
 }
 
 }  // namespace eng

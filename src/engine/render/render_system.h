@@ -4,12 +4,14 @@
 // (SDL_RenderPresent) is up to whoever owns the renderer.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/system.h"
 #include "engine/graphics/draw_geometry.h"
 #include "engine/render/geometry.h"
 #include "engine/render/interface.h"
+#include "engine/render/notice.h"
 #include "engine/render/text.h"
 #include "engine/render/textures.h"
 
@@ -29,6 +31,11 @@ public:
 
     // The renderer it draws into.
     SDL_Renderer* renderer() const { return renderer_; }
+    // Shows `text` over every frame for `seconds` of real time, in the font at the resource path
+    // `font` ("Fonts/Comfortaa-Bold").
+    void showNotice(const std::string& text, const std::string& font, double seconds);
+    // Whether a notice is up.
+    bool showingNotice() const { return notice_.showing(); }
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
     // Frames drawn so far.
@@ -42,6 +49,7 @@ private:
     GeometryQueue queue_;
     InterfaceDrawer interface_;
     std::vector<DrawBatch> batches_;
+    Notice notice_;
     int lastDrawCalls_ = 0;
     int framesDrawn_ = 0;
 };

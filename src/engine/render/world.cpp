@@ -1,4 +1,4 @@
-// Finding the main camera and collecting, sorting and queueing the world's geometry.
+// Collecting, sorting and queueing the world's geometry.
 #include "engine/render/world.h"
 
 #include <algorithm>
@@ -20,13 +20,6 @@ void collectFrom(const GameObject& object, std::vector<DrawBatch>& out) {
     for (auto& child : object.children()) collectFrom(*child, out);
 }
 }  // namespace
-
-Camera* mainCamera(const Engine& engine) {
-    GameObject* object = engine.find(kMainCameraName);
-    if (!object) return nullptr;
-    Camera* camera = object->getComponent<Camera>();
-    return camera && camera->enabled() ? camera : nullptr;
-}
 
 Affine2 worldToPixels(const Camera& camera, Vec2 screen) {
     const float pixelsPerUnit = screen.y / (2 * camera.orthographicSize);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/draw_geometry.h"
 
 namespace eng {
@@ -15,11 +16,6 @@ class GameObject;
 class GeometryQueue;
 class TextureCache;
 
-// The name of the object whose Camera draws the world.
-inline constexpr const char* kMainCameraName = "Main Camera";
-
-// The enabled Camera of the active object named "Main Camera"; nullptr when there is none.
-Camera* mainCamera(const Engine& engine);
 // World units to the pixels of a screen of `screen` size, as `camera` sees them (the same map
 // as Camera::worldToScreen).
 Affine2 worldToPixels(const Camera& camera, Vec2 screen);

@@ -21,6 +21,12 @@ ScriptedTaps::ScriptedTaps(Engine& engine, std::vector<ScriptedTap> taps)
                      [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
 }
 
+void ScriptedTaps::add(const ScriptedTap& tap) {
+    const auto at = std::upper_bound(taps_.begin() + static_cast<std::ptrdiff_t>(next_), taps_.end(), tap,
+                                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
+    taps_.insert(at, tap);
+}
+
 void ScriptedTaps::readInput() {
     PointerInput& input = pointerInput(engine_);
     for (const Lift& lift : lifts_) input.up(lift.position, lift.pointerId);
@@ -29,6 +35,9 @@ void ScriptedTaps::readInput() {
         const ScriptedTap& tap = taps_[next_++];
         const std::optional<Vec2> point = pointOf(tap);
         if (!point) continue;
+        // Where a press went, in pixels, so a reader of the trace can tap the same spot.
+        if (!tap.object.empty())
+            engine_.trace().emit("press", {{"object", tap.object}, {"at", {point->x, point->y}}});
         const int id = freePointerId();
         input.down(*point, id);
         lifts_.push_back({*point, id});

@@ -28,6 +28,9 @@ class ScriptedTaps : public System {
 public:
     // Keeps the taps in time order (taps of the same time in the order given).
     ScriptedTaps(Engine& engine, std::vector<ScriptedTap> taps);
+    // Adds a tap while the run goes on (a bot deciding as it plays); one whose time has passed
+    // goes down in the next frame.
+    void add(const ScriptedTap& tap);
     // Queues the ups of last frame's taps, then the downs of the taps now due.
     void readInput() override;
     // Every tap has gone down and come up (or was skipped).

@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_binding.h"
+#include "engine/ui/key_input.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/pointer_events.h"
@@ -15,12 +17,33 @@
 namespace eng {
 namespace {
 
+// Far above any label of the game; a larger text or letter would make one drawn string the size
+// of many screens.
+constexpr size_t kLongestText = 10000;
+constexpr int kLargestFontSize = 500;
+
 TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     const std::string name = readFieldValue<std::string>(j, ctx);
     if (name == "left") return TextAlignment::Left;
     if (name == "center") return TextAlignment::Center;
     if (name != "right") ctx.fail("expected \"left\", \"center\" or \"right\", got '" + name + "'");
     return TextAlignment::Right;
+}
+
+Key readKey(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
+    const auto key = keyNamed(name);
+    if (!key) ctx.fail("expected \"Space\", \"Escape\" or \"Enter\", got '" + name + "'");
+    return key.value_or(Key::Enter);
+}
+
+ScreenMatch readScreenMatch(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
+    if (name == "expand") return ScreenMatch::Expand;
+    if (name == "shrink") return ScreenMatch::Shrink;
+    if (name != "matchWidthOrHeight")
+        ctx.fail("expected \"matchWidthOrHeight\", \"expand\" or \"shrink\", got '" + name + "'");
+    return ScreenMatch::MatchWidthOrHeight;
 }
 
 // Whether `object` lies below `ancestor` in the tree (or is it, when `orSelf`).
@@ -60,14 +83,16 @@ void registerUiTypes(TypeRegistry& r) {
         .fieldFn("referenceResolution", "[w, h]",
                  [](Canvas& c, const Json& j, LoadContext& ctx) {
                      const Vec2 size = readFieldValue<Vec2>(j, ctx);
-                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + j.dump());
+                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + brief(j));
                      c.referenceResolution = size;
                  })
         .fieldFn("match", "number", [](Canvas& c, const Json& j, LoadContext& ctx) {
             const float match = readFieldValue<float>(j, ctx);
-            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + j.dump());
+            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + brief(j));
             c.match = match;
-        });
+        })
+        .fieldFn("screenMatchMode", "\"matchWidthOrHeight\", \"expand\" or \"shrink\"",
+                 [](Canvas& c, const Json& j, LoadContext& ctx) { c.screenMatch = readScreenMatch(j, ctx); });
     r.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .fieldFn("color", FieldCodec<Color>::name(),
@@ -75,13 +100,21 @@ void registerUiTypes(TypeRegistry& r) {
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Text>("Text")
         .fieldFn("text", "string",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.text_ = readFieldValue<std::string>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) {
+                     std::string text = readFieldValue<std::string>(j, ctx);
+                     if (text.size() > kLongestText)
+                         ctx.fail("a text of at most " + std::to_string(kLongestText) + " bytes, got " +
+                                  std::to_string(text.size()));
+                     t.text_ = std::move(text);
+                 })
         .fieldFn("font", "string",
                  [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readFieldValue<std::string>(j, ctx); })
         .fieldFn("fontSize", "integer",
                  [](Text& t, const Json& j, LoadContext& ctx) {
                      const int size = readFieldValue<int>(j, ctx);
-                     if (size <= 0) ctx.fail("expected a font size above 0, got " + j.dump());
+                     if (size <= 0 || size > kLargestFontSize)
+                         ctx.fail("expected a font size above 0 and at most " + std::to_string(kLargestFontSize) +
+                                  ", got " + brief(j));
                      t.fontSize_ = size;
                  })
         .fieldFn("color", "[r, g, b, a]",
@@ -104,10 +137,21 @@ void registerUiTypes(TypeRegistry& r) {
                  [](ScrollView& v, const Json& j, LoadContext& ctx) {
                      const float position = readFieldValue<float>(j, ctx);
                      if (!(position >= 0 && position <= 1))
-                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + j.dump());
+                         ctx.fail("expected a number from 0 (bottom) to 1 (top), got " + brief(j));
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
+    r.add<KeyBinding>("KeyBinding")
+        .fieldFn("key", "\"Space\", \"Escape\" or \"Enter\"",
+                 [](KeyBinding& k, const Json& j, LoadContext& ctx) { k.key = readKey(j, ctx); })
+        .fieldFn("ignoreFor", "seconds",
+                 [](KeyBinding& k, const Json& j, LoadContext& ctx) {
+                     const float seconds = readFieldValue<float>(j, ctx);
+                     if (!(seconds >= 0 && seconds <= 60)) ctx.fail("expected 0 to 60 seconds, got " + j.dump());
+                     k.ignoreFor = seconds;
+                 })
+        .field("onPress", &KeyBinding::onPress);
+    r.add<AppQuit>("AppQuit").action("Quit", &AppQuit::Quit);
     r.add<Outline>("Outline")
         .fieldFn("effectColor", "[r, g, b, a]",
                  [](Outline& o, const Json& j, LoadContext& ctx) {

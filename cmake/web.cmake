@@ -1,0 +1,47 @@
+# The browser build, configured by scripts/web under emcmake. The program becomes game.js,
+# game.wasm and game.data (the assets, packed with their JSON minified); the page around it
+# (dist/web: the page, its storage script, the manifest, the service worker; the icons) is laid
+# out beside them in WEB_PAGE_DIR.
+set(WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Folder the browser page is written to")
+find_program(PYTHON3 python3 REQUIRED)
+
+# The loader throws (eng::LoadError); Emscripten leaves exceptions off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# web_page(TARGET): TARGET is the game program; makes it the page's script and lays out the page.
+function(web_page target)
+  set(web ${CMAKE_SOURCE_DIR}/dist/web)
+  set(staged ${CMAKE_BINARY_DIR}/page_assets)
+  set(stamp ${CMAKE_BINARY_DIR}/page_assets.stamp)
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/pack_web_assets.py ${CMAKE_SOURCE_DIR}/assets ${staged}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/tools/pack_web_assets.py
+    COMMENT "Staging the assets for the page")
+  add_custom_target(page_assets DEPENDS ${stamp})
+  add_dependencies(${target} page_assets)
+
+  set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_PAGE_DIR}
+                        LINK_DEPENDS "${stamp};${web}/storage.js")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    # SDL's audio, built outside Emscripten's own ports, calls these library functions.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json
+    -sEXPORTED_RUNTIME_METHODS=FS
+    -lidbfs.js
+    --pre-js ${web}/storage.js
+    --preload-file ${staged}@/assets)
+
+  set(page_files index.html manifest.webmanifest service-worker.js)
+  list(TRANSFORM page_files PREPEND ${web}/)
+  file(GLOB icons ${CMAKE_SOURCE_DIR}/dist/icons/*.png)
+  add_custom_command(OUTPUT ${WEB_PAGE_DIR}/service-worker.js
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DPAGE=${WEB_PAGE_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    DEPENDS ${target} ${page_files} ${icons} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
+    COMMENT "Laying out the page in ${WEB_PAGE_DIR}")
+  add_custom_target(page ALL DEPENDS ${WEB_PAGE_DIR}/service-worker.js)
+endfunction()

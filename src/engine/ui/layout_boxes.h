@@ -1,0 +1,20 @@
+// Where the interface lays out its pictures and labels, in screen pixels. The level's camera keeps
+// its play field clear of these boxes.
+#pragma once
+
+#include <vector>
+
+#include "engine/ui/layout.h"
+
+namespace eng {
+
+class Engine;
+
+// The boxes, in screen pixels (top left corner and size), of every active interface object with
+// an enabled Image or Text, as the layout places them: before the object's own scale and turn,
+// so an entry animation's pop or a fade does not change them (a label counts before its string
+// is written). Boxes that cover the whole screen (backdrops, dimmers, catch-all touch areas) are
+// left out.
+std::vector<Rect> layoutScreenBoxes(const Engine& engine);
+
+}  // namespace eng

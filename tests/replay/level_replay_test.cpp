@@ -1,0 +1,60 @@
+// Every level's proof: the winning plan stored in its description is played from the start
+// through the game's own path (the session of `game --headless --level N`, taps on the play area
+// as a finger gives them). It must win with every tap firing, lose nothing afterwards, and leave
+// each tap a window of at least 0.1 s in which the whole plan still wins. A level edited after
+// its plan was proven fails here too.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level_store.h"
+#include "level_game.h"
+#include "plan_check.h"
+
+namespace {
+
+constexpr int kFairFrames = 6;       // 0.1 s
+constexpr int kAfterWinFrames = 180;  // longer than a bullet lives: nothing in flight may lose it
+
+bot::LevelFolders sourceFolders() {
+    bot::LevelFolders f;
+    f.descriptions = std::string(SOURCE_ROOT) + "/tools/levels";
+    f.assets = std::string(SOURCE_ROOT) + "/assets";
+    f.scenes = f.assets + "/Scenes";
+    return f;
+}
+
+std::vector<int> levelNumbers() { return bot::LevelStore(sourceFolders()).numbers(); }
+
+class LevelReplay : public testing::TestWithParam<int> {};
+
+TEST_P(LevelReplay, StoredPlanWinsWithRoomForEveryTap) {
+    const bot::LevelStore files(sourceFolders());
+    const bot::LevelFile level = files.read(GetParam());
+    const auto& plan = level.description.plan;
+    ASSERT_TRUE(plan.has_value()) << level.path << " holds no plan";
+    ASSERT_EQ(plan->proof, level.description.fingerprint)
+        << level.path << " changed since its plan was proven; run level_bot --level " << GetParam() << " --write";
+    std::vector<int> taps;
+    for (double t : plan->taps) taps.push_back(bot::tapFrame(t));
+
+    bot::LevelSource source;
+    source.level = GetParam();
+    source.assetFolders = files.gameAssets();
+    bot::LevelGame game(source);
+    const bot::PlanResult played = bot::playPlan(game, taps, kAfterWinFrames);
+    ASSERT_TRUE(played.won) << played.failure;
+    EXPECT_EQ(played.fired, static_cast<int>(taps.size())) << "every tap fired a shot";
+    EXPECT_GT(played.winFrame, taps.back()) << "won by the last shot";
+
+    const std::vector<bot::TapWindow> windows = bot::measureWindows(game, taps, kFairFrames);
+    for (size_t i = 0; i < windows.size(); ++i)
+        EXPECT_GE(windows[i].frames(), kFairFrames) << "tap " << i + 1 << " at " << plan->taps[i] << " s wins only within "
+                                                    << windows[i].seconds() << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(levelNumbers()),
+                         [](const testing::TestParamInfo<int>& c) { return "Level" + std::to_string(c.param); });
+
+}  // namespace

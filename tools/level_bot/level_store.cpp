@@ -1,0 +1,50 @@
+#include "level_store.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace bot {
+
+LevelStore::LevelStore(const LevelFolders& folders)
+    : folders_(folders), context_(levels::levelContext(folders.descriptions, folders.assets)) {}
+
+std::vector<int> LevelStore::numbers() const {
+    std::vector<int> out;
+    for (const auto& entry : levels::descriptionFiles(folders_.descriptions)) out.push_back(entry.number);
+    return out;
+}
+
+LevelFile LevelStore::read(int number) const {
+    LevelFile level;
+    level.number = number;
+    level.path = (fs::path(folders_.descriptions) / ("Level" + std::to_string(number) + ".json")).string();
+    if (!fs::exists(level.path)) throw levels::DescriptionError(level.path, "no such level description");
+    level.json = levels::readJsonFile(level.path);
+    level.description = levels::readDescription(level.path, context_.reserved);
+    const fs::path scene = levels::scenePath(folders_.scenes, number);
+    if (!fs::exists(scene) || levels::fileText(scene) != levels::sceneText(level.description, number, context_))
+        throw levels::DescriptionError(scene.string(), "not made from " + level.path + " as it stands; run make_levels");
+    return level;
+}
+
+std::vector<std::string> LevelStore::gameAssets() const {
+    const fs::path parent = fs::path(folders_.scenes).parent_path();
+    return {parent.empty() ? std::string(".") : parent.string(), folders_.assets};
+}
+
+void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) const {
+    levels::Json json = level.json;
+    json.erase(levels::kPlanKey);
+    json[levels::kPlanKey] = levels::planJson(plan);
+    const std::string temporary = level.path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << levels::layout(json);
+        if (!out) throw levels::DescriptionError(temporary, "cannot write the file");
+    }
+    fs::rename(temporary, level.path);
+}
+
+}  // namespace bot

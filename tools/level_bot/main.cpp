@@ -1,0 +1,153 @@
+// The level bot: plays levels in process, headless, through the player's own code path, and
+// proves them. Without --replay it searches a winning plan per level (--write stores it in the
+// description); with --replay it plays the stored plans. Either way it measures each tap's window
+// (a person hits 0.1 s) and, with --players, the random player's share of wins. Prints a table,
+// and JSON with --json. Exit status: 0 every level good, 1 a level without a fair winning plan,
+// 2 bad input (one message: a missing level, a broken description, a stale scene).
+//
+//   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
+//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--reach S]
+//             [--verbose] [--ramp PNG] [--sheet PNG]
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "engine/base/load_error.h"
+#include "engine/platform/services.h"
+#include "level_job.h"
+#include "pictures.h"
+
+namespace {
+
+struct Args {
+    std::vector<int> levels;
+    bool all = false;
+    bool replay = false;
+    bool write = false;
+    int jobs = 1;
+    int players = 0;
+    uint64_t seed = 0;
+    std::string json;
+    bot::LevelFolders folders;
+    int budget = bot::SearchSettings{}.nodeBudget;
+    double reach = -1;
+    bool verbose = false;
+    std::string ramp, sheet;
+};
+
+int parse(int argc, char** argv, Args& a) {
+    CLI::App app{"Ring Breaker's level bot: finds, replays and rates the winning plan of each level."};
+    auto* level = app.add_option("--level", a.levels, "A level to work on (repeatable)")->check(CLI::Range(1, 999));
+    auto* all = app.add_flag("--all", a.all, "Every level that has a description");
+    level->excludes(all);
+    app.add_flag("--replay", a.replay, "Play the stored plans instead of searching");
+    auto* write = app.add_flag("--write", a.write, "Store each plan found in its level's description");
+    write->excludes("--replay");
+    app.add_option("--jobs", a.jobs, "Levels worked on at once (each in its own process)")->check(CLI::Range(1, 64));
+    app.add_option("--players", a.players, "Random plays per level for the difficulty figure (0: none)")
+        ->check(CLI::Range(0, 100000));
+    app.add_option("--seed", a.seed, "Seed of the game and of the random player");
+    app.add_option("--json", a.json, "Write the reports as JSON to this file, or - for standard output");
+    app.add_option("--in", a.folders.descriptions, "The level descriptions (default tools/levels)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--assets", a.folders.assets, "The game's asset folder: build list, level base (default assets)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--scenes", a.folders.scenes, "The generated level scenes, as make_levels --out (default assets/Scenes)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--budget", a.budget, "States a search may visit per level")->check(CLI::Range(1, 100000));
+    app.add_option("--reach", a.reach, "Seconds each side of a tap over which its window is measured "
+                                      "(default 0.5 searching, 0.1 replaying)")
+        ->check(CLI::Range(0.02, 5.0));
+    app.add_flag("--verbose", a.verbose, "Describe every state the search looks at (standard error)");
+    app.add_option("--ramp", a.ramp, "Draw the ramp (difficulty and narrowest window per level) into this PNG");
+    app.add_option("--sheet", a.sheet, "Draw every level at its start into this PNG (no search, no replay)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        app.exit(e);
+        return -1;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "level_bot: %s (see --help)\n", e.what());
+        return 2;
+    }
+    if (a.levels.empty() && !a.all) {
+        std::fprintf(stderr, "level_bot: name the levels with --level N or take them all with --all (see --help)\n");
+        return 2;
+    }
+    return 0;
+}
+
+int run(const Args& a) {
+    const double start = eng::platform::nowSeconds();
+    const bot::LevelStore files(a.folders);
+    const std::vector<int> numbers = a.all ? files.numbers() : a.levels;
+    if (numbers.empty()) throw levels::DescriptionError(a.folders.descriptions, "no level descriptions (LevelN.json)");
+    // Every description is read and checked before any work starts: bad input stops at once.
+    std::vector<bot::LevelFile> levelFiles;
+    for (int n : numbers) levelFiles.push_back(files.read(n));
+    const std::string font = a.folders.assets + "/Fonts/Comfortaa-Bold.ttf";
+    if (!a.sheet.empty()) {
+        bot::drawContactSheet(files, numbers, font, a.sheet, a.jobs);
+        std::printf("level_bot: %s: %zu levels drawn\n", a.sheet.c_str(), numbers.size());
+        if (a.ramp.empty() && !a.replay && !a.write && a.players == 0) return 0;
+    }
+
+    bot::BotSettings settings;
+    settings.mode = a.replay ? bot::Mode::Replay : bot::Mode::Search;
+    settings.search.nodeBudget = a.budget;
+    settings.search.verbose = a.verbose;
+    const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.5);
+    settings.reachFrames = std::max(1, static_cast<int>(reach / bot::kFrameSeconds + 0.5));
+    settings.players = a.players;
+    settings.seed = a.seed;
+    settings.write = a.write;
+    const std::vector<bot::LevelReport> reports = bot::runLevels(files, levelFiles, settings, a.jobs);
+    const double seconds = eng::platform::nowSeconds() - start;
+
+    const std::string table = bot::reportTable(reports, seconds, a.jobs);
+    (a.json == "-" ? std::cerr : std::cout) << table;
+    if (!a.json.empty()) {
+        nlohmann::json out = {{"mode", a.replay ? "replay" : "search"},
+                              {"seconds", seconds},
+                              {"jobs", a.jobs},
+                              {"levels", nlohmann::json::array()}};
+        for (const auto& r : reports) out["levels"].push_back(r.toJson());
+        if (a.json == "-") {
+            std::cout << out.dump(1) << "\n";
+        } else {
+            std::ofstream file(a.json);
+            file << out.dump(1) << "\n";
+            if (!file) throw eng::LoadError(a.json + ": cannot write the file");
+        }
+    }
+    if (!a.ramp.empty()) {
+        // First appearances over every level there is, so a subset still marks them rightly.
+        std::vector<std::pair<int, levels::Description>> all;
+        for (int n : files.numbers()) all.push_back({n, files.read(n).description});
+        bot::drawRamp(reports, bot::firstAppearances(all), font, a.ramp);
+        std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
+    }
+    for (const auto& r : reports)
+        if (!r.ok) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
+    try {
+        return run(args);
+    } catch (const levels::DescriptionError& e) {
+        std::fprintf(stderr, "level_bot: %s\n", e.what());
+    } catch (const bot::PictureError& e) {
+        std::fprintf(stderr, "level_bot: %s\n", e.what());
+    } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "level_bot: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "level_bot: %s\n", e.what());
+    }
+    return 2;
+}

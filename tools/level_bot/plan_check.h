@@ -1,0 +1,37 @@
+// A plan played from the start (whether it wins, and why not) and the fairness of each of its
+// taps: the window of frames around the tap in which it can go down, the other taps kept where
+// they are, and the plan still wins. A person hits a window of 0.1 s; a plan that needs less is
+// not fair.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "level_game.h"
+
+namespace bot {
+
+struct PlanResult {
+    bool won = false;
+    int fired = 0;       // taps that fired a shot
+    int winFrame = 0;    // the frame the win was seen in
+    std::string failure; // why it did not win, for people
+};
+
+// Plays `taps` (frames) from the start of `game` in a copy; with `afterWin` frames played on after
+// the win, in which no loss may come.
+PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin = 0);
+
+struct TapWindow {
+    int early = 0, late = 0;  // the winning frames run from tap + early to tap + late
+    bool openEarly = false;   // the run went on past what was measured (so the window is wider)
+    bool openLate = false;
+    int frames() const { return late - early + 1; }
+    double seconds() const { return frames() * kFrameSeconds; }
+};
+
+// Measures each tap's window up to `reach` frames on either side (and never past the taps before
+// and after it). A tap whose own frame does not win has an empty window (frames() 0).
+std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach);
+
+}  // namespace bot

@@ -1,0 +1,111 @@
+// The level tools' files: the build list, the names the level base template takes, the
+// descriptions of a folder, and the scene text a description makes. Shared by make_levels, which
+// writes the scenes, and level_bot, which plays them and must know they are current.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level_description.h"
+#include "level_json.h"
+#include "level_palette.h"
+#include "level_scene.h"
+
+namespace levels {
+
+// The build list's scene names by build index.
+inline std::vector<std::string> buildList(const std::string& assets) {
+    const std::string file = (std::filesystem::path(assets) / "build.json").string();
+    const Json j = readJsonFile(file);
+    const Fields top(file, j, "", {"scenes"});
+    std::vector<std::string> names;
+    const Json& scenes = top.list("scenes");
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        if (!scenes[i].is_string()) top.fail("scenes[" + std::to_string(i) + "]", "expected a scene name");
+        names.push_back(scenes[i].get<std::string>());
+    }
+    return names;
+}
+
+namespace detail {
+// Every object name in a template file, following the templates it holds.
+inline void collectNames(const Json& object, const std::string& assets, std::set<std::string>& names) {
+    if (!object.is_object()) return;
+    if (object.contains("name") && object["name"].is_string()) names.insert(object["name"].get<std::string>());
+    if (object.contains("template") && object["template"].is_string()) {
+        const Json inner = readJsonFile((std::filesystem::path(assets) / (object["template"].get<std::string>() + ".json")).string());
+        for (const Json& o : inner.value("objects", Json::array())) collectNames(o, assets, names);
+    }
+    for (const Json& child : object.value("children", Json::array())) collectNames(child, assets, names);
+}
+}  // namespace detail
+
+// The names group names must not take: the tool's own objects and every object of the level base.
+inline std::set<std::string> reservedNames(const std::string& assets) {
+    std::set<std::string> names = kToolObjectNames;
+    const Json base = readJsonFile((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
+    for (const Json& o : base.value("objects", Json::array())) detail::collectNames(o, assets, names);
+    return names;
+}
+
+struct LevelEntry {
+    int number;
+    std::filesystem::path description;
+};
+
+// The LevelN.json files of a folder, by number; a missing folder is a DescriptionError.
+inline std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
+    if (!std::filesystem::is_directory(folder)) throw DescriptionError(folder, "no such folder of level descriptions");
+    static const std::regex pattern("Level([1-9][0-9]*)\\.json");
+    std::vector<LevelEntry> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::smatch m;
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, m, pattern)) out.push_back({std::stoi(m[1]), entry.path()});
+    }
+    std::sort(out.begin(), out.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
+    return out;
+}
+
+inline std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the level tool needs besides a description: the build list, the reserved names, the look.
+struct LevelContext {
+    std::string assets;
+    std::vector<std::string> build;
+    std::set<std::string> reserved;
+    Palette palette;
+    std::string buildFile;
+};
+
+inline LevelContext levelContext(const std::string& descriptions, const std::string& assets) {
+    return {assets, buildList(assets), reservedNames(assets),
+            readPalette((std::filesystem::path(descriptions) / "palette.json").string(), assets),
+            (std::filesystem::path(assets) / "build.json").string()};
+}
+
+// The scene text a read description makes for level `number`.
+inline std::string sceneText(const Description& d, int number, const LevelContext& c) {
+    const std::string name = "Level" + std::to_string(number);
+    const auto at = std::find(c.build.begin(), c.build.end(), name);
+    if (at == c.build.end()) throw DescriptionError(d.file, "the build list " + c.buildFile + " has no scene '" + name + "'");
+    return layout(sceneOf(d, c.palette, name, static_cast<int>(at - c.build.begin())));
+}
+
+// Where the scene of level `number` is written.
+inline std::filesystem::path scenePath(const std::string& scenes, int number) {
+    return std::filesystem::path(scenes) / ("Level" + std::to_string(number) + ".json");
+}
+
+}  // namespace levels

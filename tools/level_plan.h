@@ -1,0 +1,80 @@
+// The winning plan a level description carries ("plan": the tap times the level bot found and
+// the fingerprint of the level they were proven on). The fingerprint covers everything in the
+// description but the plan, so a level edited after its plan was found no longer matches it and
+// the tool's check names it, as it names a stale scene.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "level_json.h"
+
+namespace levels {
+
+inline constexpr const char* kPlanKey = "plan";
+// A tap of a plan must come after the level's 0.6 s start-up; no level lasts an hour.
+inline constexpr double kFirstTapTime = 0.6;
+inline constexpr double kLastTapTime = 3600;
+
+struct Plan {
+    std::vector<double> taps;  // real seconds from the level's start, increasing
+    std::string proof;         // the fingerprint of the level the taps were proven on
+};
+
+// FNV-1a, 64 bits, as 16 hex digits: short, stable across platforms, no dependency.
+inline std::string fingerprintOf(const std::string& text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char out[17];
+    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
+    return out;
+}
+
+// The fingerprint of a description: its keys in sorted order without the plan, so neither
+// layout nor key order nor the plan itself changes it.
+inline std::string levelFingerprint(const Json& description) {
+    nlohmann::json canonical = nlohmann::json::parse(description.dump());
+    if (canonical.is_object()) canonical.erase(kPlanKey);
+    return fingerprintOf(canonical.dump());
+}
+
+// Reads the description's plan, when it has one; `shots` bounds the number of taps.
+inline std::optional<Plan> readPlan(const Fields& top, int shots) {
+    if (!top.has(kPlanKey)) return std::nullopt;
+    const Fields f(top.file(), top.raw(kPlanKey), kPlanKey, {"taps", "proof"});
+    Plan plan;
+    const Json& taps = f.list("taps");
+    if (taps.empty() || static_cast<int>(taps.size()) > shots)
+        f.fail("taps", "expected 1 to " + std::to_string(shots) + " tap times (the level allows " +
+                           std::to_string(shots) + " shots), got " + std::to_string(taps.size()));
+    for (size_t i = 0; i < taps.size(); ++i) {
+        const std::string key = "taps[" + std::to_string(i) + "]";
+        if (!taps[i].is_number()) f.fail(key, "expected a time in seconds, got " + taps[i].dump());
+        const double t = taps[i].get<double>();
+        if (t < kFirstTapTime || t > kLastTapTime)
+            f.fail(key, "expected a time from " + shortNumber(kFirstTapTime) + " to " + shortNumber(kLastTapTime) +
+                            " s, got " + taps[i].dump());
+        if (!plan.taps.empty() && t <= plan.taps.back()) f.fail(key, "tap times must increase");
+        plan.taps.push_back(t);
+    }
+    plan.proof = f.text("proof");
+    if (plan.proof.size() != 16 || plan.proof.find_first_not_of("0123456789abcdef") != std::string::npos)
+        f.fail("proof", "expected the 16 hex digits level_bot writes, got \"" + plan.proof + "\"");
+    return plan;
+}
+
+// The plan as the description stores it.
+inline Json planJson(const Plan& plan) {
+    Json taps = Json::array();
+    for (double t : plan.taps) taps.push_back(round4(t));
+    return {{"taps", taps}, {"proof", plan.proof}};
+}
+
+}  // namespace levels
