@@ -256,7 +256,12 @@ TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {
         EXPECT_EQ(run.errors, "");
         return;
     }
-    ASSERT_EQ(run.status, 2) << run.errors;
+    if (run.status != 2) {
+        std::string events;
+        for (const json& e : traceOf(trace))
+            if (e["event"] != "text" && e["event"] != "flag" && e["event"] != "hak") events += e.dump() + "\n";
+        FAIL() << "status " << run.status << ", errors: " << run.errors << "\ntrace:\n" << events;
+    }
     const std::string first = run.errors.substr(0, run.errors.find('\n'));
     if (!window) {
         EXPECT_EQ(lineCount(run.errors), 1) << run.errors;

@@ -1,16 +1,21 @@
-// The example commands of the READMEs, run as written (in a copy of the project's levels and
-// assets, so the examples that write files change nothing here): each ends with exit status 0,
-// an example that taps a level with --report wins it, and a screenshot example writes its file.
+// The example commands of the READMEs, run as written in a copy of the project, so the examples
+// that write files change nothing here. The copy holds the descriptions of the levels the examples
+// name and of level 1 only: the examples over --all then take seconds, not the minutes 130 levels
+// take (the long "replay" check covers every level). Each example ends with exit status 0, one
+// that taps a level with --report wins it, and one that asks for a picture writes it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -45,17 +50,34 @@ std::string fileText(const std::string& file) {
     return s.str();
 }
 
-// A folder laid out like the project: the programs and test fixtures linked, the levels and the
-// assets copied.
+// The levels the commands name with --level, and level 1.
+std::set<int> namedLevels(const std::vector<std::string>& commands) {
+    std::set<int> out = {1};
+    static const std::regex level("--level ([0-9]+)");
+    for (const std::string& c : commands)
+        for (auto it = std::sregex_iterator(c.begin(), c.end(), level); it != std::sregex_iterator(); ++it)
+            out.insert(std::stoi((*it)[1]));
+    return out;
+}
+
+// A folder laid out like the project: the programs and test fixtures linked, the assets and the
+// descriptions of `levels` copied.
 class Sandbox {
 public:
-    Sandbox() {
-        fs::create_directories(fs::path(dir_.path()) / "build");
-        fs::create_directory_symlink(fs::path(GAME_BINARY).parent_path(), fs::path(dir_.path()) / "build/release");
-        fs::create_directory_symlink(repoRoot() / "tests", fs::path(dir_.path()) / "tests");
-        fs::create_directories(fs::path(dir_.path()) / "tools");
-        fs::copy(repoRoot() / "tools/levels", fs::path(dir_.path()) / "tools/levels", fs::copy_options::recursive);
-        fs::copy(repoRoot() / "assets", fs::path(dir_.path()) / "assets", fs::copy_options::recursive);
+    explicit Sandbox(const std::set<int>& levels) {
+        const fs::path root(dir_.path());
+        fs::create_directories(root / "build");
+        fs::create_directory_symlink(fs::path(GAME_BINARY).parent_path(), root / "build/release");
+        fs::create_directory_symlink(repoRoot() / "tests", root / "tests");
+        fs::create_directories(root / "tools/levels");
+        for (const auto& f : fs::directory_iterator(repoRoot() / "tools/levels")) {
+            std::smatch m;
+            const std::string name = f.path().filename().string();
+            static const std::regex description("Level([0-9]+)\\.json");
+            if (std::regex_match(name, m, description) && !levels.count(std::stoi(m[1]))) continue;
+            fs::copy(f.path(), root / "tools/levels" / name);
+        }
+        fs::copy(repoRoot() / "assets", root / "assets", fs::copy_options::recursive);
     }
     // Runs a command in the folder: its exit status, standard output in `out`.
     int run(const std::string& command, std::string& out) const {
@@ -76,7 +98,7 @@ class Readme : public testing::TestWithParam<const char*> {};
 TEST_P(Readme, ExamplesRunAsTheTextSays) {
     const std::vector<std::string> commands = exampleCommands(repoRoot() / GetParam());
     ASSERT_FALSE(commands.empty()) << GetParam() << " shows no example commands";
-    Sandbox sandbox;
+    Sandbox sandbox(namedLevels(commands));
     for (const std::string& command : commands) {
         SCOPED_TRACE(command);
         std::string out;
@@ -87,9 +109,11 @@ TEST_P(Readme, ExamplesRunAsTheTextSays) {
             EXPECT_EQ(report["flags"]["GameWin"], true) << last;
             EXPECT_EQ(report["flags"]["GameOver"], false) << last;
         }
-        const size_t shot = command.find("--screenshot ");
-        if (shot != std::string::npos) {
-            const std::string name = command.substr(shot + 13, command.find(' ', shot + 13) - shot - 13);
+        for (const char* option : {"--screenshot ", "--ramp ", "--sheet "}) {
+            const size_t at = command.find(option);
+            if (at == std::string::npos) continue;
+            const size_t from = at + std::strlen(option);
+            const std::string name = command.substr(from, command.find(' ', from) - from);
             EXPECT_TRUE(fs::exists(sandbox.file(name))) << name;
         }
     }
