@@ -332,6 +332,8 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
                                      {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j", "outerRadius", "'Edge' (rings[1])"},
         {"off-centre ring past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
                                      "balls": "vvvv", "center": [4, 1]}]})j", "outerRadius", "'Side' (rings[0])"},
+        {"area off the centre", R"j({"shots": 3, "areas": [{"name": "Cog", "radius": 1.5, "balls": "vvvv", "center": [3, 0]}]})j",
+         "areas[0].center"},
         {"satellite carried past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "areas": [{"name": "W", "radius": 4, "balls": "vvvvvvvv"}],
                                      "satellites": [{"name": "Moon", "follows": "W/Ball (3)", "radius": 1.5, "balls": "vvvv"}]})j",
          "outerRadius", "'Moon' (satellites[0])"},

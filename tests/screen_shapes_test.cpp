@@ -21,6 +21,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "hud/play_field_fit.h"
+#include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
 #include "shot_support.h"
@@ -274,8 +275,20 @@ TEST(LevelCamera, AResizeMidLevelRefitsTheViewAtOnceWithoutARestart) {
     }
     EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, 17.6f) << "back where it began";
     EXPECT_TRUE(GameManager::GamePlaying);
+    // Turned while paused: the pause panel's buttons lie over the field by design and do not
+    // push the ring aside; the view is the one play has on that shape.
+    shot.engine().setScreenSize(1920, 1080);
+    shot.run(kFrame);
+    const float playing = eng::mainCamera(shot.engine())->orthographicSize;
+    shot.engine().setScreenSize(1080, 1920);
+    shot.run(kFrame);
+    shot.engine().find("UI")->getComponent<UiManager>()->PauseGame();
+    shot.engine().setScreenSize(1920, 1080);
+    shot.run(kFrame);
+    EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, playing);
+    expectWholeRingClearOfTheInterface(shot, "turned while paused");
     EXPECT_EQ(shot.engine().sceneName(), "Level7");
-    EXPECT_EQ(shot.engine().frameCount(), frame + 3);
+    EXPECT_EQ(shot.engine().frameCount(), frame + 6);
 }
 
 TEST(LevelCamera, TheBackdropCoversTheWholeViewOnEveryShape) {

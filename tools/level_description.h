@@ -227,6 +227,10 @@ inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) 
     g.glow = f.flag("glow", false);
     g.fullFollow = f.flag("fullFollow", false);
     if (kind != GroupKind::Satellite) g.center = f.pair("center", {0, 0});
+    // An area's hinge is fixed to the world where the level's entry animation first puts it (at
+    // a fraction of its place), so an area off the centre would turn about the wrong point.
+    if (kind == GroupKind::Area && (g.center.first != 0 || g.center.second != 0))
+        f.fail("center", "an area turns about the level's centre; off-centre groups are rings");
     if (kind == GroupKind::Area) g.area = readMotion(f);
     if (kind == GroupKind::Satellite) g.follows = f.text("follows");
     checkBalls(f, g);

@@ -2,6 +2,7 @@
 // SDL renames main on the platforms where it starts the program itself (phones, Windows).
 #include <SDL_main.h>
 
+#include "app/asset_check.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
@@ -9,5 +10,6 @@
 int main(int argc, char** argv) {
     Options options;
     if (int status = parseOptions(argc, argv, options); status != 0) return status < 0 ? 0 : status;
+    if (options.check) return runCheck(options);
     return options.headless ? runHeadless(options) : runWindowed(options);
 }

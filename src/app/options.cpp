@@ -2,6 +2,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -128,6 +129,12 @@ int parseOptions(int argc, char** argv, Options& out) {
                                              "first frame at or after it)");
     shotOpt->needs(atOpt);
     atOpt->needs(shotOpt);
+    auto* checkOpt = app.add_option("--check", out.checkPaths,
+                                    "Open every scene, template and asset of the asset folders (or the "
+                                    "files and folders given) on its own and list what is broken")
+                         ->type_name("[PATH...]")
+                         ->expected(0, 1 << 20);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -144,6 +151,11 @@ int parseOptions(int argc, char** argv, Options& out) {
         std::fprintf(stderr, "game: %s (see --help)\n", what.c_str());
         return 2;
     };
+    out.check = static_cast<bool>(*checkOpt);
+    // A bare --check reads as one empty value.
+    out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()), out.checkPaths.end());
+    for (const std::string& path : out.checkPaths)
+        if (!std::filesystem::exists(path)) return bad("--check: no file or folder '" + path + "'");
     if (*levelOpt) {
         long n = 0;
         if (!parseWhole(level, n) || n < 1 || n > 130)

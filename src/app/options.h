@@ -26,6 +26,8 @@ struct Options {
     bool report = false;
     std::string screenshotPath;           // --screenshot: a PNG file to write
     std::optional<double> screenshotAt;   // --at: the real time of the frame it shows
+    bool check = false;                   // --check: open every asset on its own, list problems
+    std::vector<std::string> checkPaths;  // the files and folders --check names (none: all)
 };
 
 // Parses the command line. Returns 0 when the program should go on, else the exit status

@@ -67,7 +67,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     try {
         e.applyPendingLoad();
     } catch (const eng::LoadError& error) {
-        brokenFile(error.what());
+        if (!wentOnAfter(error.what())) throw;
     }
 }
 
@@ -80,8 +80,11 @@ void GameSession::frame(double realSeconds, bool draw) {
                        engine_->realTime() + realSeconds + kTimeTolerance >= *options_.screenshotAt;
     try {
         engine_->frame(realSeconds, draw || shoot);
-    } catch (const std::exception& e) {
-        brokenFile(e.what());
+    } catch (const eng::LoadError& e) {
+        if (!wentOnAfter(e.what())) throw;
+        return;
+    } catch (const std::exception& e) {  // not a file's fault, but the same path
+        if (!wentOnAfter(e.what())) throw eng::LoadError(e.what());
         return;
     }
     if (!shoot) return;
@@ -92,11 +95,11 @@ void GameSession::frame(double realSeconds, bool draw) {
     screenshotTaken_ = true;
 }
 
-void GameSession::brokenFile(const std::string& message) {
+bool GameSession::wentOnAfter(const std::string& message) {
     eng::Engine& e = *engine_;
     e.trace().emit("error", {{"message", message}});
     e.prefs().flushNow();  // what was won before the error stays won
-    if (!forPlayer_) throw eng::LoadError(message);
+    if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
     if (auto* render = e.system<eng::RenderSystem>()) render->showNotice(message, kNoticeFont, kNoticeSeconds);
@@ -105,6 +108,7 @@ void GameSession::brokenFile(const std::string& message) {
     e.unloadScene();
     e.setTimeScale(1);
     if (!inMainPage) e.loadScene(kMainPage);
+    return true;
 }
 
 void GameSession::runToEnd() {

@@ -60,8 +60,10 @@ private:
     bool forPlayer_;
     int failures_ = 0;
 
-    // The one path for a broken file met by the session, in both modes (see the constructor).
-    void brokenFile(const std::string& message);
+    // The one path for a broken file met by the session, in both modes (see the constructor):
+    // traces it and saves the progress; for a player, reports it and goes on (returns true);
+    // else returns false for the caller to raise the error.
+    bool wentOnAfter(const std::string& message);
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

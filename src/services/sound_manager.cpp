@@ -6,7 +6,7 @@ eng::Ref<SoundManager> SoundManager::instance;
 
 SoundManager& SoundManager::of(const eng::Component& user) {
     if (SoundManager* found = instance.get()) return *found;
-    user.failLoad("needs a SoundManager in the scene");
+    user.failNeedsScene("needs a SoundManager in the scene");
 }
 
 void SoundManager::Awake() {

@@ -12,6 +12,13 @@ public:
     explicit LoadError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// A component found nothing of a name it looks up in the scene around it: a scene without it is
+// malformed, but a template checked on its own only lacks the scene it is meant for.
+class SceneDependencyError : public LoadError {
+public:
+    explicit SceneDependencyError(const std::string& message) : LoadError(message) {}
+};
+
 // A checked handle used while it names nothing (never set, or its object removed): the scene did
 // not hold what a component counted on. The engine adds which component it was.
 class EmptyReferenceError : public LoadError {

@@ -47,9 +47,14 @@ void Component::failLoad(const std::string& what) const {
     throw LoadError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " + what);
 }
 
+void Component::failNeedsScene(const std::string& what) const {
+    throw SceneDependencyError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " +
+                               what);
+}
+
 GameObject& Component::requireObject(std::string_view name) const {
     if (GameObject* found = engine().find(name)) return *found;
-    failLoad("needs an active object '" + std::string(name) + "' in the scene");
+    failNeedsScene("needs an active object '" + std::string(name) + "' in the scene");
 }
 
 GameObject& Component::requireChild(const GameObject& object, size_t index) const {

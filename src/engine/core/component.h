@@ -86,6 +86,8 @@ public:
     }
     // Raises LoadError: "FILE: object 'PATH': TYPE WHAT" (`what` reads on from the type's name).
     [[noreturn]] void failLoad(const std::string& what) const;
+    // The same for what the scene around the component should hold (SceneDependencyError).
+    [[noreturn]] void failNeedsScene(const std::string& what) const;
 
 private:
     [[noreturn]] void missingComponent(const GameObject& object, const std::type_info& type) const;

@@ -215,7 +215,8 @@ private:
     void invoke(Component& owner, const std::string& action, float delay);
     void advanceRoutine(RunningRoutine& r);
 
-    const std::vector<Component*>& updateOrder();
+    // The components with frame updates, and those with physics steps, in scene order.
+    void refreshOrder();
     void runStartSteps();
     void runFixedSteps(double dt);
     void runUpdates();
@@ -240,7 +241,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> order_;
+    std::vector<Component*> updaters_, fixedUpdaters_;
     bool orderDirty_ = true;
     // The objects of each tag asked for, as found at a version of the scene: most frames change
     // no tag, flag or parent, and bullets ask for the valid balls every frame.

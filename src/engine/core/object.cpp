@@ -79,46 +79,38 @@ Affine2 GameObject::localMatrix() const {
             localPosition_.x, localPosition_.y};
 }
 
-Affine2 GameObject::localToWorld() const {
-    if (worldDirty_) {
-        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
-        worldDirty_ = false;
-    }
-    return world_;
+void GameObject::updateWorld() const {
+    world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    float z = localPosition_.z;
+    for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
+    worldZ_ = z;
+    worldDirty_ = false;
 }
 
 void GameObject::markMoved() {
     worldDirty_ = true;
+    ++worldVersion_;
     for (auto& c : children_)
         if (!c->worldDirty_) c->markMoved();
 }
 
-Vec3 GameObject::position() const {
-    const Vec2 p = parent_ ? parent_->localToWorld().apply(localPosition_.xy()) : localPosition_.xy();
-    float z = localPosition_.z;
-    for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
-    return {p.x, p.y, z};
-}
-
 void GameObject::setPosition(Vec3 world) {
-    moved();
     if (!parent_) {
-        localPosition_ = world;
+        setLocal(localPosition_, world);
         return;
     }
     const Vec2 local = parent_->localToWorld().inverse().apply(world.xy());
     const float parentZ = parent_->position().z;
     const float parentScaleZ = parent_->lossyScale().z;
-    localPosition_ = {local.x, local.y,
-                      parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z};
+    setLocal(localPosition_, Vec3{local.x, local.y,
+                                  parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z});
 }
 
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
-    moved();
     if (!parent_) {
-        localRotation_ = worldDegrees;
+        setLocal(localRotation_, worldDegrees);
         return;
     }
     // The local x axis must map onto the wanted world direction: pull that direction back
@@ -127,7 +119,7 @@ void GameObject::setRotation(float worldDegrees) {
     const Vec2 local = parent_->localToWorld().inverse().applyVector(wanted);
     float degrees = std::atan2(local.y, local.x) * kRadToDeg;
     if (localScale_.x < 0) degrees += 180.0f;
-    localRotation_ = wrapDegrees(degrees);
+    setLocal(localRotation_, wrapDegrees(degrees));
 }
 
 Vec3 GameObject::lossyScale() const {

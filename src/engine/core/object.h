@@ -4,8 +4,9 @@
 // keep ObjectRef across frames.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,24 +51,22 @@ public:
 
     // --- transform: local values relative to the parent, world values composed through parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
-        moved();
-    }
+    void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void setLocalRotation(float degrees) {
-        localRotation_ = degrees;
-        moved();
-    }
+    void setLocalRotation(float degrees) { setLocal(localRotation_, degrees); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) {
-        localScale_ = s;
-        moved();
-    }
+    void setLocalScale(Vec3 s) { setLocal(localScale_, s); }
 
     Affine2 localMatrix() const;
-    Affine2 localToWorld() const;
-    Vec3 position() const;  // world position; z adds up through parents
+    Affine2 localToWorld() const {
+        if (worldDirty_) updateWorld();
+        return world_;
+    }
+    // World position; z adds up through parents.
+    Vec3 position() const {
+        if (worldDirty_) updateWorld();
+        return {world_.tx, world_.ty, worldZ_};
+    }
     void setPosition(Vec3 world);
     float rotation() const;  // world rotation in degrees
     void setRotation(float worldDegrees);
@@ -80,6 +79,9 @@ public:
     void teleport(Vec3 world);
     // Counts the jumps of the object and of its ancestors (changes when one is teleported).
     uint32_t jumps() const { return jumps_; }
+    // Changes whenever the object's world map may have changed (it or an ancestor was moved,
+    // turned, scaled or re-parented), so that a reader can tell cheaply whether to read it again.
+    uint32_t worldVersion() const { return worldVersion_; }
     // Turns the object about its own z axis by `degrees`, added to its local rotation.
     void rotate(float degrees) {
         localRotation_ += degrees;
@@ -137,7 +139,16 @@ private:
     void moved() {
         if (!worldDirty_) markMoved();
     }
+    // Sets a local value; the same value, to the bit, moves nothing (scripts re-set transforms
+    // every frame, and readers of the world map need not look again).
+    template <class T>
+    void setLocal(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        moved();
+    }
     void markMoved();
+    void updateWorld() const;
 
     Engine* engine_;
     const std::string* file_ = nullptr;  // held by the engine's list of file names
@@ -154,7 +165,9 @@ private:
     // The world map, kept until the object or an ancestor moves: most objects stand still, and
     // composing the map through every parent on each read was most of a frame's look-ups.
     mutable Affine2 world_;
+    mutable float worldZ_ = 0;
     mutable bool worldDirty_ = true;  // when set, so is every descendant's
+    uint32_t worldVersion_ = 0;
     Vec3 localScale_{1, 1, 1};
     uint32_t jumps_ = 0;
     GameObject* parent_ = nullptr;

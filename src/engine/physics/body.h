@@ -31,15 +31,6 @@ struct Pose {
     }
 };
 
-// An object's own placement relative to its parent, to tell cheaply whether a world map read
-// earlier still holds.
-struct Placement {
-    Vec3 position;
-    float rotation = 0;
-    Vec3 scale;
-    bool operator==(const Placement&) const = default;
-};
-
 // A body and the object whose transform it follows (kinematic, static) or drives (dynamic). It is
 // a Box2D body, or, for a still trigger that no Box2D body needs (nothing collides with it or
 // weighs it), a pose kept here alone, set the way Box2D sets a body's.
@@ -78,9 +69,10 @@ struct ColliderLink {
     Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
     BodyLink own;                // its own static body while it has no owner
     std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
-    std::vector<Placement> placements;         // its object's, then each ancestor's, when
-    Affine2 world;                             // its object's world map was read
+    Affine2 world;                             // its object's world map when last read
     Pose pose;                                 // (and the rigid part of that map)
+    uint32_t worldVersion = 0;                 // the object's world version then
+    bool worldKnown = false;
     ShapeDesc built;                           // what its fixture was built from
     bool registered = false;
     size_t slot = 0;         // its entry among the world's colliders

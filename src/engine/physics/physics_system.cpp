@@ -78,7 +78,7 @@ void PhysicsSystem::remove(Collider& collider) {
     l.registered = false;
     setOwner(l, nullptr);
     l.ancestors.clear();
-    l.placements.clear();
+    l.worldKnown = false;
     colliders_.remove(collider);
 }
 

@@ -47,24 +47,6 @@ bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject
     return i == known.size();
 }
 
-Placement placementOf(const GameObject& o) {
-    return {o.localPosition(), o.localRotation(), o.localScale()};
-}
-
-// Reads the collider object's world map again only when it or an ancestor was moved: most
-// colliders stand still, and composing the map costs a sine and cosine per level.
-void refreshWorld(ColliderLink& l, const GameObject& object) {
-    bool same = l.placements.size() == l.ancestors.size() + 1;
-    for (size_t i = 0; same && i < l.placements.size(); ++i)
-        same = l.placements[i] == placementOf(i == 0 ? object : *l.ancestors[i - 1]);
-    if (same) return;
-    l.placements.clear();
-    l.placements.push_back(placementOf(object));
-    for (const GameObject* a : l.ancestors) l.placements.push_back(placementOf(*a));
-    l.world = object.localToWorld();
-    l.pose = Pose::of(l.world);
-}
-
 // Whether the body moved (or turned) since the end of the last step.
 bool movedThisStep(const BodyLink& b) {
     const b2Vec2 p = b.transform().p;
@@ -155,7 +137,6 @@ void PhysicsSystem::syncBodies() {
 void PhysicsSystem::findOwner(Collider& collider) {
     ColliderLink& l = collider.link_;
     l.ancestors.clear();
-    l.placements.clear();
     GameObject& object = collider.gameObject();
     Rigidbody* owner = nullptr;
     for (GameObject* o = &object; o; o = o->parent()) {
@@ -169,8 +150,17 @@ void PhysicsSystem::findOwner(Collider& collider) {
 void PhysicsSystem::syncCollider(Collider& collider) {
     ColliderLink& l = collider.link_;
     GameObject& object = collider.gameObject();
-    if (ownersDirty_ || l.needsOwner || !sameAncestors(l.ancestors, object)) findOwner(collider);
-    refreshWorld(l, object);
+    // Most colliders stand still: their place, owner and shape are read again only when their
+    // object (or an ancestor) moved or changed parents, or their fields changed.
+    const bool moved = l.worldVersion != object.worldVersion() || !l.worldKnown;
+    if (ownersDirty_ || l.needsOwner || (moved && !sameAncestors(l.ancestors, object)))
+        findOwner(collider);
+    if (moved) {
+        l.world = object.localToWorld();
+        l.pose = Pose::of(l.world);
+        l.worldVersion = object.worldVersion();
+        l.worldKnown = true;
+    }
 
     BodyLink* target = nullptr;
     if (l.owner) {
@@ -199,13 +189,22 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     }
     l.tag.nonStatic = l.owner && !l.owner->isStatic();
 
-    scratch_.clear();
-    collider.describe(relativeTo(target->seen, l.world), scratch_);
-    scratch_.trigger = collider.isTrigger;
     // Its body turned static or moving (which of its pairs count changed), or was teleported
     // (what it touches where it landed is decided afresh).
     if (target->fresh || target->jumped) l.changed = true;
-    if (l.tag.shape && scratch_.sameAs(l.built)) return;
+    // Box2D needs the shape as a fixture only to weigh a dynamic body (frozen or not) or to
+    // collide with a solid; a trigger on a body that follows its object (a bullet) is found by
+    // our own search alone.
+    const bool asFixture =
+        !collider.isTrigger || (l.owner && l.owner->bodyType == RigidbodyType::Dynamic);
+    const bool sameKind = l.tag.shape && (l.fixture != nullptr) == asFixture;
+    // Unmoved, its object keeps its place in its body's frame too (a body moves only with its
+    // object, which is the collider's or an ancestor).
+    if (sameKind && !moved && collider.fieldsAsDescribed()) return;
+    scratch_.clear();
+    collider.describe(relativeTo(target->seen, l.world), scratch_);
+    scratch_.trigger = collider.isTrigger;
+    if (sameKind && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
         if (l.tag.shape) {
@@ -215,9 +214,13 @@ void PhysicsSystem::syncCollider(Collider& collider) {
         l.body = target;
         return;
     }
-    if (target->body) {
+    if (l.fixture) {
+        l.fixture->GetBody()->DestroyFixture(l.fixture);
+        l.fixture = nullptr;
+    }
+    if (asFixture) {
         b2Body& body = *target->body;
-        if (l.fixture) body.DestroyFixture(l.fixture);
+        l.ownShape.reset();
         l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
         l.tag.shape = l.fixture->GetShape();
         if (body.GetType() == b2_dynamicBody) ensureInertia(body);

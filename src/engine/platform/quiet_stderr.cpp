@@ -30,7 +30,7 @@ QuietStandardError::~QuietStandardError() {
     ::close(saved_);
 }
 #else
-QuietStandardError::QuietStandardError() {}
+QuietStandardError::QuietStandardError() { (void)saved_; }  // nothing to redirect here
 QuietStandardError::~QuietStandardError() {}
 #endif
 

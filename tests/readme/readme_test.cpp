@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
