@@ -241,14 +241,15 @@ TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {
     TempDir dir;
     for (const File& f : c.files) dir.write(f.path, f.content());
     const std::string trace = dir.file("trace.jsonl"), prefs = dir.file("prefs.json");
-    // Long enough for the taps, and for the main page to come up after the message.
+    // Long enough for the taps, and for the main page to come up after the message; a window
+    // on a busy machine may stall for seconds between two frames.
     const bool taps = c.args.find("--tap") != std::string::npos;
-    const std::string args = replaceAll(c.args, "DIR", dir.path()) + " --assets " + dir.path() +
-                             " --prefs " + prefs + " --trace " + trace + (taps ? " --seconds 5" : " --seconds 1.5") +
-                             (window ? "" : " --headless");
+    const char* seconds = !taps ? " --seconds 1.5" : window ? " --seconds 12" : " --seconds 5";
+    const std::string args = replaceAll(c.args, "DIR", dir.path()) + " --assets " + dir.path() + " --prefs " +
+                             prefs + " --trace " + trace + seconds + (window ? "" : " --headless");
     // A hang shows as status 124 rather than as a stuck test.
     const ProgramRun run =
-        runGame(args, std::string(window ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "") + "timeout -k 5 60");
+        runGame(args, (window ? windowEnv() + " " : std::string()) + "timeout -k 5 60");
     ASSERT_NE(run.status, 124) << "hung";
     ASSERT_LT(run.status, 128) << "ended by a signal: " << run.errors;
     if (c.played) {

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "level_description.h"
+#include "level_game.h"
+#include "plan_check.h"
+#include "random_player.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -144,4 +147,21 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
         EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
         EXPECT_TRUE(r.out.empty()) << "no work done: " << r.out;
     }
+}
+
+// The random player's plays share their first taps in copies of one process; each must end as it
+// would played alone from the start.
+TEST(LevelBotParts, SharedRandomPlaysEndAsEachPlayedAlone) {
+    bot::LevelSource source;
+    source.level = 2;  // won by some random plays and lost by others
+    bot::LevelGame game(source);
+    constexpr int kPlays = 40;
+    constexpr uint64_t kSeed = 7;
+    const bot::Difficulty shared = bot::measureDifficulty(game, kPlays, kSeed);
+    int wins = 0;
+    for (const std::vector<int>& play : bot::randomPlays(kPlays, game.shots(), kSeed)) wins += bot::playPlan(game, play).levelWon;
+    EXPECT_EQ(shared.wins, wins);
+    EXPECT_GT(wins, 0);
+    EXPECT_LT(wins, kPlays);
+    EXPECT_EQ(bot::measureDifficulty(game, kPlays, kSeed).wins, shared.wins) << "the same seed, the same plays";
 }

@@ -11,6 +11,8 @@ namespace bot {
 namespace {
 
 constexpr size_t kReportBytes = 64 * 1024;
+// Plans whose narrowest window is below this (seconds) have their taps moved to wider places.
+constexpr double kWidenBelow = 0.2;
 
 std::string seconds(double s) {
     char text[32];
@@ -49,11 +51,14 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
             tried.problem = "the plan found does not win when played: " + played.failure;
         } else {
             tried.windows = measureWindows(game, tried.taps, s.reachFrames);
+            // A narrow window may only mean a tap in the wrong part of its run: move it.
+            if (tried.narrowest() < kWidenBelow) tried.windows = widenWindows(game, tried.taps, s.reachFrames);
             tried.problem = windowProblem(tried, s.search.fairFrames);
         }
         if (!any || (played.won && tried.narrowest() > best.narrowest())) best = tried;
         any = true;
-        if (tried.problem.empty()) break;
+        // A search that used its whole budget would not find more with higher demands.
+        if (tried.problem.empty() || found.exhausted) break;
     }
     if (!any) {
         r.problem = "no winning plan found in " + std::to_string(r.states) + " states";

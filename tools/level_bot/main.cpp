@@ -6,7 +6,7 @@
 // 2 bad input (one message: a missing level, a broken description, a stale scene).
 //
 //   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
-//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--reach S]
+//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--search-seconds S] [--reach S]
 //             [--verbose] [--ramp PNG] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -31,6 +31,7 @@ struct Args {
     std::string json;
     bot::LevelFolders folders;
     int budget = bot::SearchSettings{}.nodeBudget;
+    double searchSeconds = bot::SearchSettings{}.secondsBudget;
     double reach = -1;
     bool verbose = false;
     std::string ramp, sheet;
@@ -56,8 +57,10 @@ int parse(int argc, char** argv, Args& a) {
     app.add_option("--scenes", a.folders.scenes, "The generated level scenes, as make_levels --out (default assets/Scenes)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--budget", a.budget, "States a search may visit per level")->check(CLI::Range(1, 100000));
+    app.add_option("--search-seconds", a.searchSeconds, "Seconds one search may take per level (default 40)")
+        ->check(CLI::Range(1.0, 36000.0));
     app.add_option("--reach", a.reach, "Seconds each side of a tap over which its window is measured "
-                                      "(default 0.5 searching, 0.1 replaying)")
+                                      "(default 0.3 searching, 0.1 replaying)")
         ->check(CLI::Range(0.02, 5.0));
     app.add_flag("--verbose", a.verbose, "Describe every state the search looks at (standard error)");
     app.add_option("--ramp", a.ramp, "Draw the ramp (difficulty and narrowest window per level) into this PNG");
@@ -96,8 +99,9 @@ int run(const Args& a) {
     bot::BotSettings settings;
     settings.mode = a.replay ? bot::Mode::Replay : bot::Mode::Search;
     settings.search.nodeBudget = a.budget;
+    settings.search.secondsBudget = a.searchSeconds;
     settings.search.verbose = a.verbose;
-    const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.5);
+    const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.3);
     settings.reachFrames = std::max(1, static_cast<int>(reach / bot::kFrameSeconds + 0.5));
     settings.players = a.players;
     settings.seed = a.seed;

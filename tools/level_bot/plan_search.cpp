@@ -8,6 +8,7 @@
 #include <string>
 
 #include "branching.h"
+#include "engine/platform/services.h"
 #include "shot.h"
 
 namespace bot {
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kMaxTaps = 100;
 constexpr int kLongestLead = 30;
+// The same balls crushed by another way (another order, another moment) usually leads on alike:
+// a set of crushed balls is followed this many times at most.
+constexpr int kRevisits = 2;
+constexpr size_t kSeenSlots = 8192;
 constexpr int kFound = 1;
 constexpr int kNotFound = 0;
 
@@ -42,6 +47,26 @@ struct Shared {
     int answer[kMaxTaps];
     int fallbackLength;  // a plan through a window narrower than fair, kept in case nothing better is found
     int fallback[kMaxTaps];
+    int fallbackWidth;   // the estimated width of its winning window
+    double deadline;     // the search stops looking at new states after this (platform seconds)
+    // Crushed sets followed so far (open addressing on their signature) and how often.
+    uint64_t seenSign[kSeenSlots];
+    int seenCount[kSeenSlots];
+
+    // How often the crushed set `sign` was followed; with `count`, one more time.
+    int followed(uint64_t sign, bool count) {
+        size_t i = static_cast<size_t>(sign % kSeenSlots);
+        for (size_t probe = 0; probe < kSeenSlots; ++probe, i = (i + 1) % kSeenSlots) {
+            if (seenCount[i] == 0 || seenSign[i] == sign) {
+                if (count) {
+                    seenSign[i] = sign;
+                    ++seenCount[i];
+                }
+                return seenCount[i] - (count ? 1 : 0);
+            }
+        }
+        return 0;  // full: nothing is pruned
+    }
 };
 
 class Search {
@@ -50,6 +75,7 @@ public:
         : settings_(settings), tries_(static_cast<size_t>(settings.horizonFrames / settings.scanStep + 2)), shared_(1) {}
 
     SearchResult run(LevelGame& game) {
+        shared_[0].deadline = eng::platform::nowSeconds() + settings_.secondsBudget;
         const int status = inCopy([&] {
             game.stepTo(kFirstPlayableFrame - 1);
             return node(game, {});
@@ -58,6 +84,7 @@ public:
         const Shared& s = shared_[0];
         r.states = s.states;
         r.tries = s.tries;
+        r.exhausted = status != kFound && (s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline);
         if (status == kFound) {
             r.found = r.fair = true;
             r.taps.assign(s.answer, s.answer + s.answerLength);
@@ -72,7 +99,7 @@ private:
     // Searches on from the state `game` is in, after the taps `plan`.
     int node(LevelGame& game, const std::vector<int>& plan) {
         Shared& s = shared_[0];
-        if (s.states >= settings_.nodeBudget) return kNotFound;
+        if (outOfBudget()) return kNotFound;
         ++s.states;
         const int shotsLeft = game.shotsLeft();
         if (shotsLeft < 1 || static_cast<int>(plan.size()) >= kMaxTaps) return kNotFound;
@@ -93,7 +120,10 @@ private:
                 store(taps, s.answer, s.answerLength);
                 return kFound;
             }
-            if (s.fallbackLength == 0) store(taps, s.fallback, s.fallbackLength);
+            if (s.fallbackLength == 0 || bestWin->width(settings_.scanStep) > s.fallbackWidth) {
+                store(taps, s.fallback, s.fallbackLength);
+                s.fallbackWidth = bestWin->width(settings_.scanStep);
+            }
         }
         if (shotsLeft < 2) return kNotFound;
 
@@ -117,6 +147,7 @@ private:
             if (branches >= settings_.branching) break;
             if (std::find(followed.begin(), followed.end(), w->outcome.crushedSign) != followed.end()) continue;
             followed.push_back(w->outcome.crushedSign);
+            if (s.followed(w->outcome.crushedSign, true) >= kRevisits) continue;
             ++branches;
             const int tap = w->tap();
             const int status = inCopy([&] {
@@ -127,7 +158,7 @@ private:
                 return node(game, taps);
             });
             if (status == kFound) return kFound;
-            if (s.states >= settings_.nodeBudget) break;
+            if (outOfBudget()) break;
         }
         return kNotFound;
     }
@@ -193,6 +224,11 @@ private:
             }
         }
         std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
+    bool outOfBudget() const {
+        const Shared& s = shared_[0];
+        return s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline;
     }
 
     static void store(const std::vector<int>& taps, int* into, int& length) {

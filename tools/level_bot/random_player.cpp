@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kShortestGap = 12;  // 0.2 s
 constexpr int kLongestGap = 72;   // 1.2 s
+// Gaps come in steps of 3 frames (0.05 s): finer than a person's timing, and plays that share
+// their first taps share their frames (one process copy per divergence).
+constexpr int kGapStep = 3;
 // A play whose shots are all fired is decided within 2 s (bullet lifetime, out-of-shots rule).
 constexpr int kDecisionFrames = 150;
 
@@ -38,13 +41,7 @@ struct PlayResult {
 
 class Players {
 public:
-    Players(int count, int shots, uint64_t seed) : taps_(static_cast<size_t>(count)), results_(static_cast<size_t>(count)) {
-        SplitMix random(seed);
-        for (auto& plan : taps_) {
-            int t = kFirstPlayableFrame - 1;
-            for (int k = 0; k < shots; ++k) plan.push_back(t += random.between(kShortestGap, kLongestGap));
-        }
-    }
+    Players(int count, int shots, uint64_t seed) : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
 
     // Plays the group `ids` on from `game`, whose plays have all made their first `done` taps.
     void play(LevelGame& game, std::vector<int> ids, size_t done) {
@@ -92,6 +89,17 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed) {
+    std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
+    SplitMix random(seed);
+    for (auto& plan : plays) {
+        int t = kFirstPlayableFrame - 1;
+        for (int k = 0; k < shots; ++k)
+            plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
+    }
+    return plays;
+}
 
 Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
     Difficulty d;
