@@ -135,6 +135,12 @@ struct PitchCase {
     float pitch;
     int frames;  // how long a 800-sample clip lasts at the mixer's rate
 };
+std::string named(const PitchCase& c) {
+    const int hundredths = static_cast<int>(std::lround(c.pitch * 100));
+    return "clip" + std::to_string(c.clipRate) + "Hz_pitch" + std::to_string(hundredths / 100) + "_" +
+           (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
+}
+void PrintTo(const PitchCase& c, std::ostream* out) { *out << named(c); }
 class AudioMixerPitch : public testing::TestWithParam<PitchCase> {};
 
 TEST_P(AudioMixerPitch, ClipLastsItsLengthOverPitch) {
@@ -152,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Audio, AudioMixerPitch,
                          testing::Values(PitchCase{kRate, 1.0f, 800}, PitchCase{kRate, 2.0f, 400},
                                          PitchCase{kRate, 0.5f, 1600},
                                          PitchCase{kRate / 2, 1.0f, 1600},
-                                         PitchCase{kRate * 2, 0.5f, 800}));
+                                         PitchCase{kRate * 2, 0.5f, 800}),
+                         [](const testing::TestParamInfo<PitchCase>& p) { return named(p.param); });
 
 TEST(AudioMixer, SlowPitchInterpolatesBetweenSamples) {
     AudioMixer mixer(kRate);
@@ -263,6 +270,7 @@ struct CommittedClip {
     const char* file;
     double minSeconds, maxSeconds;
 };
+void PrintTo(const CommittedClip& c, std::ostream* out) { *out << c.file; }
 class AudioCommittedClip : public testing::TestWithParam<CommittedClip> {};
 
 TEST_P(AudioCommittedClip, LoadsShortCleanAndUnclipped) {
@@ -284,9 +292,14 @@ TEST_P(AudioCommittedClip, LoadsShortCleanAndUnclipped) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioCommittedClip,
-    testing::Values(CommittedClip{"Click.wav", 0.02, 0.07}, CommittedClip{"giris.wav", 0.8, 1.2},
+    testing::Values(CommittedClip{"Click.wav", 0.02, 0.07}, CommittedClip{"giris.wav", 2.0, 4.0},
                     CommittedClip{"Win.wav", 1.1, 1.4}, CommittedClip{"Lose.wav", 0.8, 1.0},
-                    CommittedClip{"shoot.wav", 0.08, 0.16}, CommittedClip{"crush2.wav", 0.2, 0.3}));
+                    CommittedClip{"shoot.wav", 0.08, 0.16}, CommittedClip{"crush2.wav", 0.2, 0.3},
+                    CommittedClip{"Locked.wav", 0.1, 0.3}),
+    [](const testing::TestParamInfo<CommittedClip>& p) {
+        const std::string file = p.param.file;
+        return file.substr(0, file.find('.'));
+    });
 
 // A 16-bit PCM WAV file image with `channels` interleaved channels.
 std::string wavBytes(int rate, int channels, const std::vector<int16_t>& samples) {
@@ -328,6 +341,7 @@ struct BadFile {
     const char* name;
     std::string bytes;  // empty: the file is not written
 };
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 class AudioWavBadFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(AudioWavBadFile, GivesNullAndAMessageNamingThePath) {

@@ -126,8 +126,9 @@ std::vector<BrokenCase> cases() {
          {{"Scenes/Open.json", openLevelWith([](json& j) { j["objects"].insert(j["objects"].begin(), json::object({{"name", "GameManager"}})); })}},
          kOpenLevel, {"LevelBase.json", "needs a GameManager on 'GameManager'"}),
         broken("WinPanelWithoutButtons",
-         {{levelBase, shippedWith(levelBase, "WinGo", [](json& o) { o["children"] = json::array(); })}},
-         "--scene-file " + std::string(TEST_SCENES) + "/level_open.json --tap 1.5", {"GameManager needs a child at index 1 of", "WinGo' (it has 0)"}),
+         // Only the next button stays (the keys still find it), so the panel lacks the child the level controller takes.
+         {{levelBase, shippedWith(levelBase, "WinGo", [](json& o) { o["children"] = json::array({o["children"].back()}); })}},
+         "--scene-file " + std::string(TEST_SCENES) + "/level_open.json --tap 1.5", {"GameManager needs a child at index 1 of", "WinGo' (it has 1)"}),
         broken("LevelButtonWithoutLabel",
          {{"Scenes/LevelSelect.json", shippedWith("Scenes/LevelSelect.json", "Text", [](json& o) { o["name"] = "Label"; })}},
          "--scene LevelSelect", {"LevelSelect.json", "LevelButtonsManager needs a child 'Text'"}),

@@ -47,6 +47,41 @@ TEST(EngineScene, FindWithTagKeepsSceneOrderAndSkipsHidden) {
     EXPECT_EQ(e->findWithTag("Duvar").size(), 1u);
 }
 
+TEST(EngineScene, FindWithTagSeesEveryChangeSinceTheLastLookUp) {
+    struct Case {
+        const char* what;
+        void (*change)(eng::Engine& e, GameObject* first, GameObject* holder);
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"retagged", [](eng::Engine&, GameObject* first, GameObject*) { first->setTag("Duvar"); }, {"B"}},
+        {"hidden", [](eng::Engine&, GameObject* first, GameObject*) { first->setActive(false); }, {"B"}},
+        {"parent hidden", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setActive(false); }, {"A"}},
+        {"removed", [](eng::Engine& e, GameObject* first, GameObject*) {
+             e.destroy(first);
+             e.frame(kFrame);
+         }, {"B"}},
+        {"made", [](eng::Engine& e, GameObject*, GameObject*) { e.createObject("C")->setTag("Gecerli"); },
+         {"A", "B", "C"}},
+        {"moved before it", [](eng::Engine&, GameObject* first, GameObject* holder) { first->setParent(holder); },
+         {"B", "A"}},
+        {"put first", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setSiblingIndex(0); },
+         {"B", "A"}},
+    };
+    for (const Case& c : cases) {
+        auto e = makeEngine();
+        GameObject* first = e->createObject("A");
+        first->setTag("Gecerli");
+        GameObject* holder = e->createObject("Holder");
+        e->createObject("B", holder)->setTag("Gecerli");
+        ASSERT_EQ(e->findWithTag("Gecerli").size(), 2u);
+        c.change(*e, first, holder);
+        std::vector<std::string> names;
+        for (GameObject* o : e->findWithTag("Gecerli")) names.push_back(o->name());
+        EXPECT_EQ(names, c.found) << c.what;
+    }
+}
+
 TEST(EngineScene, ChildrenBySiblingIndex) {
     auto e = lookupScene();
     GameObject* g = e->find("G");
@@ -156,4 +191,41 @@ TEST(EngineScene, WorldTransformsComposeThroughParents) {
     EXPECT_NEAR(wall->position().y, 1, 1e-4);
     EXPECT_NEAR(wall->rotation(), -45, 1e-3);
     EXPECT_NEAR(wall->lossyScale().x, 1, 1e-4);
+}
+
+TEST(EngineScene, AWorldPositionReadOnceFollowsEveryLaterChangeAbove) {
+    struct Vec3Expect {
+        float x, y;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(GameObject* grandparent, GameObject* parent, GameObject* other);
+        Vec3Expect expect;
+    };
+    const Case cases[] = {
+        {"grandparent moved", [](GameObject* g, GameObject*, GameObject*) { g->setLocalPosition({5, 0, 0}); },
+         {6, 1}},
+        {"grandparent turned", [](GameObject* g, GameObject*, GameObject*) { g->rotate(90); }, {-1, 1}},
+        {"parent scaled", [](GameObject*, GameObject* p, GameObject*) { p->setLocalScale({3, 3, 1}); },
+         {1, 3}},
+        {"parent put elsewhere in the world", [](GameObject*, GameObject* p, GameObject*) { p->setPosition({0, -4, 0}); },
+         {0, -3}},
+        {"parent moved under another", [](GameObject*, GameObject* p, GameObject* o) { p->setParent(o, false); },
+         {11, 1}},
+        {"parent teleported", [](GameObject*, GameObject* p, GameObject*) { p->teleport({2, 2, 0}); }, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        auto e = makeEngine();
+        GameObject* grandparent = e->createObject("G");
+        GameObject* parent = e->createObject("P", grandparent);
+        parent->setLocalPosition({1, 0, 0});
+        GameObject* child = e->createObject("C", parent);
+        child->setLocalPosition({0, 1, 0});
+        GameObject* other = e->createObject("O");
+        other->setLocalPosition({10, 0, 0});
+        ASSERT_NEAR(child->position().x, 1, 1e-5);  // read, and so kept
+        c.change(grandparent, parent, other);
+        EXPECT_NEAR(child->position().x, c.expect.x, 1e-4) << c.what;
+        EXPECT_NEAR(child->position().y, c.expect.y, 1e-4) << c.what;
+    }
 }

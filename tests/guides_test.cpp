@@ -142,3 +142,26 @@ TEST(Guides, TheGuideMovesOnOnceAWatchedBallHasLeft) {
     level.frames(1);
     EXPECT_FALSE(g->guidetext2->activeSelf()) << "the win hides the second guide";
 }
+
+// In level 2 the player's first crush, whenever it comes in the first seconds of play, moves the
+// guide on to "2) SHOOT OUT": the guide watches the balls the launcher reaches first.
+TEST(Guides, TheSecondLevelsGuideFollowsThePlayersFirstCrush) {
+    int crushes = 0;
+    for (int tenths = 7; tenths < 45; ++tenths) {
+        const double tap = tenths / 10.0;
+        Options o;
+        o.headless = true;
+        o.lang = "en";
+        o.scene = "Level2";
+        o.taps = {{tap, 0.5, 0.5, {}}};
+        GameSession session(o);
+        TraceLog trace(session.engine());
+        while (session.engine().realTime() < tap + 1.0) session.frame();
+        if (GameManager::GameOver) continue;  // the tap met a wall
+        ++crushes;
+        bool shown = false;
+        for (auto& e : trace.of("show")) shown = shown || e["object"] == "Out";
+        EXPECT_TRUE(shown) << "first crush at " << tap << " s";
+    }
+    EXPECT_GT(crushes, 10) << "most first taps crush a ball";
+}

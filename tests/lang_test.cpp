@@ -32,6 +32,7 @@ struct LanguageCase {
     const char* code;
     bool english;
 };
+void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.code; }
 
 class LangForDevice : public LangTest, public testing::WithParamInterface<LanguageCase> {};
 

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "level_description.h"
+#include "level_game.h"
+#include "plan_check.h"
+#include "random_player.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -84,6 +87,13 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     const ToolRun replayed = bot("--level 1 --replay");
     EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.errors;
 
+    // Searching again keeps a stored plan that is no worse than the one found.
+    const ToolRun again = bot("--level 1 --write --json -");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_FALSE(report(again)["written"]);
+    EXPECT_NE(report(again).value("note", "").find("kept the stored plan"), std::string::npos) << again.out;
+    EXPECT_EQ(levels::readDescription(description(1), {}).plan->taps, d.plan->taps);
+
     // Edited afterwards, the level needs proving again.
     json edited = json::parse(std::ifstream(description(1)));
     edited["shots"] = 4;
@@ -144,4 +154,21 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
         EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
         EXPECT_TRUE(r.out.empty()) << "no work done: " << r.out;
     }
+}
+
+// The random player's plays share their first taps in copies of one process; each must end as it
+// would played alone from the start.
+TEST(LevelBotParts, SharedRandomPlaysEndAsEachPlayedAlone) {
+    bot::LevelSource source;
+    source.level = 2;  // won by some random plays and lost by others
+    bot::LevelGame game(source);
+    constexpr int kPlays = 40;
+    constexpr uint64_t kSeed = 7;
+    const bot::Difficulty shared = bot::measureDifficulty(game, kPlays, kSeed);
+    int wins = 0;
+    for (const std::vector<int>& play : bot::randomPlays(kPlays, game.shots(), kSeed)) wins += bot::playPlan(game, play).levelWon;
+    EXPECT_EQ(shared.wins, wins);
+    EXPECT_GT(wins, 0);
+    EXPECT_LT(wins, kPlays);
+    EXPECT_EQ(bot::measureDifficulty(game, kPlays, kSeed).wins, shared.wins) << "the same seed, the same plays";
 }

@@ -1,12 +1,21 @@
 // The level select page: locked and unlocked buttons from the stored progress, the "N/130" label,
-// the list's scroll position, the level a button loads, the tall-screen scaling, the back button.
+// the list's scroll position, the level a button loads, the tall-screen scaling, the back button,
+// the marks on the buttons and a locked level's answer to a tap.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 
 #include "app/runner.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/interface_system.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/level_select.h"
+#include "hud/ui_manager.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -68,10 +77,17 @@ TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
     Page page(prefs);
     EXPECT_EQ(page.progress(), "3/130");
     EXPECT_NEAR(page.scroll(), ((127.0f * 20) / 10) / 260, 1e-5);
-    for (int level = 1; level <= 10; ++level)
+    for (int level = 1; level <= 11; ++level)
         EXPECT_TRUE(page.button(level)->getComponent<eng::Button>()->interactable) << level;
-    EXPECT_FALSE(page.button(11)->getComponent<eng::Button>()->interactable)
-        << "unlocked, but the game has no scene for it yet";
+    // A level pack whose build list ends at level 10: level 11 stays locked whatever the progress.
+    TempDir pack;
+    std::string build = R"({ "scenes": ["Splash")";
+    for (int n = 1; n <= 10; ++n) build += ", \"Level" + std::to_string(n) + "\"";
+    pack.write("build.json", build + R"(, "AnaSayfa", "LevelSelect"] })");
+    Page shortPack(prefs, 1080, 1920, {pack.path()});
+    EXPECT_TRUE(shortPack.button(10)->getComponent<eng::Button>()->interactable);
+    EXPECT_FALSE(shortPack.button(11)->getComponent<eng::Button>()->interactable)
+        << "unlocked, but the game has no scene for it";
 }
 
 TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
@@ -117,4 +133,106 @@ TEST(LevelSelect, TheBackButtonGoesToTheMainPageWithoutAClick) {
     page.session->frame();
     EXPECT_EQ(page.engine().sceneName(), "AnaSayfa");
     for (auto& e : page.trace->of("sound")) EXPECT_NE(e["clip"], "Music/Click");
+}
+
+TEST(LevelSelect, ButtonsShowALockATickOrTheNextLevelToPlay) {
+    struct Case {
+        const char* name;
+        std::string prefs;
+        int next;
+        std::vector<int> won;
+    };
+    const Case cases[] = {
+        {"a fresh install", "{}", 1, {}},
+        {"levels 1 and 2 won", R"({"1Done": 1, "2Done": 1, "2Unlocked": 1, "3Unlocked": 1, "LastLevelNumber": 2})", 3, {1, 2}},
+        // Level 1 replayed and lost since: level 2 stays next; what was won keeps its tick.
+        {"level 1 won, 2 open", R"({"1Done": 1, "2Unlocked": 1, "LastLevelNumber": 1})", 2, {1}},
+    };
+    for (const Case& c : cases) {
+        Page page(c.prefs);
+        page.session->frame();  // the marks go on after every button has started
+        for (int level = 1; level <= 12; ++level) {
+            eng::GameObject* b = page.button(level);
+            const bool open = b->getComponent<eng::Button>()->interactable;
+            const bool won = std::find(c.won.begin(), c.won.end(), level) != c.won.end();
+            EXPECT_EQ(b->findChild("Lock")->activeSelf(), !open) << c.name << ", level " << level;
+            EXPECT_EQ(b->findChild("Done")->activeSelf(), won) << c.name << ", level " << level;
+            EXPECT_EQ(b->findChild("Next")->activeSelf(), level == c.next) << c.name << ", level " << level;
+            const eng::Color plate = b->getComponent<eng::Image>()->color();
+            EXPECT_EQ(plate.a == 1, level == c.next) << c.name << ": only the next level's plate is lit, " << level;
+        }
+    }
+}
+
+TEST(LevelSelect, ATapOnALockedLevelShakesItAndSoundsButLoadsNothing) {
+    Page page;
+    page.session->frame();
+    auto tap = [&](int level) {
+        const eng::Rect r = eng::screenRect(*page.button(level));
+        auto& input = eng::pointerInput(page.engine());
+        input.down(r.center());
+        page.session->frame();
+        input.up(r.center());
+        page.session->frame();
+    };
+    auto lockedSounds = [&] {
+        size_t n = 0;
+        for (auto& e : page.trace->of("sound")) n += e["clip"] == "Music/Locked";
+        return n;
+    };
+    tap(3);
+    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Shake");
+    EXPECT_EQ(lockedSounds(), 1u);
+    for (int i = 0; i < 30; ++i) page.session->frame();
+    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Still") << "a short shake";
+    EXPECT_FLOAT_EQ(page.button(3)->localRotation(), 0) << "and it ends upright";
+    EXPECT_EQ(page.engine().sceneName(), "LevelSelect");
+    tap(1);  // an open level loads, with no shake and no refusal
+    EXPECT_EQ(lockedSounds(), 1u);
+    EXPECT_EQ(page.button(1)->getComponent<eng::Animator>()->currentState(), "Still");
+    page.session->frame();
+    EXPECT_EQ(page.engine().sceneName(), "Level1");
+}
+
+// A level pack whose build list names Level13 but holds no scene for it: the level select page
+// keeps its button locked whatever the progress says, Next on level 12 goes to the level select
+// page, and the command line's --level 13 stops with one message and exit status 2.
+TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
+    // A level pack that lists one level more than the game has scenes for: Level131.
+    TempDir pack;
+    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    scene["name"] = "Level130";
+    scene.erase("buildIndex");
+    pack.write("Scenes/Level130.json", scene.dump());
+    nlohmann::json list = {{"scenes", {"Splash"}}};
+    for (int n = 1; n <= 131; ++n) list["scenes"].push_back("Level" + std::to_string(n));
+    list["scenes"].push_back("AnaSayfa");
+    list["scenes"].push_back("LevelSelect");
+    pack.write("build.json", list.dump());
+
+    Page page(R"({"12Unlocked": 1, "13Unlocked": 1})", 1080, 1920, {pack.path()});
+    EXPECT_TRUE(page.button(12)->getComponent<eng::Button>()->interactable);
+    EXPECT_TRUE(page.session->engine().hasScene("Level130"));
+    EXPECT_FALSE(page.session->engine().hasScene("Level131")) << "in the build list, but there is no scene";
+
+    Options o;
+    o.headless = true;
+    o.assetFolders = {pack.path()};
+    o.scene = "Level130";
+    GameSession level(o);
+    level.frame();
+    level.engine().find("UI")->getComponent<UiManager>()->GoNextLevel();
+    level.frame();
+    EXPECT_EQ(level.engine().sceneName(), "LevelSelect");
+
+    const std::string err = pack.file("stderr.txt");
+    const std::string command = std::string(GAME_BINARY) + " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
+                                " 2> " + err;
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+    std::ifstream errors(err);
+    const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

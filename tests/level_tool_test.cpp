@@ -302,6 +302,7 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         const char* what;
         const char* description;
         const char* key;
+        const char* names = "";  // what else the message must name
     };
     const std::vector<Case> cases = {
         {"unknown key", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv", "colour": 1}]})j", "rings[0].colour"},
@@ -327,6 +328,15 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
                                      "plan": {"taps": [0.3], "proof": "0123456789abcdef"}})j", "plan.taps[0]"},
         {"a plan without its proof", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
                                      "plan": {"taps": [1]}})j", "plan.proof"},
+        {"balls on the outer ring's line", R"j({"shots": 3, "outerRadius": 6, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"},
+                                     {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j", "outerRadius", "'Edge' (rings[1])"},
+        {"off-centre ring past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
+                                     "balls": "vvvv", "center": [4, 1]}]})j", "outerRadius", "'Side' (rings[0])"},
+        {"area off the centre", R"j({"shots": 3, "areas": [{"name": "Cog", "radius": 1.5, "balls": "vvvv", "center": [3, 0]}]})j",
+         "areas[0].center"},
+        {"satellite carried past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "areas": [{"name": "W", "radius": 4, "balls": "vvvvvvvv"}],
+                                     "satellites": [{"name": "Moon", "follows": "W/Ball (3)", "radius": 1.5, "balls": "vvvv"}]})j",
+         "outerRadius", "'Moon' (satellites[0])"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -336,8 +346,69 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_NE(run.errors.find(file), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_NE(run.errors.find("key '" + std::string(c.key) + "'"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.names), std::string::npos) << c.what << ": " << run.errors;
         EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what << ": nothing written";
+    }
+}
+
+// A second level that only renames, reorders or turns the first one is refused; one that changes
+// a piece, a motion or a size is a level of its own.
+TEST_F(LevelTool, ALayoutIsUsedByOneLevelOnly) {
+    const char* first = R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j";
+    struct Case {
+        const char* what;
+        const char* second;
+        bool copy;
+    };
+    const std::vector<Case> cases = {
+        {"other names and key order", R"j({"outerRadius": 8, "areas": [{"speed": 20, "balls": "vxvvwv", "radius": 5.5, "name": "Gear"}], "shots": 5,
+            "scheme": 3, "rings": [{"balls": "vvwv", "name": "Core", "radius": 2.5}, {"name": "Bow", "radius": 4, "balls": "vvv-vv", "closed": false}],
+            "satellites": [{"name": "Luna", "follows": "Gear/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+        {"a closed ring written from another ball, a turn of 360 and the lists in another order",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 360},
+                                    {"name": "Inner", "radius": 2.5, "balls": "wvvv", "startAngle": -180}],
+             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+        {"the whole level turned by a place of the wheel",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv", "startAngle": 60},
+                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 60}],
+             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20, "startAngle": 60}],
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1, "startAngle": 60}]})j", true},
+        {"one letter changed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvx", "size": 1}]})j", false},
+        {"the wheel turning the other way", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": -20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+        {"the arc closed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv"}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+        {"the inner ring a little larger", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.6, "balls": "vvwv"},
+                                                   {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
+                             "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyFixture(dir, {"palette.json"});
+        const std::string firstFile = dir.write("in/Level1.json", first);
+        const std::string secondFile = dir.write("in/Level2.json", c.second);
+        const ToolRun run = runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        if (!c.copy) {
+            EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
+            continue;
+        }
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.errors.rfind("make_levels: " + secondFile + ": ", 0), 0u) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("the layout is that of " + firstFile), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
     }
 }
 

@@ -19,10 +19,14 @@ namespace {
 struct Outcome {
     int status = -1;
     json report;
-    int shots = 0;  // shots the trace saw fired
+    int shots = 0;           // shots the trace saw fired
+    int lastShotFrame = 0;   // the frame of the last shot
+    int crushFrame = 0;      // the frame of the last crush sound
+    int lossFrame = 0;       // the frame GameOver was set in (0: never)
+    bool wallDeath = false;  // a bullet died on a line (its "BulletOlum" effect)
 };
 
-// Runs level `number` headless with taps at the given real times, until a second after the last.
+// Runs level `number` headless with taps at the given real times, until two seconds after the last.
 Outcome play(int number, const std::vector<double>& taps) {
     TempDir dir;
     std::string command = std::string(GAME_BINARY) + " --headless --level " + std::to_string(number) +
@@ -38,7 +42,16 @@ Outcome play(int number, const std::vector<double>& taps) {
     std::ifstream trace(dir.file("trace.jsonl"));
     for (std::string line; std::getline(trace, line);) {
         const json e = json::parse(line, nullptr, false);
-        out.shots += e.is_object() && e.value("event", "") == "sound" && e.value("clip", "") == "Music/shoot";
+        if (!e.is_object()) continue;
+        const std::string event = e.value("event", "");
+        if (event == "sound" && e.value("clip", "") == "Music/shoot") {
+            ++out.shots;
+            out.lastShotFrame = e["frame"];
+        }
+        if (event == "sound" && e.value("clip", "") == "Music/crush2") out.crushFrame = e["frame"];
+        if (event == "flag" && e.value("name", "") == "GameOver" && e.value("value", false) && !out.lossFrame)
+            out.lossFrame = e["frame"];
+        out.wallDeath = out.wallDeath || (event == "spawn" && e.value("template", "") == "BulletOlum");
     }
     return out;
 }
@@ -50,42 +63,53 @@ std::vector<double> storedPlan(int number) {
     return d.plan ? d.plan->taps : std::vector<double>{};
 }
 
-struct LevelCase {
+constexpr int kFirstLevels = 10;
+
+// Losing plans that show a rule in a real level (tap times in seconds from the level's start).
+struct LosingPlan {
+    const char* rule;
     int number;
-    double loses;  // one tap that runs into a wall
+    std::vector<double> taps;
+    bool onALine;      // the bullet dies on a line (after the wall's grace)
+    bool fromContact;  // lossAfter counts from the contact's crush sound, else from the last shot
+    int lossAfter;     // frames to GameOver
 };
 
-// Tap times in seconds from the start (the level takes taps from 0.6 s on).
-const std::vector<LevelCase> kLevels = {
-    {1, 0.6583}, {2, 0.6583}, {3, 0.6583}, {4, 0.6583}, {5, 0.6583},
-    {6, 1.5917}, {7, 0.6583}, {8, 0.6583}, {9, 1.2417}, {10, 0.6583},
+const std::vector<LosingPlan> kLosingPlans = {
+    {"a line is lethal once the wall's grace of 0.05 s is over", 2, {4.3}, true, false, 4},
+    {"a wall ball is lethal in the step it is touched", 2, {4.7}, false, true, 0},
+    {"five crushes that never open the way out lose once the shots are spent (1.3 s later)", 1,
+     {1.29, 2.51, 3.73, 4.96, 6.18}, false, false, 78},
 };
 
 }  // namespace
 
 TEST(Levels, EachOfTheFirstTenIsWonByItsStoredPlan) {
-    for (const LevelCase& c : kLevels) {
-        SCOPED_TRACE("Level" + std::to_string(c.number));
-        const std::vector<double> wins = storedPlan(c.number);
+    for (int number = 1; number <= kFirstLevels; ++number) {
+        SCOPED_TRACE("Level" + std::to_string(number));
+        const std::vector<double> wins = storedPlan(number);
         ASSERT_FALSE(wins.empty()) << "the description holds a plan";
-        const Outcome run = play(c.number, wins);
+        const Outcome run = play(number, wins);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.report["scene"], "Level" + std::to_string(c.number));
+        EXPECT_EQ(run.report["scene"], "Level" + std::to_string(number));
         EXPECT_EQ(run.report["flags"]["GameWin"], true);
         EXPECT_EQ(run.report["flags"]["GameOver"], false);
         EXPECT_EQ(run.shots, static_cast<int>(wins.size())) << "every tap fired";
-        EXPECT_EQ(run.report["prefs"][std::to_string(c.number) + "Done"], 1);
+        EXPECT_EQ(run.report["prefs"][std::to_string(number) + "Done"], 1);
     }
 }
 
-TEST(Levels, EachOfTheFirstTenIsLostByABadlyTimedTap) {
-    for (const LevelCase& c : kLevels) {
-        SCOPED_TRACE("Level" + std::to_string(c.number));
-        const Outcome run = play(c.number, {c.loses});
+TEST(Levels, LosingPlansShowTheRules) {
+    for (const LosingPlan& c : kLosingPlans) {
+        SCOPED_TRACE(std::string("Level") + std::to_string(c.number) + ": " + c.rule);
+        const Outcome run = play(c.number, c.taps);
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.report["flags"]["GameOver"], true);
         EXPECT_EQ(run.report["flags"]["GameWin"], false);
-        EXPECT_EQ(run.shots, 1);
+        EXPECT_EQ(run.shots, static_cast<int>(c.taps.size())) << "every tap fired";
+        EXPECT_EQ(run.wallDeath, c.onALine);
+        const int from = c.fromContact ? run.crushFrame : run.lastShotFrame;
+        EXPECT_EQ(run.lossFrame - from, c.lossAfter);
         EXPECT_FALSE(run.report["prefs"].contains(std::to_string(c.number) + "Done"));
     }
 }

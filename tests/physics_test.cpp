@@ -301,6 +301,73 @@ TEST(PhysicsTriggers, AStaticColliderMovedByItsScriptSweepsToo) {
     EXPECT_EQ(Scene::log(wall), Names{"Ball"});
 }
 
+TEST(PhysicsTriggers, ATeleportMeetsOnlyWhatItLandsOn) {
+    struct Case {
+        const char* what;
+        bool teleport;  // else moved by setting the position
+        bool carrier;   // the wall's parent goes, not the bullet
+        Vec2 to;
+        Names bulletMeets;
+    };
+    // A bullet standing at the origin; a wall (under a carrier) at x = 5; a zone round (10, 0).
+    const Case cases[] = {
+        {"bullet moved across the wall into the zone", false, false, {10, 0}, {"Wall", "Zone"}},
+        {"bullet teleported across the wall into the zone", true, false, {10, 0}, {"Zone"}},
+        {"bullet teleported across the wall to open ground", true, false, {7.5f, 0}, {}},
+        {"wall moved across the bullet", false, true, {-10, 0}, {"Wall"}},
+        {"wall teleported across the bullet", true, true, {-10, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        GameObject* carrier = s.object("Carrier", {0, 0});
+        GameObject* wall = s.box("Wall", {5, 0}, 0, {0.13f, 2});
+        wall->setParent(carrier);
+        s.box("Zone", {10, 0}, 0, {2, 2});
+        GameObject* shot = s.bullet("Bullet", {0, 0}, 0, 0);
+        s.steps(1);
+        GameObject* jumper = c.carrier ? carrier : shot;
+        const Vec3 to{c.to.x, c.to.y, 0};
+        if (c.teleport) {
+            jumper->teleport(to);
+        } else {
+            jumper->setPosition(to);
+        }
+        s.steps(2);
+        EXPECT_EQ(Scene::log(shot), c.bulletMeets) << c.what;
+    }
+    // Landing again inside a zone it stands in is no new overlap; leaving and landing is.
+    Scene s;
+    GameObject* zone = s.box("Zone", {10, 0}, 0, {2, 2});
+    GameObject* shot = s.bullet("Bullet", {10, 0}, 0, 0);
+    s.steps(1);
+    shot->teleport({10.5f, 0.5f, 0});
+    s.steps(1);
+    EXPECT_EQ(Scene::log(zone), Names{"Bullet"});
+    shot->teleport({0, 0, 0});
+    s.steps(1);
+    shot->teleport({9.5f, 0, 0});
+    s.steps(1);
+    EXPECT_EQ(Scene::log(zone), (Names{"Bullet", "Bullet"}));
+}
+
+TEST(PhysicsTriggers, AStillColliderSwitchedBetweenSolidAndTriggerIsStillMet) {
+    // Solid, it stands in Box2D's world (things collide with it); a trigger, only in the contact
+    // search. Either way a bullet meets it, and after each switch as well.
+    Scene s;
+    GameObject* wall = s.box("Wall", {6, 0}, 0, {0.13f, 3}, false);
+    auto* box = wall->getComponent<BoxCollider>();
+    int shot = 0;
+    for (bool trigger : {false, true, false}) {
+        box->isTrigger = trigger;
+        GameObject* bullet = s.bullet("Bullet " + std::to_string(shot++), {0, 0}, 0);
+        s.steps(3);
+        EXPECT_EQ(Scene::log(bullet), Names{"Wall"}) << (trigger ? "trigger" : "solid");
+        s.engine->destroy(bullet);
+        s.steps(1);
+    }
+    EXPECT_EQ(Scene::log(wall).size(), 3u);
+}
+
 TEST(PhysicsTriggers, HiddenRemovedAndDisabledCollidersTakeNoPart) {
     struct Case {
         const char* what;

@@ -351,6 +351,7 @@ struct DamagedCase {
     const char* name;
     std::string content;
 };
+void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsDamagedFile : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
 

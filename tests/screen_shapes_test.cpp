@@ -1,7 +1,7 @@
 // Every screen shape, checked from the pixels: on tall phones, a tablet, a landscape window and a
 // small phone the level, its win and loss panels, the main page and the level select page keep
 // the whole outer ring on screen, and no interface box is clipped, overlaps another or lies on
-// the ring. The frames are also written as PNG files to the build folder's screen_shapes/ for
+// the ring. The frames are also written as PNG files to the build folder's test_shots/ for
 // anyone who wants to look at them.
 #include <gtest/gtest.h>
 
@@ -15,84 +15,24 @@
 #include "app/runner.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
-#include "engine/render/render_system.h"
-#include "engine/render/surface.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
 #include "hud/play_field_fit.h"
+#include "hud/ui_manager.h"
 #include "level/game_manager.h"
+#include "level/loss_cause.h"
+#include "shot_support.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-struct Screen {
-    int w, h;
-};
 const Screen kScreens[] = {{1080, 2340}, {1080, 2400}, {1200, 1920}, {1920, 1080}, {720, 1280}};
 
-std::string named(const Screen& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-void PrintTo(const Screen& s, std::ostream* out) { *out << named(s); }
-
-// One drawn frame's pixels, as 0 to 255 channels.
-struct Frame {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    int channel(int x, int y, int c) const { return rgb[(static_cast<size_t>(y) * w + x) * 3 + c]; }
-};
-
-// A game session on a software surface of one screen shape; a larger surface lets the screen
-// change shape during the run (the drawing uses its top left part).
-class Shot {
-public:
-    Shot(const std::string& scene, Screen screen, Screen surface = {0, 0})
-        : target_(std::max(screen.w, surface.w), std::max(screen.h, surface.h)) {
-        Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.width = screen.w;
-        o.height = screen.h;
-        o.lang = "en";
-        session_ = std::make_unique<GameSession>(o, [this](eng::Engine& e) {
-            e.addSystem(std::make_unique<eng::RenderSystem>(e, target_.renderer()));
-        });
-    }
-    eng::Engine& engine() { return session_->engine(); }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) session_->frame();
-    }
-    // Draws the scene as it is now, without running a frame.
-    Frame draw() {
-        engine().system<eng::RenderSystem>()->draw();
-        Frame f{engine().screenWidth(), engine().screenHeight(), {}};
-        f.rgb.resize(static_cast<size_t>(f.w) * f.h * 3);
-        for (int y = 0; y < f.h; ++y)
-            for (int x = 0; x < f.w; ++x) {
-                const eng::Color c = target_.pixel(x, y);
-                uint8_t* p = &f.rgb[(static_cast<size_t>(y) * f.w + x) * 3];
-                p[0] = static_cast<uint8_t>(std::lround(c.r * 255));
-                p[1] = static_cast<uint8_t>(std::lround(c.g * 255));
-                p[2] = static_cast<uint8_t>(std::lround(c.b * 255));
-            }
-        return f;
-    }
-    void save(const std::string& name) {
-        ASSERT_EQ(target_.surface()->w, engine().screenWidth()) << "saved frames are of one shape";
-        engine().system<eng::RenderSystem>()->draw();
-        const std::string folder = std::string(SCREEN_SHAPES_FOLDER);
-        std::filesystem::create_directories(folder);
-        std::string error;
-        EXPECT_TRUE(eng::saveScreenshot(target_.renderer(), folder + "/" + name + ".png", error)) << error;
-    }
-
-private:
-    eng::SurfaceTarget target_;
-    std::unique_ptr<GameSession> session_;
-};
 
 // The pixels only the outer ring draws: the world drawn with and without it, the interface left
 // out so that no button hides a part of it.
@@ -100,11 +40,6 @@ struct RingPixels {
     std::vector<std::pair<int, int>> at;
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
 };
-
-template <class T>
-void switchAll(eng::Engine& e, bool on) {
-    for (T* c : e.componentsOfType<T>()) c->setEnabled(on);
-}
 
 RingPixels ringPixels(Shot& shot) {
     eng::Engine& e = shot.engine();
@@ -236,7 +171,10 @@ TEST_P(ScreenShape, WinAndLossPanelsKeepClearOfTheRing) {
     for (const bool won : {true, false}) {
         Shot shot("Level7", GetParam());
         shot.run(1.0);
-        (won ? GameManager::GameWin : GameManager::GameOver) = true;
+        if (won)
+            GameManager::GameWin = true;
+        else
+            loseLevel(LossCause::Wall);  // the panel then says why
         shot.run(1.0);
         const std::string what = std::string(won ? "win" : "loss") + " at " + named(GetParam());
         ASSERT_TRUE(shot.engine().find(won ? "WinPanel" : "LosePanel")) << what;
@@ -337,8 +275,20 @@ TEST(LevelCamera, AResizeMidLevelRefitsTheViewAtOnceWithoutARestart) {
     }
     EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, 17.6f) << "back where it began";
     EXPECT_TRUE(GameManager::GamePlaying);
+    // Turned while paused: the pause panel's buttons lie over the field by design and do not
+    // push the ring aside; the view is the one play has on that shape.
+    shot.engine().setScreenSize(1920, 1080);
+    shot.run(kFrame);
+    const float playing = eng::mainCamera(shot.engine())->orthographicSize;
+    shot.engine().setScreenSize(1080, 1920);
+    shot.run(kFrame);
+    shot.engine().find("UI")->getComponent<UiManager>()->PauseGame();
+    shot.engine().setScreenSize(1920, 1080);
+    shot.run(kFrame);
+    EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, playing);
+    expectWholeRingClearOfTheInterface(shot, "turned while paused");
     EXPECT_EQ(shot.engine().sceneName(), "Level7");
-    EXPECT_EQ(shot.engine().frameCount(), frame + 3);
+    EXPECT_EQ(shot.engine().frameCount(), frame + 6);
 }
 
 TEST(LevelCamera, TheBackdropCoversTheWholeViewOnEveryShape) {

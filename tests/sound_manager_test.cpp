@@ -2,6 +2,7 @@
 // ranges and what the trace records.
 #include <gtest/gtest.h>
 
+#include "app/runner.h"
 #include "engine/audio/audio_source.h"
 #include "services/sound_manager.h"
 #include "test_support.h"
@@ -119,4 +120,25 @@ TEST(SoundManager, ObjectsAfterTheServiceStillWakeAndStart) {
     Recorder::log().clear();
     SoundFixture f;
     EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"Awake:after", "Start:after", "Update:after"}));
+}
+
+TEST(SoundManager, TheIntroPlaysOnceAtEveryLevelStartAndNeverLoops) {
+    Options o;
+    o.headless = true;
+    o.scene = "Level7";
+    GameSession session(o);
+    TraceLog trace(session.engine());
+    auto intros = [&] {
+        size_t n = 0;
+        for (auto& e : trace.of("sound")) n += e["player"] == "music" && e["clip"] == "Music/giris";
+        return n;
+    };
+    for (int i = 0; i < 5 * 60; ++i) session.frame();  // longer than the phrase
+    EXPECT_EQ(intros(), 1u) << "requested at the start, and not again while the level lasts";
+    auto* music = SoundManager::instance->musicSource.get();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->loop);
+    session.engine().loadScene("Level7");  // a restart
+    for (int i = 0; i < 5 * 60; ++i) session.frame();
+    EXPECT_EQ(intros(), 2u) << "once per start";
 }

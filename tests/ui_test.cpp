@@ -255,6 +255,7 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         bool interactable;
         std::vector<Action> actions;
         int clicks;
+        int refusals = 0;  // taps refused because the button is not interactable
     };
     const Vec2 inside{540, 900}, outside{100, 100}, onLabel{560, 980};
     const std::vector<Case> cases = {
@@ -264,7 +265,8 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
          {{Step::Down, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Up, inside}}, 1},
         {"went down outside", true, {{Step::Down, outside}, {Step::Up, inside}}, 0},
         {"released on its label", true, {{Step::Down, inside}, {Step::Up, onLabel}}, 1},
-        {"not interactable", false, {{Step::Down, inside}, {Step::Up, inside}}, 0},
+        {"not interactable", false, {{Step::Down, inside}, {Step::Up, inside}}, 0, 1},
+        {"not interactable, released outside", false, {{Step::Down, inside}, {Step::Up, outside}}, 0, 0},
         {"made not interactable while held", true,
          {{Step::Down, inside}, {Step::Lock, {}}, {Step::Up, inside}}, 0},
         {"hidden while held", true,
@@ -278,8 +280,9 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         GameObject& object = objectNamed(*e, "Button");
         auto* button = object.getComponent<eng::Button>();
         button->interactable = c.interactable;
-        int listened = 0;
+        int listened = 0, refused = 0;
         button->addOnClick([&listened] { ++listened; });
+        button->addOnRefused([&refused] { ++refused; });
         for (const Action& a : c.actions) {
             switch (a.step) {
                 case Step::Down: eng::pointerInput(*e).down(a.at); break;
@@ -293,6 +296,7 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         }
         EXPECT_EQ(countOf("Mark:click"), c.clicks) << c.name << ": the scene file's binding";
         EXPECT_EQ(listened, c.clicks) << c.name << ": the listener added by code";
+        EXPECT_EQ(refused, c.refusals) << c.name;
     }
 }
 

@@ -61,3 +61,17 @@ TEST(WindowAddresses, AHeadlessRunOnlyTracesTheAddress) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(std::filesystem::exists(opener.dir.file("opened.txt"))) << "never opened";
 }
+
+TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
+    // The system's own sound library: on a machine without a sound card it is the one that
+    // complains at length; with a card there is nothing to say at all.
+    TempDir dir;
+    const ProgramRun run = runGame("--seconds 0.5 --prefs " + dir.file("prefs.json"),
+                                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_LE(lineCount(run.errors), 1) << run.errors;
+    if (!run.errors.empty()) {
+        EXPECT_EQ(run.errors.rfind("game: no sound", 0), 0u) << run.errors;
+    }
+    EXPECT_EQ(run.out, "");
+}

@@ -227,6 +227,10 @@ inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) 
     g.glow = f.flag("glow", false);
     g.fullFollow = f.flag("fullFollow", false);
     if (kind != GroupKind::Satellite) g.center = f.pair("center", {0, 0});
+    // An area's hinge is fixed to the world where the level's entry animation first puts it (at
+    // a fraction of its place), so an area off the centre would turn about the wrong point.
+    if (kind == GroupKind::Area && (g.center.first != 0 || g.center.second != 0))
+        f.fail("center", "an area turns about the level's centre; off-centre groups are rings");
     if (kind == GroupKind::Area) g.area = readMotion(f);
     if (kind == GroupKind::Satellite) g.follows = f.text("follows");
     checkBalls(f, g);
@@ -285,13 +289,20 @@ inline void checkSatellites(const Description& d) {
     }
 }
 
+// Room left between a group's farthest ball and the outer ring: a bullet's width, so no ball ever
+// touches the ring's drawn line and every way out stays open.
+inline constexpr double kOuterRoom = 0.4;
+
+// Every group, wherever its turning or its planet takes it, stays inside the outer ring.
 inline void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
         const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
-        if (reach >= d.outerRadius)
+        if (reach + kOuterRoom > d.outerRadius)
             throw DescriptionError(d.file, "outerRadius",
-                                   "the outer ring must lie outside every group ('" + g.name + "' reaches " +
-                                       shortNumber(round4(reach)) + ")");
+                                   "the outer ring must lie outside every group with room for the balls: '" + g.name +
+                                       "' (" + g.key + ") reaches " + shortNumber(round4(reach)) +
+                                       ", so the outer ring needs a radius of at least " +
+                                       shortNumber(round4(reach + kOuterRoom)));
     }
 }
 

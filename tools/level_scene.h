@@ -4,6 +4,8 @@
 // Ball (k) / BallGlow (k) in child order, each with the line that joins it to the next ball.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -140,19 +142,37 @@ inline Json firstGuide(const Look& look) {
                                       guideText(look, "Out", -kGuideOffset)})}};
 }
 
-// The second level's guide: crush one ball, then shoot out; it moves on once one of the first
-// ring's first four valid balls has left.
+// The valid balls of a group in the order the launcher reaches them once taps count (0.6 s into
+// the level): it starts facing along +x (angle 0) and turns clockwise, at 3 degrees a second per
+// unit of its halved speed (twice that in fire-and-stop mode); a ball up to 10 degrees behind it
+// then can still be hit at once. A still launcher meets the ball nearest either way first.
+inline std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
+    constexpr double kTapsFrom = 0.6, kReachBehind = 10;
+    const double rate = 3.0 * (l.speed / 2) * (l.mode == LauncherMode::FireAndStop ? 2 : 1);
+    const double from = l.mode == LauncherMode::Still ? 0 : -rate * kTapsFrom + kReachBehind;
+    std::vector<Slot> valid;
+    for (const Slot& s : slotsOf(g))
+        if (s.letter == 'v') valid.push_back(s);
+    auto reach = [&](const Slot& s) {
+        const double clockwise = std::fmod(std::fmod(from - s.angle, 360.0) + 360.0, 360.0);
+        return l.mode == LauncherMode::Still ? std::min(clockwise, 360.0 - clockwise) : clockwise;
+    };
+    std::stable_sort(valid.begin(), valid.end(), [&](const Slot& a, const Slot& b) { return reach(a) < reach(b); });
+    return valid;
+}
+
+// The second level's guide: crush one ball, then shoot out; it moves on once one of the four
+// valid balls of the first group that the launcher reaches first has left, so it follows the
+// player's first crush.
 inline Json secondGuide(const Look& look, const Description& d) {
     Json watcher = {{"type", "GuideManager"},
                     {"tophak", levelRef("Canvas/Guides/Shots")},
                     {"guidetext1", levelRef("Canvas/Guides/Crush")},
                     {"guidetext2", levelRef("Canvas/Guides/Out")}};
-    int watched = 0;
     const Group& first = d.groups.front();
-    for (const Slot& s : slotsOf(first)) {
-        if (s.letter != 'v' || watched == 4) continue;
-        watcher["topanim" + std::to_string(++watched)] = levelRef("Alanlar/" + first.name + "/" + ballName(first.glow, s.child));
-    }
+    const std::vector<Slot> valid = validInReachOrder(first, d.launcher);
+    for (size_t i = 0; i < valid.size() && i < 4; ++i)
+        watcher["topanim" + std::to_string(i + 1)] = levelRef("Alanlar/" + first.name + "/" + ballName(first.glow, valid[i].child));
     const Json texts = {{"type", "GuideTexts2"},
                         {"_Hak", levelRef("Canvas/Guides/Shots")},
                         {"_Crush", levelRef("Canvas/Guides/Crush")},

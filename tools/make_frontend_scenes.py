@@ -128,7 +128,10 @@ def main_page():
                    "components": [{"type": "AnaSayfaUi", "_SesAcik": {"ref": "Canvas/SoundOn"}, "_SesKapali": {"ref": "Canvas/SoundOff"},
                                    "_changer": {"ref": "Canvas/Fader"}},
                                   {"type": "SesAcKapat", "SesAcik": {"ref": "Canvas/SoundOn"}, "SesKapali": {"ref": "Canvas/SoundOff"}},
-                                  {"type": "Firebasesil"}]},
+                                  {"type": "Firebasesil"},
+                                  # Escape (a phone's back key) on the first page leaves the game.
+                                  {"type": "AppQuit"},
+                                  {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": ui, "call": "AppQuit.Quit"}]}]},
                   text("Title", "Ring Breaker", (0, 700), (1000, 200), 116, WHITE),
                   icon_button("Play", (0, -290), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
                   icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
@@ -146,6 +149,19 @@ def main_page():
     save("AnaSayfa", 131, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
 
 
+def level_marks():
+    """The marks a level button may show (the page's LevelMarks chooses): the ring around the next
+    level to play, a lock on a locked one, a tick on a won one."""
+    nxt = image("Next", "Sprites/Ring", (0, 0), (215, 215), ACCENT, raycast=False,
+                extra=[{"type": "Animator", "animations": "Anims/Pulse"}])
+    lock = image("Lock", "Sprites/UI/Lock", (46, -46), (58, 58), [1, 1, 1, 0.6], raycast=False)
+    done = image("Done", "Sprites/UI/Round", (50, 50), (62, 62), ACCENT, raycast=False,
+                 children=[image("Icon", "Sprites/UI/Check", (0, 0), (36, 36), WHITE, raycast=False)])
+    for mark in (nxt, lock, done):
+        mark["active"] = False
+    return [nxt, lock, done]
+
+
 def level_select():
     sets = []
     rows_per_set = 6
@@ -160,8 +176,9 @@ def level_select():
                             "rect": rect((-2 * cell + col * cell, -row * cell), (150, 150), anchor=(0.5, 1), pivot=(0.5, 1)),
                             "components": [{"type": "Image", "sprite": "Sprites/UI/Round", "color": [1, 1, 1, 0.16]},
                                            {"type": "Button"},
-                                           {"type": "LevelButtonsManager", "LevelSerisi": first}],
-                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 69, WHITE)]})
+                                           {"type": "LevelButtonsManager", "LevelSerisi": first},
+                                           {"type": "Animator", "animations": "Anims/Shake"}],
+                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 69, WHITE)] + level_marks()})
         header = text("Header (%d)" % s, "%d - %d" % (first, first + 25), (0, 0), (900, 90), 46, [1, 1, 1, 0.55])
         divider = image("Divider (%d)" % s, None, (0, 0), (860, 4), [1, 1, 1, 0.12], raycast=False)
         level_set = {"name": "LevelSet%d" % (s + 1), "rect": rect((0, 0), (900, rows_per_set * cell), anchor=(0.5, 1), pivot=(0.5, 1)),
@@ -191,7 +208,10 @@ def level_select():
     set_refs = {"levelset%d" % (i + 1): {"ref": "Canvas/Scroll View/Viewport/Levels/LevelSet%d" % (i + 1)} for i in range(5)}
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5},
                                               dict({"type": "CanvasLevelScaler"}, **set_refs),
-                                              {"type": "Level1_20Select"}],
+                                              {"type": "Level1_20Select"},
+                                              {"type": "LevelMarks", "nextColor": ACCENT},
+                                              # Escape (a phone's back key) is the back button.
+                                              {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Back", "call": "Button.Click"}]}],
               "children": [
                   # The title leaves the back button its corner; the progress sits under the title.
                   text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),

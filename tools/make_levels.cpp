@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "level_files.h"
+#include "level_layout.h"
 
 namespace fs = std::filesystem;
 using namespace levels;
@@ -59,8 +61,14 @@ int run(const Args& a) {
     std::vector<std::string> stale, unproven;
     int written = 0;
     const auto levels = descriptionFiles(a.in);
+    std::map<std::string, std::string> layouts;  // normalized layout -> the file that has it
     for (const LevelEntry& level : levels) {
         const Description d = readDescription(level.description.string(), context.reserved);
+        const auto [first, fresh] = layouts.emplace(normalizedLayout(d), d.file);
+        if (!fresh)
+            throw DescriptionError(d.file, "the layout is that of " + first->second +
+                                               " (group names, key order and a turn of the whole level do not make "
+                                               "a new one)");
         const std::string text = sceneText(d, level.number, context);
         const fs::path target = scenePath(a.out, level.number);
         if (d.plan && d.plan->proof != d.fingerprint)

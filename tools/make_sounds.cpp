@@ -1,7 +1,12 @@
-// Synthesizes the game's six sound clips as 16-bit PCM mono 44100 Hz WAV files.
-// Remake them with:
+// Synthesizes the game's sound clips as 16-bit PCM mono 44100 Hz WAV files: the short effects
+// and the intro phrase that opens every level. Remake them with:
 //   cmake --build build/release --target make_sounds && build/release/make_sounds assets/Music
-// Noise comes from a fixed seed, so every run writes the same files.
+// `make_sounds --report [folder]` measures the clips in a folder instead: length, peak and
+// loudness of each. Every clip is brought to the same loudness (the click a little under the
+// rest), measured as the loudest 50 ms of it, and no sample comes near full scale. Noise comes
+// from a fixed seed, so every run writes the same files. The tests include this file with
+// MAKE_SOUNDS_AS_LIBRARY defined to measure the committed clips and compare them with what the
+// generator makes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,10 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
-namespace {
+namespace sounds {
 
 constexpr int kRate = 44100;
 constexpr double kPi = 3.141592653589793;
@@ -63,12 +69,42 @@ std::function<double(double)> fixed(double hz) {
     return [hz](double) { return hz; };
 }
 
-// Scales to `peak` and bends the first and last few milliseconds to zero so nothing clicks.
-Samples finish(Samples s, double peak, double fadeIn, double fadeOut) {
+// --- loudness ----------------------------------------------------------------------------------
+
+// How loud a clip sounds, in dB of full scale: the mean square over its loudest 50 ms. Short
+// effects are heard at their loudest moment, so a long quiet tail neither hides nor excuses a
+// sharp attack.
+double loudness(const Samples& s) {
+    // A clip shorter than the window is measured whole.
+    const size_t window = std::min<size_t>(kRate / 20, s.size());
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        sum += s[i] * s[i];
+        if (i >= window) sum -= s[i - window] * s[i - window];
+        if (i + 1 >= window) best = std::max(best, sum / static_cast<double>(window));
+    }
+    return best > 0 ? 10 * std::log10(best) : -200;
+}
+
+double peakOf(const Samples& s) {
     double loudest = 0;
     for (double v : s) loudest = std::max(loudest, std::fabs(v));
-    if (loudest > 0)
-        for (double& v : s) v *= peak / loudest;
+    return loudest;
+}
+
+// Every clip's loudness; the click sits this much under it, as a quiet confirmation.
+constexpr double kLoudness = -15.0;
+constexpr double kClickBelow = 5.0;
+// No sample goes above this (well under full scale, so nothing clips after the mixer's pitch).
+constexpr double kPeakLimit = 0.89;
+
+// Brings the clip to `target` dB of loudness (less if its peak would pass the limit) and bends
+// the first and last few milliseconds to zero so nothing clicks.
+Samples finish(Samples s, double target, double fadeIn, double fadeOut) {
+    const double gainForLoudness = std::pow(10.0, (target - loudness(s)) / 20.0);
+    const double peak = peakOf(s);
+    const double gain = peak > 0 ? std::min(gainForLoudness, kPeakLimit / peak) : 1.0;
+    for (double& v : s) v *= gain;
     const size_t in = static_cast<size_t>(fadeIn * kRate),
                  out = static_cast<size_t>(fadeOut * kRate);
     for (size_t i = 0; i < in && i < s.size(); ++i)
@@ -86,16 +122,37 @@ Samples click() {
     Samples s = silence(0.04);
     addTone(s, 0, 0.0008, 0.006, fixed(1500), {1.0}, 1.0);
     addTone(s, 0, 0.0015, 0.009, fixed(620), {1.0}, 0.6);
-    return finish(s, 0.5, 0.0008, 0.008);
+    return finish(s, kLoudness - kClickBelow, 0.0008, 0.008);
 }
 
-// A rising C-major arpeggio of bell-like notes.
+// Frequencies of the notes the intro uses, by name.
+constexpr double kC4 = 261.63, kG3 = 196.00, kF3 = 174.61, kA3 = 220.00, kC3 = 130.81;
+constexpr double kC5 = 523.25, kD5 = 587.33, kE5 = 659.25, kF5 = 698.46, kG5 = 783.99, kA5 = 880.00;
+constexpr double kC6 = 1046.50;
+
+// The intro phrase that opens every level, 3 s: a bright marimba tune over a soft bass, rising,
+// turning, and coming home to a held C with its chord that dies away to silence. It plays once
+// per start.
 Samples intro() {
-    Samples s = silence(1.0);
-    const double notes[] = {523.25, 659.25, 783.99, 1046.50};
-    for (int n = 0; n < 4; ++n)
-        addTone(s, 0.14 * n, 0.008, n == 3 ? 0.35 : 0.22, fixed(notes[n]), {1.0, 0.3, 0.1}, 1.0);
-    return finish(s, 0.8, 0.004, 0.15);
+    Samples s = silence(3.0);
+    const double beat = 0.19;  // seconds per eighth note
+    struct Note {
+        double at, hz, length;
+    };
+    const Note tune[] = {{0, kC5, 1},  {1, kE5, 1},  {2, kG5, 1},  {3, kC6, 1},  {4, kA5, 1},
+                         {5, kG5, 1},  {6, kF5, 1},  {7, kE5, 1},  {8, kD5, 1},  {9, kE5, 1},
+                         {10, kG5, 1}, {11, kE5, 1}, {12, kC6, 4}};
+    const std::vector<double> marimba = {1.0, 0.0, 0.0, 0.30, 0.0, 0.0, 0.0, 0.0, 0.0, 0.08};
+    for (const Note& n : tune)
+        addTone(s, n.at * beat, 0.004, n.length > 1 ? 0.4 : 0.16, fixed(n.hz), marimba, 1.0);
+    const Note bass[] = {{0, kC3, 4}, {4, kF3, 2}, {6, kA3, 2}, {8, kG3, 4}, {12, kC3, 4}};
+    const std::vector<double> soft = {1.0, 0.25, 0.06};
+    for (const Note& n : bass)
+        addTone(s, n.at * beat, 0.02, n.length * beat * 0.6, fixed(n.hz), soft, 0.55);
+    // The last chord rings under the held C.
+    for (double hz : {kC4 * 2, kE5, kG5})
+        addTone(s, 12 * beat, 0.01, 0.35, fixed(hz), {1.0, 0.2}, 0.25);
+    return finish(s, kLoudness, 0.004, 0.25);
 }
 
 // Three quick brassy notes up to a held, shimmering C-major chord.
@@ -109,7 +166,7 @@ Samples win() {
     };
     for (double hz : {1046.50, 1318.51, 1567.98})
         addTone(s, 0.28, 0.02, 0.6, vibrato(hz), brass, 0.6);
-    return finish(s, 0.85, 0.003, 0.25);
+    return finish(s, kLoudness, 0.003, 0.25);
 }
 
 // Two sagging notes, then a long glide down.
@@ -120,7 +177,7 @@ Samples lose() {
     addTone(s, 0.24, 0.012, 0.12, fixed(369.99), soft, 1.0);
     addTone(
         s, 0.48, 0.012, 0.3, [](double t) { return 349.23 * std::pow(0.72, t / 0.42); }, soft, 1.0);
-    return finish(s, 0.75, 0.004, 0.12);
+    return finish(s, kLoudness, 0.004, 0.12);
 }
 
 // A fast downward zap with a hiss at its front.
@@ -136,7 +193,7 @@ Samples shoot() {
         s[i] += 0.35 * (white - previous) * std::exp(-timeOf(i) / 0.012);  // high-passed hiss
         previous = white;
     }
-    return finish(s, 0.7, 0.001, 0.02);
+    return finish(s, kLoudness, 0.001, 0.02);
 }
 
 // A crunchy noise burst (held every few samples, so it grinds) over a falling low thump.
@@ -151,8 +208,33 @@ Samples crush() {
         smooth += 0.35 * (held - smooth);  // takes the glassy edge off
         s[i] += 0.8 * smooth * std::exp(-timeOf(i) / 0.06);
     }
-    return finish(s, 0.85, 0.002, 0.03);
+    return finish(s, kLoudness, 0.002, 0.03);
 }
+
+// A locked level refuses a tap: two dull knocks, the second lower, over in a fifth of a second.
+Samples locked() {
+    Samples s = silence(0.2);
+    const std::vector<double> hollow = {1.0, 0.0, 0.35, 0.0, 0.12};
+    addTone(s, 0.0, 0.002, 0.03, fixed(233.08), hollow, 1.0);
+    addTone(s, 0.085, 0.002, 0.035, fixed(174.61), hollow, 1.0);
+    Noise noise;
+    double smooth = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        smooth += 0.2 * (noise.next() - smooth);  // a muffled tap at each knock
+        const double t = timeOf(i);
+        s[i] += 0.5 * smooth * (std::exp(-t / 0.006) + (t > 0.085 ? std::exp(-(t - 0.085) / 0.006) : 0));
+    }
+    return finish(s, kLoudness, 0.001, 0.02);
+}
+
+struct Clip {
+    const char* file;
+    Samples (*make)();
+};
+// Every clip the game plays, by its file under Music/.
+inline const Clip kClips[] = {{"Click.wav", click}, {"giris.wav", intro}, {"Win.wav", win},
+                              {"Lose.wav", lose},   {"shoot.wav", shoot}, {"crush2.wav", crush},
+                              {"Locked.wav", locked}};
 
 // --- writing -----------------------------------------------------------------------------------
 
@@ -183,14 +265,52 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
     return static_cast<bool>(out);
 }
 
+// The samples of a 16-bit mono PCM WAV file as this tool writes them; empty when it is not one.
+Samples readWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    Samples s;
+    for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<uint8_t>(bytes[i]), hi = static_cast<uint8_t>(bytes[i + 1]);
+        s.push_back(static_cast<int16_t>(lo | (hi << 8)) / 32767.0);
+    }
+    return s;
+}
+
+}  // namespace sounds
+
+#ifndef MAKE_SOUNDS_AS_LIBRARY
+namespace {
+
+// Prints each clip's length, peak and loudness, and how far its loudness lies from the others'.
+int report(const std::filesystem::path& folder) {
+    std::printf("%-12s %8s %10s %14s\n", "clip", "seconds", "peak dBFS", "loudness dBFS");
+    int status = 0;
+    for (const auto& clip : sounds::kClips) {
+        const sounds::Samples s = sounds::readWav(folder / clip.file);
+        if (s.empty()) {
+            std::fprintf(stderr, "make_sounds: '%s' is not a clip this tool wrote\n", (folder / clip.file).string().c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%-12s %8.3f %10.1f %14.1f\n", clip.file, static_cast<double>(s.size()) / sounds::kRate,
+                    20 * std::log10(sounds::peakOf(s)), sounds::loudness(s));
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: %s [output folder, default assets/Music]\n", argv[0]);
+    const bool measure = argc >= 2 && std::string(argv[1]) == "--report";
+    if (argc > (measure ? 3 : 2)) {
+        std::fprintf(stderr, "make_sounds: usage: make_sounds [--report] [folder, default assets/Music]\n");
         return 2;
     }
-    const std::filesystem::path folder = argc == 2 ? argv[1] : "assets/Music";
+    const char* given = measure ? (argc == 3 ? argv[2] : nullptr) : (argc == 2 ? argv[1] : nullptr);
+    const std::filesystem::path folder = given ? given : "assets/Music";
+    if (measure) return report(folder);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -198,12 +318,9 @@ int main(int argc, char** argv) {
                      folder.string().c_str(), ec.message().c_str());
         return 1;
     }
-    const std::pair<const char*, Samples (*)()> clips[] = {
-        {"Click.wav", click}, {"giris.wav", intro}, {"Win.wav", win},
-        {"Lose.wav", lose},   {"shoot.wav", shoot}, {"crush2.wav", crush}};
-    for (const auto& [name, make] : clips) {
-        const std::filesystem::path file = folder / name;
-        if (!writeWav(file, make())) {
+    for (const auto& clip : sounds::kClips) {
+        const std::filesystem::path file = folder / clip.file;
+        if (!sounds::writeWav(file, clip.make())) {
             std::fprintf(stderr, "make_sounds: cannot write '%s'\n", file.string().c_str());
             return 1;
         }
@@ -211,3 +328,4 @@ int main(int argc, char** argv) {
     }
     return 0;
 }
+#endif

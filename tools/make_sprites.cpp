@@ -360,29 +360,33 @@ void drawGlowingBall(Canvas& canvas, const BallKind& kind) {
 
 // ---- play pieces ------------------------------------------------------------------------------
 
-// Seen from above, pointing to +x: a round base with a notch at the back, a short wide barrel
-// with a dark bore, and a hub whose sight line also points the way.
+// Seen from above, pointing to +x so its aim reads at a glance: a long barrel that narrows to a
+// muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and a
+// hub marked with a chevron along the barrel.
 void drawLauncher(Canvas& canvas) {
     const Vec c = canvas.centre();
     const double s = canvas.width();
-    const Shape barrel = roundedRect(c + Vec{0, -0.17 * s}, c + Vec{0.45 * s, 0.17 * s}, 0.05 * s);
-    const Shape notch = grow(polygon({c + Vec{-0.32 * s, -0.06 * s}, c + Vec{-0.23 * s, 0},
-                                      c + Vec{-0.32 * s, 0.06 * s}}),
+    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.10 * s}, c + Vec{0.46 * s, -0.065 * s},
+                                       c + Vec{0.46 * s, 0.065 * s}, c + Vec{0.04 * s, 0.10 * s}}),
+                              0.012 * s);
+    const Shape muzzle = roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
+    const Shape notch = grow(polygon({c + Vec{-0.28 * s, -0.065 * s}, c + Vec{-0.16 * s, 0},
+                                      c + Vec{-0.28 * s, 0.065 * s}}),
                              0.01 * s);
-    const Shape base = subtract(circle(c, 0.29 * s), notch);
-    canvas.shadow(moved(unite({barrel, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
-    canvas.fill(barrel, linearGradient(c + Vec{0, -0.17 * s}, c + Vec{0, 0.17 * s}, grey(0.98),
-                                       grey(0.68)));
-    canvas.fill(intersect(barrel, roundedRect(c + Vec{0.37 * s, -s}, c + Vec{s, s}, 0)),
-                grey(0, 0.16));
-    canvas.fill(roundedRect(c + Vec{0.395 * s, -0.05 * s}, c + Vec{0.465 * s, 0.05 * s}, 0.022 * s),
-                grey(0.2));
+    const Shape base = subtract(circle(c, 0.23 * s), notch);
+    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
+    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98), grey(0.62)));
+    // A bright line along the barrel's top catches the light and runs the way it fires.
+    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s), grey(1));
+    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9), grey(0.55)));
+    canvas.fill(roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s), grey(0.15));
     canvas.fill(base,
                 radialGradient(c + Vec{-0.1 * s, -0.12 * s}, 0, 0.45 * s, grey(0.92), grey(0.62)));
-    canvas.fill(subtract(ring(c, 0.255 * s, 0.01 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
-    shadedDisc(canvas, c, 0.16 * s, 1.0, 0.80);
-    canvas.fill(capsule(c, c + Vec{0.12 * s, 0}, 0.022 * s), grey(0.38));
-    canvas.fill(circle(c, 0.045 * s), grey(0.38));
+    canvas.fill(subtract(ring(c, 0.2 * s, 0.009 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
+    shadedDisc(canvas, c, 0.13 * s, 1.0, 0.80);
+    const Shape chevron = unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
+                                 capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
+    canvas.fill(chevron, grey(0.30));
 }
 
 // A crosshair: a ring, four ticks and a centre dot, with a faint dark edge to read on any ground.
@@ -589,6 +593,14 @@ void drawLockIcon(Canvas& canvas) {
     drawIcon(canvas, unite({shackle, subtract(body, keyhole)}));
 }
 
+// A tick: the mark of a level already won.
+void drawCheckIcon(Canvas& canvas) {
+    const double s = canvas.width(), half = 0.075 * s;
+    const Vec corner{0.42 * s, 0.70 * s};
+    drawIcon(canvas, unite({capsule({0.22 * s, 0.50 * s}, corner, half),
+                            capsule(corner, {0.78 * s, 0.30 * s}, half)}));
+}
+
 void drawStarIcon(Canvas& canvas) {
     const double s = canvas.width();
     drawIcon(canvas,
@@ -634,6 +646,7 @@ std::vector<Picture> catalogue() {
         {"UI/SoundOn", 128, 128, drawSoundOnIcon},
         {"UI/SoundOff", 128, 128, drawSoundOffIcon},
         {"UI/Lock", 128, 128, drawLockIcon},
+        {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Back", 128, 128, drawBackIcon},
     };
@@ -790,10 +803,8 @@ int main(int argc, char** argv) {
     // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
     const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
     if (argc > (icons ? 3 : 2)) {
-        std::fprintf(stderr,
-                     "usage: %s [output folder, default assets/Sprites]\n"
-                     "       %s --icons [output folder, default dist/icons]\n",
-                     argv[0], argv[0]);
+        std::fprintf(stderr, "make_sprites: usage: make_sprites [--icons] [output folder, default "
+                             "assets/Sprites, with --icons dist/icons]\n");
         return 2;
     }
     const int folderArg = icons ? 2 : 1;

@@ -8,6 +8,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/text.h"
+#include "frontend/level_marks.h"
 #include "frontend/level_select.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
@@ -15,6 +16,7 @@
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
 #include "hud/level_canvas.h"
+#include "hud/loss_reason.h"
 #include "hud/ui_manager.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
@@ -115,6 +117,7 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<LevelCanvas>("LevelCanvas");
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
+    r.add<LossReason>("LossReason");
     r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
     r.add<GuideTexts>("GuideTexts")
         .field("_Crush", &GuideTexts::Crush_)
@@ -182,6 +185,7 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset4", &CanvasLevelScaler::levelset4)
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
+    r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {

@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +33,13 @@ bool parseNumber(const std::string& text, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A whole number that fills the whole text.
+bool parseWhole(const std::string& text, long& out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stol(text);
+    return true;
 }
 
 bool parseTapTime(const std::string& text, double& out) {
@@ -81,12 +90,9 @@ bool parsePress(const std::string& text, eng::ScriptedTap& out) {
 int parseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Ring Breaker: tap to fire, crush the valid balls, shoot out through the gap."};
     app.set_version_flag("--version", "Ring Breaker 1.0");
-    int level = 0;
-    std::string size, seconds, frames;
+    std::string level, size, seconds, frames, dt, seed;
     std::vector<std::string> taps, presses;
-    uint64_t seed = 0;
-    auto* levelOpt = app.add_option("--level", level, "Open level N directly (1 to 130)")
-                         ->check(CLI::Range(1, 130));
+    auto* levelOpt = app.add_option("--level", level, "Open level N directly (1 to 130)")->type_name("N");
     auto* sceneOpt = app.add_option("--scene", out.scene, "Open the build-list scene of this name");
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile, "Open a scene file that is not in the build list")
                         ->check(CLI::ExistingFile);
@@ -98,12 +104,12 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of real time, then stop");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then stop");
     secondsOpt->excludes(framesOpt);
-    app.add_option("--dt", out.dt, "Real time of one headless frame in seconds (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0));
+    auto* dtOpt = app.add_option("--dt", dt, "Real time of one headless frame in seconds (default 1/60)")
+                      ->type_name("SECONDS");
     app.add_option("--size", size, "The screen in pixels, WxH (default 1080x1920)");
     app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
     app.add_option("--prefs", out.prefsPath, "The preference file to use");
-    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     app.add_option("--tap", taps,
                    "At real time T seconds a pointer goes down and up at X,Y (0 to 1 of the screen "
                    "from the top left; the centre when left out); repeatable")
@@ -150,7 +156,18 @@ int parseOptions(int argc, char** argv, Options& out) {
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()), out.checkPaths.end());
     for (const std::string& path : out.checkPaths)
         if (!std::filesystem::exists(path)) return bad("--check: no file or folder '" + path + "'");
-    if (*levelOpt) out.scene = "Level" + std::to_string(level);
+    if (*levelOpt) {
+        long n = 0;
+        if (!parseWhole(level, n) || n < 1 || n > 130)
+            return bad("--level: expected a level number from 1 to 130, got '" + level + "'");
+        out.scene = "Level" + std::to_string(n);
+    }
+    if (*dtOpt) {
+        double d = 0;
+        if (!parseNumber(dt, d) || d < 0.0001 || d > 1)
+            return bad("--dt: expected seconds from 0.0001 to 1, got '" + dt + "'");
+        out.dt = d;
+    }
     if (!size.empty() && !parseSize(size, out.width, out.height))
         return bad("--size: expected WxH in pixels (16 to 16384 each), got '" + size + "'");
     if (*secondsOpt) {
@@ -173,7 +190,15 @@ int parseOptions(int argc, char** argv, Options& out) {
             return bad("--frames: expected a whole number of frames, got '" + frames + "'");
         }
     }
-    if (*seedOpt) out.seed = seed;
+    if (*seedOpt) {
+        // Digits only: a seed is any whole number from 0 up, as large as 64 bits hold.
+        const bool digits = !seed.empty() && seed.size() <= 20 &&
+                            seed.find_first_not_of("0123456789") == std::string::npos;
+        errno = 0;
+        const unsigned long long value = digits ? std::strtoull(seed.c_str(), nullptr, 10) : 0;
+        if (!digits || errno == ERANGE) return bad("--seed: expected a whole number from 0, got '" + seed + "'");
+        out.seed = static_cast<uint64_t>(value);
+    }
     for (const std::string& text : taps) {
         eng::ScriptedTap tap;
         if (!parseTap(text, tap))

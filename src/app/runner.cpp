@@ -59,6 +59,8 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
         if (e.buildList().indexOf(name) < 0)
             throw eng::LoadError("scene '" + name + "' is not in the build list");
+        if (!e.hasScene(name))
+            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
         e.loadScene(name);
     }
     // A broken start scene is met before the first frame.
@@ -111,7 +113,7 @@ bool GameSession::wentOnAfter(const std::string& message) {
 
 void GameSession::runToEnd() {
     const long frames = headlessFrameCount(options_);
-    for (long i = 0; i < frames; ++i) frame();
+    for (long i = 0; i < frames && !engine_->quitRequested(); ++i) frame();
 }
 
 bool GameSession::timeIsUp() const {

@@ -39,7 +39,8 @@ public:
     // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
     // raises eng::LoadError, or for a player is gone on from (see the constructor).
     void frame(double realSeconds, bool draw);
-    // Runs frames until the options' --seconds or --frames are used up (10 s when neither).
+    // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
+    // game asks to quit.
     void runToEnd();
     // Whether --seconds or --frames are used up by frames of measured time (a window's run).
     bool timeIsUp() const;

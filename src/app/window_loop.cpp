@@ -77,7 +77,7 @@ bool WindowLoop::step() {
         return false;
     }
     window_->present();
-    return !session_->timeIsUp();
+    return !session_->timeIsUp() && !engine.quitRequested();
 }
 
 int WindowLoop::finish() {

@@ -26,10 +26,8 @@ void LevelButtonsManager::Start() {
     eng::Button& button = requireComponent<eng::Button>();
     btn = &button;
     const std::string level = "Level" + std::to_string(SimdikiSahne);
-    // A level the game does not have yet stays locked, whatever the progress says.
-    const bool exists = engine().buildList().indexOf(level) >= 0 &&
-                        !engine().resources().locate("Scenes/" + level, ".json").empty();
-    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && exists) unlocked = true;
+    // A level the game does not have stays locked, whatever the progress says.
+    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && engine().hasScene(level)) unlocked = true;
     button.addOnClick([self = eng::Ref<LevelButtonsManager>(this)] {
         if (self) self->GoLevelBtn();
     });

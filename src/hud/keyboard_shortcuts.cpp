@@ -13,13 +13,18 @@ void KeyboardShortcuts::Update() {
         if (eng::GameObject* area = e.find("PlayArea"))
             if (auto* events = area->getComponent<eng::PointerEvents>()) events->firePointerDown({});
     }
-    if (eng::keyPressedThisFrame(e, eng::Key::Escape) && !GameManager::GameOver && !GameManager::GameWin) {
-        auto* ui = getComponent<UiManager>();
-        if (!ui) return;
-        if (ui->_gameManager->PauseUi_->activeSelf()) {
+    if (GameManager::GameOver || GameManager::GameWin) return;
+    auto* ui = getComponent<UiManager>();
+    if (!ui) return;
+    const bool paused = ui->_gameManager->PauseUi_->activeSelf();
+    if (eng::keyPressedThisFrame(e, eng::Key::Escape)) {
+        if (paused) {
             ui->Resume();
         } else if (GameManager::GamePlaying) {
             ui->PauseGame();
         }
+    } else if (eng::focusLostThisFrame(e) && !paused) {
+        // Also in the start-up window: the player comes back to a level that has waited.
+        ui->PauseGame();
     }
 }

@@ -180,11 +180,12 @@ void UiManager::MainMenu() {
 void UiManager::GoNextLevel() {
     requestClick();
     const std::string next = "Level" + std::to_string(_gameManager->NextLevelNumber);
-    // After the last level there is no next one: the player goes back to the list of levels.
-    if (engine().buildList().indexOf(next) >= 0) {
+    // After the last level, or before a level the game does not have (a level pack that stops
+    // short), there is no next one: the player goes back to the list of levels.
+    if (engine().hasScene(next)) {
         engine().loadScene(next);
     } else {
-        engine().loadScene(engine().buildList().indexOf(kAfterLastLevel) >= 0 ? kAfterLastLevel : kMainPage);
+        engine().loadScene(engine().hasScene(kAfterLastLevel) ? kAfterLastLevel : kMainPage);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
 #include "level/game_manager.h"
+#include "level/loss_cause.h"
 
 namespace {
 constexpr float kLifetime = 2.0f;
@@ -49,7 +50,7 @@ void BulletScript::Update() {
         if (_Suzulme) _Suzulme->setParent(nullptr, true);
         timerCheck += engine().deltaTime();
         if (timerCheck > kWallGrace) {
-            GameManager::GameOver = true;
+            loseLevel(LossCause::Wall);
             if (BulletOlum) engine().instantiate(*BulletOlum, gameObject().position(), 0);
             engine().destroy(&gameObject());
         }

@@ -5,6 +5,7 @@
 #include "engine/core/template.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/text.h"
+#include "level/loss_cause.h"
 #include "level/win_text_random.h"
 #include "services/sound_manager.h"
 
@@ -36,6 +37,7 @@ void GameManager::Start() {
     GamePlaying = false;
     GameOver = false;
     GameWin = false;
+    clearLossCause();
     NextLevelNumber = LevelNumber + 1;
     playing();
     auto& res = engine().resources();
@@ -84,7 +86,7 @@ void GameManager::Update() {
     if (GameWin && !GameOver) winSequence();
     if (_hak == 0 && !GameWin) {
         timer2 += engine().deltaTime();
-        if (timer2 > kOutOfShotsGrace && !GameWin) GameOver = true;
+        if (timer2 > kOutOfShotsGrace && !GameWin) loseLevel(LossCause::OutOfShots);
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "level/game_manager.h"
+#include "level/loss_cause.h"
 
 void GameOverAfterSec::Start() {
     // The routine is called GameOver, after the flag it sets.
     startRoutine(eng::Routine().wait(Seconds).then([] {
-        if (!GameManager::GameWin && GameManager::GamePlaying) GameManager::GameOver = true;
+        if (!GameManager::GameWin && GameManager::GamePlaying) loseLevel(LossCause::TimeUp);
     }));
 }
 

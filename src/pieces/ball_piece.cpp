@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "level/game_manager.h"
+#include "level/loss_cause.h"
 #include "pieces/line_piece.h"
 #include "services/sound_manager.h"
 
@@ -99,7 +100,7 @@ void BallPiece::OnTriggerEnter(eng::Collider& other) {
     if (bullet && !degdi && !PatlayanTop && !Gecilebilir) {
         engine().destroy(&o);
         degdi = true;
-        GameManager::GameOver = true;
+        loseLevel(LossCause::Wall);
     }
     if (o.tag() == "Bomba" && !degdi && !Gecilebilir && o.parent() && gameObject().parent() &&
         o.parent()->name() == gameObject().parent()->name())

@@ -94,7 +94,8 @@ void LinePiece::addColliderToLine() {
     aralikparticle = d;
     box->size = {kWallShare * d, kWallThickness};
     pointparticle = (startPos + endPos) / 2;
-    wall->setPosition(pointparticle);
+    // Placed, not moved: made at the origin, it must not sweep across the level to its place.
+    wall->teleport(pointparticle);
     angleparticle = segmentAngle(startPos, endPos);
     wall->rotate(angleparticle);
 }

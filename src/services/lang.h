@@ -52,6 +52,14 @@ public:
     // The prefix of a level's name, ending in a blank; the level number follows it.
     virtual std::string Bolumler() const = 0;
 
+    // --- the loss panel's reasons, after the table above (whose order they leave alone)
+    // A bullet touched a line or a wall ball.
+    virtual std::string LossWall() const = 0;
+    // The last shot went and nothing was won.
+    virtual std::string LossShots() const = 0;
+    // The level's time limit ran out.
+    virtual std::string LossTime() const = 0;
+
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
 
@@ -87,6 +95,9 @@ public:
     std::string Level2B() const override { return "2) SHOOT OUT"; }
     std::string Level2Shots() const override { return "SHOTS"; }
     std::string Bolumler() const override { return "Level "; }
+    std::string LossWall() const override { return "Hit a wall"; }
+    std::string LossShots() const override { return "Out of shots"; }
+    std::string LossTime() const override { return "Time is up"; }
 };
 
 class LangTR : public Lang {
@@ -119,6 +130,9 @@ public:
     }
     std::string Level2Shots() const override { return "ATIŞ HAKKI"; }
     std::string Bolumler() const override { return "Bölüm "; }
+    std::string LossWall() const override { return "Duvara çarptın"; }
+    std::string LossShots() const override { return "Atış hakkın bitti"; }
+    std::string LossTime() const override { return "Süre doldu"; }
 };
 
 }  // namespace game

@@ -45,13 +45,15 @@ nlohmann::json LevelReport::toJson() const {
                         {"written", written},
                         {"seconds", rounded(seconds, 1e-3)}};
     if (!problem.empty()) j["problem"] = problem;
+    if (!note.empty()) j["note"] = note;
     if (difficulty.players > 0)
         j["randomPlayer"] = {{"players", difficulty.players},
                              {"wins", difficulty.wins},
                              {"share", rounded(difficulty.share, 1e-4)},
                              {"medianShots", difficulty.medianShots},
                              {"difficulty", rounded(difficulty.figure, 1e-3)},
-                             {"bound", difficulty.bound}};
+                             {"bound", difficulty.bound},
+                             {"firstShotLosses", rounded(difficulty.firstShotLosses, 1e-4)}};
     return j;
 }
 
@@ -61,6 +63,7 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     r.shots = j.at("shots");
     r.ok = j.at("ok");
     r.problem = j.value("problem", "");
+    r.note = j.value("note", "");
     r.taps = j.at("tapFrames").get<std::vector<int>>();
     for (const auto& w : j.at("windows"))
         r.windows.push_back({w.at("early"), w.at("late"), w.at("openEarly"), w.at("openLate")});
@@ -70,7 +73,8 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     r.seconds = j.at("seconds");
     if (j.contains("randomPlayer")) {
         const auto& p = j["randomPlayer"];
-        r.difficulty = {p.at("players"), p.at("wins"), p.at("share"), p.at("medianShots"), p.at("difficulty"), p.at("bound")};
+        r.difficulty = {p.at("players"), p.at("wins"), p.at("share"), p.at("medianShots"), p.at("difficulty"), p.at("bound"),
+                        p.at("firstShotLosses")};
     }
     return r;
 }
@@ -78,17 +82,18 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
 std::string reportTable(const std::vector<LevelReport>& reports, double seconds, int jobs) {
     std::string out;
     char line[512];
-    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-9s %-7s %-6s %s\n", "level", "shots", "plan", "narrowest",
-                  "random win", "difficulty", "median", "time", "taps (s) / problem");
+    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", "level", "shots", "plan",
+                  "narrowest", "random win", "difficulty", "median", "1st lost", "time", "taps (s) / problem");
     out += line;
     int good = 0;
     for (const LevelReport& r : reports) {
         good += r.ok;
-        char win[32] = "-", figure[32] = "-", median[32] = "-";
+        char win[32] = "-", figure[32] = "-", median[32] = "-", first[32] = "-";
         if (r.difficulty.players > 0) {
             std::snprintf(win, sizeof win, "%.1f %%", 100 * r.difficulty.share);
             std::snprintf(figure, sizeof figure, "%s%.2f", r.difficulty.bound ? ">" : "", r.difficulty.figure);
             if (r.difficulty.wins) std::snprintf(median, sizeof median, "%g", r.difficulty.medianShots);
+            std::snprintf(first, sizeof first, "%.1f %%", 100 * r.difficulty.firstShotLosses);
         }
         char narrow[32] = "-";
         if (!r.windows.empty()) std::snprintf(narrow, sizeof narrow, "%s%.3f s", r.narrowestOpen() ? ">=" : "", r.narrowest());
@@ -99,9 +104,10 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
             taps += one;
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
-        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-6.1f %s\n", r.level, r.shots,
-                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win, figure, median, r.seconds,
-                      taps.c_str());
+        if (!r.note.empty()) taps += "  (" + r.note + ")";
+        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n", r.level, r.shots,
+                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win, figure, median, first,
+                      r.seconds, taps.c_str());
         out += line;
     }
     std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good, reports.size(), seconds, jobs,

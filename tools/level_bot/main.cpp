@@ -6,8 +6,8 @@
 // 2 bad input (one message: a missing level, a broken description, a stale scene).
 //
 //   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
-//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--reach S]
-//             [--verbose]
+//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--search-seconds S] [--reach S]
+//             [--verbose] [--ramp PNG] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +16,7 @@
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
 #include "level_job.h"
+#include "pictures.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ struct Args {
     std::string json;
     bot::LevelFolders folders;
     int budget = bot::SearchSettings{}.nodeBudget;
+    double searchSeconds = bot::SearchSettings{}.secondsBudget;
     double reach = -1;
     bool verbose = false;
+    std::string ramp, sheet;
 };
 
 int parse(int argc, char** argv, Args& a) {
@@ -54,10 +57,14 @@ int parse(int argc, char** argv, Args& a) {
     app.add_option("--scenes", a.folders.scenes, "The generated level scenes, as make_levels --out (default assets/Scenes)")
         ->check(CLI::ExistingDirectory);
     app.add_option("--budget", a.budget, "States a search may visit per level")->check(CLI::Range(1, 100000));
+    app.add_option("--search-seconds", a.searchSeconds, "Seconds one search may take per level (default 40)")
+        ->check(CLI::Range(1.0, 36000.0));
     app.add_option("--reach", a.reach, "Seconds each side of a tap over which its window is measured "
-                                      "(default 0.5 searching, 0.1 replaying)")
+                                      "(default 0.3 searching, 0.1 replaying)")
         ->check(CLI::Range(0.02, 5.0));
     app.add_flag("--verbose", a.verbose, "Describe every state the search looks at (standard error)");
+    app.add_option("--ramp", a.ramp, "Draw the ramp (difficulty and narrowest window per level) into this PNG");
+    app.add_option("--sheet", a.sheet, "Draw every level at its start into this PNG (no search, no replay)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -82,12 +89,19 @@ int run(const Args& a) {
     // Every description is read and checked before any work starts: bad input stops at once.
     std::vector<bot::LevelFile> levelFiles;
     for (int n : numbers) levelFiles.push_back(files.read(n));
+    const std::string font = a.folders.assets + "/Fonts/Comfortaa-Bold.ttf";
+    if (!a.sheet.empty()) {
+        bot::drawContactSheet(files, numbers, font, a.sheet, a.jobs);
+        std::printf("level_bot: %s: %zu levels drawn\n", a.sheet.c_str(), numbers.size());
+        if (a.ramp.empty() && !a.replay && !a.write && a.players == 0) return 0;
+    }
 
     bot::BotSettings settings;
     settings.mode = a.replay ? bot::Mode::Replay : bot::Mode::Search;
     settings.search.nodeBudget = a.budget;
+    settings.search.secondsBudget = a.searchSeconds;
     settings.search.verbose = a.verbose;
-    const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.5);
+    const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.3);
     settings.reachFrames = std::max(1, static_cast<int>(reach / bot::kFrameSeconds + 0.5));
     settings.players = a.players;
     settings.seed = a.seed;
@@ -111,6 +125,13 @@ int run(const Args& a) {
             if (!file) throw eng::LoadError(a.json + ": cannot write the file");
         }
     }
+    if (!a.ramp.empty()) {
+        // First appearances over every level there is, so a subset still marks them rightly.
+        std::vector<std::pair<int, levels::Description>> all;
+        for (int n : files.numbers()) all.push_back({n, files.read(n).description});
+        bot::drawRamp(reports, bot::firstAppearances(all), font, a.ramp);
+        std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
+    }
     for (const auto& r : reports)
         if (!r.ok) return 1;
     return 0;
@@ -124,6 +145,8 @@ int main(int argc, char** argv) {
     try {
         return run(args);
     } catch (const levels::DescriptionError& e) {
+        std::fprintf(stderr, "level_bot: %s\n", e.what());
+    } catch (const bot::PictureError& e) {
         std::fprintf(stderr, "level_bot: %s\n", e.what());
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "level_bot: %s\n", e.what());

@@ -12,7 +12,8 @@
 namespace bot {
 
 struct PlanResult {
-    bool won = false;
+    bool won = false;       // won as a stored plan: every tap fired, the last one won
+    bool levelWon = false;  // the level was won, whenever (taps after the win fire nothing)
     int fired = 0;       // taps that fired a shot
     int winFrame = 0;    // the frame the win was seen in
     std::string failure; // why it did not win, for people
@@ -26,12 +27,21 @@ struct TapWindow {
     int early = 0, late = 0;  // the winning frames run from tap + early to tap + late
     bool openEarly = false;   // the run went on past what was measured (so the window is wider)
     bool openLate = false;
+    // With every frame of the reach measured: the longest run of winning frames there, which may
+    // lie beside the tap (a better place for it).
+    int bestFirst = 0, bestFrames = 0;  // bestFirst relative to the tap
     int frames() const { return late - early + 1; }
     double seconds() const { return frames() * kFrameSeconds; }
 };
 
 // Measures each tap's window up to `reach` frames on either side (and never past the taps before
-// and after it). A tap whose own frame does not win has an empty window (frames() 0).
-std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach);
+// and after it). A tap whose own frame does not win has an empty window (frames() 0). With
+// `everyFrame` the whole reach is measured, not only up to the first loss after the tap.
+std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach, bool everyFrame = false);
+
+// Moves the taps whose windows are narrowest to the middle of the longest winning run beside
+// them, as long as the narrowest window of the plan grows (a few rounds at most). Returns the
+// windows of the plan as it ends.
+std::vector<TapWindow> widenWindows(LevelGame& game, std::vector<int>& taps, int reach);
 
 }  // namespace bot

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "branching.h"
+#include "engine/platform/services.h"
 #include "shot.h"
 
 namespace bot {
@@ -15,6 +16,10 @@ namespace {
 
 constexpr int kMaxTaps = 100;
 constexpr int kLongestLead = 30;
+// The same balls crushed by another way (another order, another moment) usually leads on alike:
+// a set of crushed balls is followed this many times at most.
+constexpr int kRevisits = 2;
+constexpr size_t kSeenSlots = 8192;
 constexpr int kFound = 1;
 constexpr int kNotFound = 0;
 
@@ -42,6 +47,26 @@ struct Shared {
     int answer[kMaxTaps];
     int fallbackLength;  // a plan through a window narrower than fair, kept in case nothing better is found
     int fallback[kMaxTaps];
+    int fallbackWidth;   // the estimated width of its winning window
+    double deadline;     // the search stops looking at new states after this (platform seconds)
+    // Crushed sets followed so far (open addressing on their signature) and how often.
+    uint64_t seenSign[kSeenSlots];
+    int seenCount[kSeenSlots];
+
+    // How often the crushed set `sign` was followed; with `count`, one more time.
+    int followed(uint64_t sign, bool count) {
+        size_t i = static_cast<size_t>(sign % kSeenSlots);
+        for (size_t probe = 0; probe < kSeenSlots; ++probe, i = (i + 1) % kSeenSlots) {
+            if (seenCount[i] == 0 || seenSign[i] == sign) {
+                if (count) {
+                    seenSign[i] = sign;
+                    ++seenCount[i];
+                }
+                return seenCount[i] - (count ? 1 : 0);
+            }
+        }
+        return 0;  // full: nothing is pruned
+    }
 };
 
 class Search {
@@ -50,6 +75,7 @@ public:
         : settings_(settings), tries_(static_cast<size_t>(settings.horizonFrames / settings.scanStep + 2)), shared_(1) {}
 
     SearchResult run(LevelGame& game) {
+        shared_[0].deadline = eng::platform::nowSeconds() + settings_.secondsBudget;
         const int status = inCopy([&] {
             game.stepTo(kFirstPlayableFrame - 1);
             return node(game, {});
@@ -58,8 +84,9 @@ public:
         const Shared& s = shared_[0];
         r.states = s.states;
         r.tries = s.tries;
+        r.exhausted = status != kFound && (s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline);
         if (status == kFound) {
-            r.found = r.fair = true;
+            r.found = true;
             r.taps.assign(s.answer, s.answer + s.answerLength);
         } else if (s.fallbackLength > 0) {
             r.found = true;
@@ -72,14 +99,14 @@ private:
     // Searches on from the state `game` is in, after the taps `plan`.
     int node(LevelGame& game, const std::vector<int>& plan) {
         Shared& s = shared_[0];
-        if (s.states >= settings_.nodeBudget) return kNotFound;
+        if (outOfBudget()) return kNotFound;
         ++s.states;
         const int shotsLeft = game.shotsLeft();
         if (shotsLeft < 1 || static_cast<int>(plan.size()) >= kMaxTaps) return kNotFound;
         const int from = plan.empty() ? std::max(game.frame() + 1, kFirstPlayableFrame)
                                       : std::max(game.frame() + 1, plan.back() + settings_.minGapFrames);
         const std::vector<Window> windows = scan(game, from, from + settings_.horizonFrames);
-        if (settings_.verbose) describe(plan, windows);
+        if (settings_.verbose) describe(game, plan, windows);
 
         // A win ends the search; the widest win is the fairest last shot.
         const Window* bestWin = nullptr;
@@ -93,7 +120,10 @@ private:
                 store(taps, s.answer, s.answerLength);
                 return kFound;
             }
-            if (s.fallbackLength == 0) store(taps, s.fallback, s.fallbackLength);
+            if (s.fallbackLength == 0 || bestWin->width(settings_.scanStep) > s.fallbackWidth) {
+                store(taps, s.fallback, s.fallbackLength);
+                s.fallbackWidth = bestWin->width(settings_.scanStep);
+            }
         }
         if (shotsLeft < 2) return kNotFound;
 
@@ -117,6 +147,7 @@ private:
             if (branches >= settings_.branching) break;
             if (std::find(followed.begin(), followed.end(), w->outcome.crushedSign) != followed.end()) continue;
             followed.push_back(w->outcome.crushedSign);
+            if (s.followed(w->outcome.crushedSign, true) >= kRevisits) continue;
             ++branches;
             const int tap = w->tap();
             const int status = inCopy([&] {
@@ -127,7 +158,7 @@ private:
                 return node(game, taps);
             });
             if (status == kFound) return kFound;
-            if (s.states >= settings_.nodeBudget) break;
+            if (outOfBudget()) break;
         }
         return kNotFound;
     }
@@ -175,24 +206,33 @@ private:
         return windows;
     }
 
-    void describe(const std::vector<int>& plan, const std::vector<Window>& windows) const {
-        std::string line = "state after taps [";
+    // One line per state: the taps so far, then each window of tries as tap times (seconds) and
+    // what they do, so a designer sees where a level can be won, lost or opened.
+    void describe(const LevelGame& game, const std::vector<int>& plan, const std::vector<Window>& windows) const {
+        std::string line = "after taps [";
+        char text[96];
         for (size_t i = 0; i < plan.size(); ++i) {
-            if (i) line += ' ';
-            line += std::to_string(plan[i]);
+            std::snprintf(text, sizeof text, "%s%.3f", i ? " " : "", tapTime(plan[i]));
+            line += text;
         }
         line += "]:";
         for (const Window& w : windows) {
             if (w.outcome.result == ShotResult::NotFired) continue;
-            char text[96];
-            std::snprintf(text, sizeof text, " %d-%d %s", w.first, w.last, resultName(w.outcome.result));
+            std::snprintf(text, sizeof text, "  %.2f-%.2f %s", tapTime(w.first), tapTime(w.last), resultName(w.outcome.result));
             line += text;
             if (w.outcome.result == ShotResult::Crushed || w.outcome.result == ShotResult::Missed) {
-                std::snprintf(text, sizeof text, "(%d crushed, %d in the way)", w.outcome.crushedCount, w.outcome.wallsInTheWay);
+                if (w.outcome.firstCrushed >= 0) line += " " + game.ballName(static_cast<size_t>(w.outcome.firstCrushed));
+                std::snprintf(text, sizeof text, " (%d crushed, %d walls in the way)", w.outcome.crushedCount,
+                              w.outcome.wallsInTheWay);
                 line += text;
             }
         }
         std::fprintf(stderr, "%s\n", line.c_str());
+    }
+
+    bool outOfBudget() const {
+        const Shared& s = shared_[0];
+        return s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline;
     }
 
     static void store(const std::vector<int>& taps, int* into, int& length) {

@@ -23,13 +23,14 @@ struct SearchSettings {
     int wantedFrames = 9;
     int branching = 6;         // windows followed from one state
     int nodeBudget = 400;      // states searched before giving up
+    double secondsBudget = 40; // and the time it may take
     bool verbose = false;      // describe every state's windows on standard error
 };
 
 struct SearchResult {
     bool found = false;
-    bool fair = false;         // every window followed was at least fairFrames wide
     std::vector<int> taps;     // tap frames
+    bool exhausted = false;    // it stopped at its budget without a fair plan
     int states = 0;            // states searched
     int tries = 0;             // taps tried
 };

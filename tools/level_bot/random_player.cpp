@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kShortestGap = 12;  // 0.2 s
 constexpr int kLongestGap = 72;   // 1.2 s
+// Gaps come in steps of 3 frames (0.05 s): finer than a person's timing, and plays that share
+// their first taps share their frames (one process copy per divergence).
+constexpr int kGapStep = 3;
 // A play whose shots are all fired is decided within 2 s (bullet lifetime, out-of-shots rule).
 constexpr int kDecisionFrames = 150;
 
@@ -33,24 +36,18 @@ private:
 
 struct PlayResult {
     char decided;  // 1 won, 2 lost
-    char shots;    // shots fired when won
+    char shots;    // shots fired when decided
 };
 
 class Players {
 public:
-    Players(int count, int shots, uint64_t seed) : taps_(static_cast<size_t>(count)), results_(static_cast<size_t>(count)) {
-        SplitMix random(seed);
-        for (auto& plan : taps_) {
-            int t = kFirstPlayableFrame - 1;
-            for (int k = 0; k < shots; ++k) plan.push_back(t += random.between(kShortestGap, kLongestGap));
-        }
-    }
+    Players(int count, int shots, uint64_t seed) : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
 
     // Plays the group `ids` on from `game`, whose plays have all made their first `done` taps.
     void play(LevelGame& game, std::vector<int> ids, size_t done) {
         int idle = 0;
         while (!ids.empty()) {
-            if (game.lost()) return decide(ids, 2, 0);
+            if (game.lost()) return decide(ids, 2, game.shots() - game.shotsLeft());
             if (game.won() && game.quiet()) return decide(ids, 1, game.shots() - game.shotsLeft());
             const int next = game.frame() + 1;
             std::vector<int> tapping, waiting;
@@ -75,7 +72,7 @@ public:
                 return done >= taps_[static_cast<size_t>(id)].size();
             });
             idle = allFired ? idle + 1 : 0;
-            if (idle > kDecisionFrames) return decide(ids, 2, 0);
+            if (idle > kDecisionFrames) return decide(ids, 2, game.shots() - game.shotsLeft());
             game.step();
         }
     }
@@ -93,6 +90,17 @@ private:
 
 }  // namespace
 
+std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed) {
+    std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
+    SplitMix random(seed);
+    for (auto& plan : plays) {
+        int t = kFirstPlayableFrame - 1;
+        for (int k = 0; k < shots; ++k)
+            plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
+    }
+    return plays;
+}
+
 Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
     Difficulty d;
     d.players = players;
@@ -105,8 +113,12 @@ Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
         return 0;
     });
     std::vector<int> shots;
-    for (int i = 0; i < players; ++i)
+    int lostAtOnce = 0;
+    for (int i = 0; i < players; ++i) {
         if (plays.result(i).decided == 1) shots.push_back(plays.result(i).shots);
+        lostAtOnce += plays.result(i).decided == 2 && plays.result(i).shots == 1;
+    }
+    d.firstShotLosses = static_cast<double>(lostAtOnce) / players;
     d.wins = static_cast<int>(shots.size());
     d.share = static_cast<double>(d.wins) / players;
     d.bound = d.wins == 0;

@@ -1,6 +1,6 @@
 // The difficulty figure: how often a simple random player wins. The player fires every shot the
 // level allows, the first 0.2 to 1.2 s after the level takes taps and each next one 0.2 to 1.2 s
-// after the one before (uniform over frames; the cool-down is always respected), until the level
+// after the one before (uniform in steps of 0.05 s; the cool-down is always respected), until the level
 // is decided. It knows nothing of the level, so its share of wins measures how much of the
 // level's timing space wins: a person who aims does far better, but the levels a random player
 // rarely wins are the ones people find hard. The figure is log2(1 / share): 0 always won, 1 half
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "level_game.h"
 
@@ -20,7 +21,11 @@ struct Difficulty {
     double medianShots = 0;  // shots fired by the median won play (0 when none won)
     double figure = 0;       // log2(1 / share); log2(2 * players) when nothing won
     bool bound = false;      // nothing won: the figure is a lower bound
+    double firstShotLosses = 0;  // the share of plays lost by their first shot (how forgiving the start is)
 };
+
+// The tap frames of `players` random plays of a level that allows `shots` shots.
+std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed);
 
 // Plays `players` random plans of the level `game` holds at its start (the game is left as it
 // is). Plays that share their first taps share their frames: each divergence is a process copy.

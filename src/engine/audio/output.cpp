@@ -8,10 +8,12 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <set>
 #include <vector>
 
 #include "engine/audio/mixer.h"
+#include "engine/platform/quiet_stderr.h"
 #include "engine/platform/services.h"
 
 namespace eng {
@@ -113,8 +115,16 @@ public:
         if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    // In the browser the device opens at the first sound instead: creating the page's audio
+    // context costs the first frame a fifth of a second, and the browser holds it silent until
+    // the player's first touch anyway.
+    void openAtFirstSound() { deferred_ = true; }
+
     // Opens the device and starts the callback; false with `error` set when it cannot.
     bool open(std::string& error) {
+        // The system's sound library reports a missing device at length on standard error;
+        // the caller says it in one line instead.
+        platform::QuietStandardError quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = std::string("cannot start SDL audio: ") + SDL_GetError();
             return false;
@@ -148,7 +158,7 @@ public:
 
     void play(int player, std::shared_ptr<const AudioClip> clip, float pitch, float volume,
               bool loop) override {
-        if (!known(player)) return;
+        if (!known(player) || !deviceReady()) return;
         const AudioClip* raw = clip.get();
         const bool starts = clip && clip->playable();
         if (clip) clips_.insert(std::move(clip));
@@ -156,7 +166,7 @@ public:
     }
 
     void stop(int player) override {
-        if (known(player)) send({Command::Stop, player, nullptr, 1, 1, false}, false);
+        if (known(player) && device_) send({Command::Stop, player, nullptr, 1, 1, false}, false);
     }
 
     bool isPlaying(int player) const override {
@@ -177,6 +187,16 @@ private:
 
     bool known(int player) const {
         return player >= 0 && static_cast<size_t>(player) < players_.size();
+    }
+
+    // Opens a deferred device now; false when there is none (said once on standard error).
+    bool deviceReady() {
+        if (deferred_) {
+            deferred_ = false;
+            std::string error;
+            if (!open(error)) std::fprintf(stderr, "game: no sound: %s\n", error.c_str());
+        }
+        return device_ != 0;
     }
 
     // A full ring means the callback has stalled; the command is dropped rather than waited on.
@@ -212,6 +232,7 @@ private:
     std::set<std::shared_ptr<const AudioClip>> clips_;
     uint64_t sent_ = 0;
     bool subsystemStarted_ = false;
+    bool deferred_ = false;
     SDL_AudioDeviceID device_ = 0;
 
     // Shared with the audio thread.
@@ -229,7 +250,12 @@ std::unique_ptr<AudioOutput> makeSilentAudioOutput() {
 
 std::unique_ptr<AudioOutput> makeSdlAudioOutput(std::string& error) {
     auto output = std::make_unique<SdlAudioOutput>();
+#ifdef __EMSCRIPTEN__
+    (void)error;
+    output->openAtFirstSound();
+#else
     if (!output->open(error)) return nullptr;
+#endif
     return output;
 }
 

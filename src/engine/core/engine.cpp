@@ -94,15 +94,17 @@ void Engine::setTimeScale(float scale) {
     trace_.emit("timescale", {{"value", timeScale_}});
 }
 
-const std::vector<Component*>& Engine::updateOrder() {
-    if (orderDirty_) {
-        order_.clear();
-        forEachObject([this](GameObject& o) {
-            for (auto& c : o.components_) order_.push_back(c.get());
-        });
-        orderDirty_ = false;
-    }
-    return order_;
+void Engine::refreshOrder() {
+    if (!orderDirty_) return;
+    updaters_.clear();
+    fixedUpdaters_.clear();
+    forEachObject([this](GameObject& o) {
+        for (auto& c : o.components_) {
+            if (c->type_->updates) updaters_.push_back(c.get());
+            if (c->type_->fixedUpdates) fixedUpdaters_.push_back(c.get());
+        }
+    });
+    orderDirty_ = false;
 }
 
 void Engine::runStartSteps() {
@@ -130,7 +132,8 @@ void Engine::runFixedSteps(double dt) {
     while (fixedAccumulator_ + kTimeEpsilon >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
         inFixedStep_ = true;
-        const std::vector<Component*> order = updateOrder();
+        refreshOrder();
+        const std::vector<Component*> order = fixedUpdaters_;  // steps may add components
         for (Component* c : order)
             if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) {
                 StepScope scope(*this, *c);
@@ -143,7 +146,8 @@ void Engine::runFixedSteps(double dt) {
 }
 
 void Engine::runUpdates() {
-    const std::vector<Component*> order = updateOrder();
+    refreshOrder();
+    const std::vector<Component*> order = updaters_;  // updates may add components
     for (Component* c : order)
         if (c->started_ && c->enabled_ && c->object_->activeInHierarchy()) {
             StepScope scope(*this, *c);

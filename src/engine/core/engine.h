@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -84,6 +85,9 @@ public:
     // The file the scene was built from (empty before the first load and after unloadScene).
     const std::string& sceneFile() const { return *sceneFile_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
+    // Whether `name` is a scene the game can open: in the build list, with a scene file in the
+    // asset folders. The level select, the next-level button and the command line ask this.
+    bool hasScene(const std::string& name) const;
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
@@ -136,6 +140,10 @@ public:
     // a template, an asset, an object a component needs) ends the frame at once with LoadError;
     // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Asks whoever runs the frames to end the program after this frame (a quit key or button).
+    void requestQuit() { quitRequested_ = true; }
+    // Whether the game asked to quit.
+    bool quitRequested() const { return quitRequested_; }
 
     // Marks the component whose step runs for as long as it lives, so that an error raised in
     // the step can say whose it was (the engine's own steps, bindings and contacts use it).
@@ -197,12 +205,18 @@ private:
     void objectDeactivated(GameObject& o);
     void attachRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> detach(GameObject& object);
-    void structureChanged() { orderDirty_ = true; }
+    void structureChanged() {
+        orderDirty_ = true;
+        ++lookupVersion_;
+    }
+    // A tag or an active flag changed: look-ups by tag must walk the scene again.
+    void lookupsChanged() { ++lookupVersion_; }
     void startRoutine(Component& owner, Routine routine);
     void invoke(Component& owner, const std::string& action, float delay);
     void advanceRoutine(RunningRoutine& r);
 
-    const std::vector<Component*>& updateOrder();
+    // The components with frame updates, and those with physics steps, in scene order.
+    void refreshOrder();
     void runStartSteps();
     void runFixedSteps(double dt);
     void runUpdates();
@@ -227,8 +241,16 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> order_;
+    std::vector<Component*> updaters_, fixedUpdaters_;
     bool orderDirty_ = true;
+    // The objects of each tag asked for, as found at a version of the scene: most frames change
+    // no tag, flag or parent, and bullets ask for the valid balls every frame.
+    struct TagLookup {
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
+    uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;
@@ -255,6 +277,7 @@ private:
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng

@@ -43,9 +43,13 @@ GameObject* Engine::find(std::string_view nameOrPath) const {
 }
 
 std::vector<GameObject*> Engine::findWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
     const uint32_t id = tagIdOf(tag, false);
-    if (id == 0) return out;  // no object was ever given this tag
+    if (id == 0) return {};  // no object was ever given this tag
+    TagLookup& known = tagLookups_[id];
+    if (known.version == lookupVersion_) return known.objects;
+    known.version = lookupVersion_;
+    std::vector<GameObject*>& out = known.objects;
+    out.clear();
     std::vector<GameObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {

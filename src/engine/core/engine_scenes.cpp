@@ -16,6 +16,10 @@ namespace {
 constexpr int kMaxBuildIndex = 1000000;
 }  // namespace
 
+bool Engine::hasScene(const std::string& name) const {
+    return buildList_.indexOf(name) >= 0 && !resources_.locate("Scenes/" + name, ".json").empty();
+}
+
 void Engine::loadScene(const std::string& name) {
     pendingScene_ = name;
     pendingSceneFile_.clear();

@@ -47,6 +47,7 @@ const std::string& GameObject::file() const {
 void GameObject::setTag(std::string tag) {
     tagId_ = tagIdOf(tag);
     tag_ = std::move(tag);
+    engine_->lookupsChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -59,6 +60,7 @@ void GameObject::setActive(bool active) {
     if (active == active_) return;
     const bool wasActive = activeInHierarchy();
     active_ = active;
+    engine_->lookupsChanged();
     if (engine_->building_) return;
     engine_->trace().emit(active ? "show" : "hide", {{"object", name_}});
     const bool isActive = activeInHierarchy();
@@ -77,36 +79,38 @@ Affine2 GameObject::localMatrix() const {
             localPosition_.x, localPosition_.y};
 }
 
-Affine2 GameObject::localToWorld() const {
-    Affine2 m = localMatrix();
-    for (const GameObject* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
-}
-
-Vec3 GameObject::position() const {
-    const Vec2 p = parent_ ? parent_->localToWorld().apply(localPosition_.xy()) : localPosition_.xy();
+void GameObject::updateWorld() const {
+    world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
     float z = localPosition_.z;
     for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
-    return {p.x, p.y, z};
+    worldZ_ = z;
+    worldDirty_ = false;
+}
+
+void GameObject::markMoved() {
+    worldDirty_ = true;
+    ++worldVersion_;
+    for (auto& c : children_)
+        if (!c->worldDirty_) c->markMoved();
 }
 
 void GameObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocal(localPosition_, world);
         return;
     }
     const Vec2 local = parent_->localToWorld().inverse().apply(world.xy());
     const float parentZ = parent_->position().z;
     const float parentScaleZ = parent_->lossyScale().z;
-    localPosition_ = {local.x, local.y,
-                      parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z};
+    setLocal(localPosition_, Vec3{local.x, local.y,
+                                  parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z});
 }
 
 float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
 
 void GameObject::setRotation(float worldDegrees) {
     if (!parent_) {
-        localRotation_ = worldDegrees;
+        setLocal(localRotation_, worldDegrees);
         return;
     }
     // The local x axis must map onto the wanted world direction: pull that direction back
@@ -115,7 +119,7 @@ void GameObject::setRotation(float worldDegrees) {
     const Vec2 local = parent_->localToWorld().inverse().applyVector(wanted);
     float degrees = std::atan2(local.y, local.x) * kRadToDeg;
     if (localScale_.x < 0) degrees += 180.0f;
-    localRotation_ = wrapDegrees(degrees);
+    setLocal(localRotation_, wrapDegrees(degrees));
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -126,6 +130,17 @@ Vec3 GameObject::lossyScale() const {
     float sz = localScale_.z;
     for (const GameObject* p = parent_; p; p = p->parent_) sz *= p->localScale_.z;
     return {sx, sy, sz};
+}
+
+void GameObject::teleport(Vec3 world) {
+    setPosition(world);
+    // Its children jump with it: each carries the count, so a system reads only the object it
+    // follows.
+    auto bump = [](GameObject& o, auto& self) -> void {
+        ++o.jumps_;
+        for (auto& c : o.children_) self(*c, self);
+    };
+    bump(*this, bump);
 }
 
 Vec2 GameObject::right() const {
@@ -145,6 +160,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const Vec3 worldScale = lossyScale();
     std::unique_ptr<GameObject> me = engine_->detach(*this);
     parent_ = parent;
+    moved();
     if (parent) {
         parent->children_.push_back(std::move(me));
     } else {
@@ -161,6 +177,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         } else {
             localScale_ = worldScale;
         }
+        moved();
     }
     engine_->structureChanged();
     const bool isActive = activeInHierarchy();

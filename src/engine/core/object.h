@@ -4,8 +4,9 @@
 // keep ObjectRef across frames.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,22 +51,42 @@ public:
 
     // --- transform: local values relative to the parent, world values composed through parents.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) { setLocal(localPosition_, p); }
     float localRotation() const { return localRotation_; }  // degrees about z
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) { setLocal(localRotation_, degrees); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { setLocal(localScale_, s); }
 
     Affine2 localMatrix() const;
-    Affine2 localToWorld() const;
-    Vec3 position() const;  // world position; z adds up through parents
+    Affine2 localToWorld() const {
+        if (worldDirty_) updateWorld();
+        return world_;
+    }
+    // World position; z adds up through parents.
+    Vec3 position() const {
+        if (worldDirty_) updateWorld();
+        return {world_.tx, world_.ty, worldZ_};
+    }
     void setPosition(Vec3 world);
     float rotation() const;  // world rotation in degrees
     void setRotation(float worldDegrees);
     Vec3 lossyScale() const;  // world scale, negative where the composition mirrors
     Vec2 right() const;       // unit vector of the object's x axis in the world
+    // Puts the object at a world position as a jump, not a move: systems that follow motion
+    // (physics) take it and everything below it to have stood there since their last step, so
+    // nothing on the way is met. Other changes to its transform before that step count as part
+    // of the jump.
+    void teleport(Vec3 world);
+    // Counts the jumps of the object and of its ancestors (changes when one is teleported).
+    uint32_t jumps() const { return jumps_; }
+    // Changes whenever the object's world map may have changed (it or an ancestor was moved,
+    // turned, scaled or re-parented), so that a reader can tell cheaply whether to read it again.
+    uint32_t worldVersion() const { return worldVersion_; }
     // Turns the object about its own z axis by `degrees`, added to its local rotation.
-    void rotate(float degrees) { localRotation_ += degrees; }
+    void rotate(float degrees) {
+        localRotation_ += degrees;
+        moved();
+    }
 
     // --- hierarchy
     GameObject* parent() const { return parent_; }
@@ -104,6 +125,8 @@ public:
     // Marks the object to survive scene loads (it becomes a root first).
     void dontDestroyOnLoad();
     bool survivesLoads() const { return survivesLoads_; }
+    // Whether a removal asked for this frame takes it (without its ancestors) at the frame's end.
+    bool leavingThisFrame() const { return removeThisFrame_; }
 
     // The layout rectangle, for objects on an interface canvas.
     std::optional<RectTransform> rect;
@@ -112,6 +135,21 @@ private:
     friend class Engine;
     friend class SceneBuilder;
     friend class ObjectRef;
+    // Its world map (and its children's) must be worked out again.
+    void moved() {
+        if (!worldDirty_) markMoved();
+    }
+    // Sets a local value; the same value, to the bit, moves nothing (scripts re-set transforms
+    // every frame, and readers of the world map need not look again).
+    template <class T>
+    void setLocal(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        moved();
+    }
+    void markMoved();
+    void updateWorld() const;
+
     Engine* engine_;
     const std::string* file_ = nullptr;  // held by the engine's list of file names
     std::string name_;
@@ -124,7 +162,14 @@ private:
     // The turn's cosine and sine, kept for the rotation they were worked out for: most objects
     // turn rarely, and every world position needs them for each ancestor.
     mutable float cachedRotation_ = 0, cachedCos_ = 1, cachedSin_ = 0;
+    // The world map, kept until the object or an ancestor moves: most objects stand still, and
+    // composing the map through every parent on each read was most of a frame's look-ups.
+    mutable Affine2 world_;
+    mutable float worldZ_ = 0;
+    mutable bool worldDirty_ = true;  // when set, so is every descendant's
+    uint32_t worldVersion_ = 0;
     Vec3 localScale_{1, 1, 1};
+    uint32_t jumps_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

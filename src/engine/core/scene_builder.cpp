@@ -171,6 +171,7 @@ void SceneBuilder::readPlacement(const Json& j, GameObject& o, const FileFrame& 
         bool active = true;
         read("active", active);
         o.active_ = active;
+        engine_.lookupsChanged();
     }
     Vec3 position = o.localPosition();
     read("position", position);

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/events.h"
 #include "engine/core/field_codec.h"
 
@@ -35,6 +36,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::vector<ActionInfo> actions;
+    // Whether the type has frame updates or physics steps of its own: the frame loop calls only
+    // those that do (most components, colliders and drawings, have neither).
+    bool updates = true, fixedUpdates = true;
 
     const FieldInfo* field(const std::string& fieldName) const;
     const ActionInfo* action(const std::string& actionName) const;
@@ -108,6 +112,9 @@ public:
     TypeBuilder<C> add(const std::string& name) {
         TypeInfo& info = addInfo(name, typeid(C));
         info.make = [] { return std::make_unique<C>(); };
+        // A step C does not override is still the base's.
+        info.updates = !std::is_same_v<decltype(&C::Update), void (Component::*)()>;
+        info.fixedUpdates = !std::is_same_v<decltype(&C::FixedUpdate), void (Component::*)()>;
         return TypeBuilder<C>(info);
     }
     const TypeInfo* find(const std::string& name) const;

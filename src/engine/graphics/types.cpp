@@ -5,6 +5,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/graphics/trail_renderer.h"
 #include "engine/graphics/view_cover.h"
 
 namespace eng {
@@ -33,6 +34,19 @@ void registerGraphicsTypes(TypeRegistry& registry) {
         .field("orthographicSize", &Camera::orthographicSize)
         .field("backgroundColor", &Camera::backgroundColor);
     registry.add<CoverView>("CoverView");
+    registry.add<TrailRenderer>("TrailRenderer")
+        .fieldFn("time", "seconds",
+                 [](TrailRenderer& t, const Json& j, LoadContext& ctx) {
+                     const float seconds = readFieldValue<float>(j, ctx);
+                     if (!(seconds > 0 && seconds <= 10)) ctx.fail("expected seconds above 0, up to 10, got " + j.dump());
+                     t.time = seconds;
+                 })
+        .fieldFn("minVertexDistance", "world units", [](TrailRenderer& t, const Json& j, LoadContext& ctx) {
+            const float d = readFieldValue<float>(j, ctx);
+            if (!(d >= 0)) ctx.fail("expected a distance of 0 or more, got " + j.dump());
+            t.minVertexDistance = d;
+        })
+        .field("linger", &TrailRenderer::linger);
 }
 
 }  // namespace eng

@@ -30,6 +30,16 @@ Pose Pose::of(const Affine2& world) {
     return pose;
 }
 
+void BodyLink::setTransform(b2Vec2 position, float newAngle) {
+    if (body) {
+        body->SetTransform(position, newAngle);
+        return;
+    }
+    xf.p = position;
+    xf.q.Set(newAngle);
+    angleKept = newAngle;
+}
+
 void ensureInertia(b2Body& body) {
     const b2Vec2 centre = body.GetLocalCenter();
     const float mass = body.GetMass();

@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -30,19 +31,12 @@ struct Pose {
     }
 };
 
-// An object's own placement relative to its parent, to tell cheaply whether a world map read
-// earlier still holds.
-struct Placement {
-    Vec3 position;
-    float rotation = 0;
-    Vec3 scale;
-    bool operator==(const Placement&) const = default;
-};
-
-// One Box2D body and the object whose transform it follows (kinematic, static) or drives
-// (dynamic).
+// A body and the object whose transform it follows (kinematic, static) or drives (dynamic). It is
+// a Box2D body, or, for a still trigger that no Box2D body needs (nothing collides with it or
+// weighs it), a pose kept here alone, set the way Box2D sets a body's.
 struct BodyLink {
-    b2Body* body = nullptr;
+    b2Body* body = nullptr;  // null for a pose kept here
+    bool made = false;       // it stands in the world
     GameObject* object = nullptr;
     Pose seen;              // the object's pose when the system last read or wrote it
     b2Transform prevXf;     // the body's pose at the end of the last step
@@ -51,6 +45,16 @@ struct BodyLink {
     Pose spawn;             // where the object was when it joined the world: bodies are made at
     bool hasSpawn = false;  // the next step, and their first sweep starts from there
     bool fresh = true;      // made, or turned between static and moving, in this step
+    uint32_t jumpsSeen = 0; // the object's jump count when last read
+    bool jumped = false;    // the object was teleported: in this step it stood where it ended
+    b2Transform xf;         // the pose kept here, when it is no Box2D body
+    float angleKept = 0;
+
+    b2Transform transform() const { return body ? body->GetTransform() : xf; }
+    float angle() const { return body ? body->GetAngle() : angleKept; }
+    b2Vec2 localCenter() const { return body ? body->GetLocalCenter() : b2Vec2_zero; }
+    // Puts it at `position`, turned by `angle` radians, as Box2D's SetTransform does.
+    void setTransform(b2Vec2 position, float angle);
 };
 
 // Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.
@@ -58,15 +62,17 @@ void ensureInertia(b2Body& body);
 
 // One collider's place in the world.
 struct ColliderLink {
-    FixtureTag tag;
-    b2Fixture* fixture = nullptr;
-    BodyLink* body = nullptr;    // the body its fixture is on
+    TriggerShape tag;
+    b2Fixture* fixture = nullptr;        // its shape on a Box2D body
+    std::unique_ptr<b2Shape> ownShape;   // or its shape on a pose kept here
+    BodyLink* body = nullptr;    // the body its shape is on
     Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
     BodyLink own;                // its own static body while it has no owner
     std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
-    std::vector<Placement> placements;         // its object's, then each ancestor's, when
-    Affine2 world;                             // its object's world map was read
+    Affine2 world;                             // its object's world map when last read
     Pose pose;                                 // (and the rigid part of that map)
+    uint32_t worldVersion = 0;                 // the object's world version then
+    bool worldKnown = false;
     ShapeDesc built;                           // what its fixture was built from
     bool registered = false;
     size_t slot = 0;         // its entry among the world's colliders

@@ -21,12 +21,16 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() { OnDisable(); }
 
 void CircleCollider::describe(const Affine2& toBody, ShapeDesc& out) const {
+    keepDescribed();
+    describedRadius_ = radius;
     out.kind = ShapeDesc::Kind::Circle;
     out.points.push_back(toB2(toBody, offset));
     out.radius = radius * largerScale(toBody);
 }
 
 void BoxCollider::describe(const Affine2& toBody, ShapeDesc& out) const {
+    keepDescribed();
+    describedSize_ = size;
     out.kind = ShapeDesc::Kind::Polygon;
     const Vec2 h = size * 0.5f;
     out.points.push_back(toB2(toBody, offset + Vec2{-h.x, -h.y}));
@@ -36,6 +40,9 @@ void BoxCollider::describe(const Affine2& toBody, ShapeDesc& out) const {
 }
 
 void EdgeCollider::describe(const Affine2& toBody, ShapeDesc& out) const {
+    keepDescribed();
+    describedPoints_ = points;
+    describedLoop_ = loop;
     out.kind = ShapeDesc::Kind::Chain;
     out.loop = loop;
     for (const Vec2& p : points) out.points.push_back(toB2(toBody, offset + p));

@@ -23,15 +23,30 @@ public:
     Rigidbody* attachedRigidbody() const;
     // Describes the shape in a body's frame; `toBody` maps the object's local space there.
     virtual void describe(const Affine2& toBody, ShapeDesc& out) const = 0;
+    // Whether its fields are as the last describe() read them (the physics step describes the
+    // shape again only when they, or its object's place, changed).
+    bool fieldsAsDescribed() const {
+        return describedTrigger_ == isTrigger && describedOffset_ == offset && ownFieldsAsDescribed();
+    }
 
     // It joins the world when enabled on an active object and leaves it otherwise.
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
+    // Called by describe(): keeps what it read of the fields common to all colliders.
+    void keepDescribed() const {
+        describedTrigger_ = isTrigger;
+        describedOffset_ = offset;
+    }
+    virtual bool ownFieldsAsDescribed() const = 0;
+
 private:
     friend class PhysicsSystem;
     ColliderLink link_;
+    mutable bool describedTrigger_ = false;
+    mutable Vec2 describedOffset_{};
 };
 
 class CircleCollider : public Collider {
@@ -39,6 +54,10 @@ public:
     float radius = 0.5f;
     // A circle about the offset, its radius times the larger world scale.
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
+
+private:
+    bool ownFieldsAsDescribed() const override { return describedRadius_ == radius; }
+    mutable float describedRadius_ = 0;
 };
 
 class BoxCollider : public Collider {
@@ -46,6 +65,10 @@ public:
     Vec2 size{1, 1};
     // A box about the offset, its corners mapped through the world scale.
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
+
+private:
+    bool ownFieldsAsDescribed() const override { return describedSize_ == size; }
+    mutable Vec2 describedSize_{};
 };
 
 class EdgeCollider : public Collider {
@@ -54,6 +77,13 @@ public:
     bool loop = false;  // joins the last point back to the first
     // A chain through the points (moved by the offset).
     void describe(const Affine2& toBody, ShapeDesc& out) const override;
+
+private:
+    bool ownFieldsAsDescribed() const override {
+        return describedLoop_ == loop && describedPoints_ == points;
+    }
+    mutable std::vector<Vec2> describedPoints_;
+    mutable bool describedLoop_ = false;
 };
 
 }  // namespace eng

@@ -33,6 +33,7 @@ PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : colliders_.all()) c->link_ = ColliderLink{};
     for (Rigidbody* rb : bodies_.all()) {
         rb->link_.body = nullptr;
+        rb->link_.made = false;
         rb->registered_ = false;
         rb->ownedColliders_ = 0;
     }
@@ -64,19 +65,20 @@ void PhysicsSystem::add(Collider& collider) {
     l.tag.id = nextId_++;
     l.own.spawn = Pose::of(collider.gameObject().localToWorld());
     l.own.hasSpawn = true;
+    l.own.jumpsSeen = collider.gameObject().jumps();
     colliders_.add(collider);
 }
 
 void PhysicsSystem::remove(Collider& collider) {
     ColliderLink& l = collider.link_;
     if (!l.registered) return;
-    dropFixture(collider);
+    dropShape(collider);
     triggers_.forget(l.tag);  // back in the world, it reports what it overlaps again
     destroyBody(l.own);
     l.registered = false;
     setOwner(l, nullptr);
     l.ancestors.clear();
-    l.placements.clear();
+    l.worldKnown = false;
     colliders_.remove(collider);
 }
 
@@ -86,6 +88,7 @@ void PhysicsSystem::add(Rigidbody& body) {
     body.link_.object = &body.gameObject();
     body.link_.spawn = Pose::of(body.gameObject().localToWorld());
     body.link_.hasSpawn = true;
+    body.link_.jumpsSeen = body.gameObject().jumps();
     bodies_.add(body);
     ownersDirty_ = true;
 }
@@ -102,7 +105,7 @@ void PhysicsSystem::remove(Rigidbody& body) {
     if (body.ownedColliders_ > 0) {
         for (Collider* c : colliders_.all()) {
             if (c->link_.owner != &body) continue;
-            dropFixture(*c);
+            dropShape(*c);
             setOwner(c->link_, nullptr);
             c->link_.needsOwner = true;
         }
@@ -140,20 +143,25 @@ void PhysicsSystem::setOwner(ColliderLink& link, Rigidbody* owner) {
 
 void PhysicsSystem::destroyBody(BodyLink& link) {
     link.hasSpawn = false;
-    if (!link.body) return;
-    world_.DestroyBody(link.body);
+    if (!link.made) return;
+    if (link.body) world_.DestroyBody(link.body);
     link.body = nullptr;
+    link.made = false;
     link.fresh = true;
 }
 
-void PhysicsSystem::dropFixture(Collider& collider) {
+void PhysicsSystem::dropShape(Collider& collider) {
     ColliderLink& l = collider.link_;
+    triggers_.unplace(l.tag);
     if (l.fixture) {
         b2Body* body = l.fixture->GetBody();
         body->DestroyFixture(l.fixture);
         if (body->GetType() == b2_dynamicBody) ensureInertia(*body);
     }
     l.fixture = nullptr;
+    l.ownShape.reset();
+    l.tag.shape = nullptr;
+    l.tag.body = nullptr;
     l.body = nullptr;
 }
 
@@ -173,17 +181,18 @@ void PhysicsSystem::fixedStep(float dt) {
     world_.Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     findMovers();
-    triggers_.detect(world_, movers_, contacts_);
+    triggers_.detect(movers_, contacts_);
     endStep();
     deliver();
 }
 
 void PhysicsSystem::endStep() {
     auto settle = [](BodyLink& b) {
-        if (!b.body) return;
-        b.prevXf = b.body->GetTransform();
-        b.prevAngle = b.body->GetAngle();
+        if (!b.made) return;
+        b.prevXf = b.transform();
+        b.prevAngle = b.angle();
         b.fresh = false;
+        b.jumped = false;
     };
     for (Rigidbody* rb : bodies_.all()) settle(rb->link_);
     for (Collider* c : colliders_.all()) {
@@ -218,7 +227,7 @@ bool PhysicsSystem::wasStopped(const Collider& c) const {
 }
 
 bool PhysicsSystem::stopAtContact(Collider& self) {
-    if (!delivering_ || !self.link_.body || !self.link_.body->body) return false;
+    if (!delivering_ || !self.link_.body || !self.link_.body->made) return false;
     // Either side of the contact may be the one stopping: a bullet meets the walls of a turning
     // area as they move too.
     const bool selfIsMover = delivering_->mover == &self;
@@ -232,8 +241,8 @@ bool PhysicsSystem::stopAtContact(Collider& self) {
     const Motion& motion = moved->motion;
     const b2Vec2 at = motion.from.p + t * (motion.to.p - motion.from.p);
     const float angle = motion.fromAngle + t * (motion.toAngle - motion.fromAngle);
-    b.body->SetTransform(at, angle);
-    b.prevXf = b.body->GetTransform();
+    b.setTransform(at, angle);
+    b.prevXf = b.transform();
     b.prevAngle = angle;
     if (b.object) {
         const Vec3 p = b.object->position();

@@ -64,7 +64,8 @@ public:
     void remove(HingeJoint& hinge);
 
 private:
-    // Keeps Box2D from making contacts for triggers: their contacts are found by the sweeps.
+    // Keeps Box2D from making contacts for triggers on its bodies: their contacts are found by
+    // the sweeps.
     class SolidsOnly : public b2ContactFilter {
     public:
         bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
@@ -82,9 +83,12 @@ private:
     void sendTo(GameObject& object, Collider& other);
 
     // Makes the body, or moves it to its object's new pose.
-    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale);
+    // `inBox2D` false: a still trigger's body, a pose kept by the link alone.
+    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale, bool inBox2D);
+    // A teleported object's body stands where it landed for the whole step.
+    static void placeIfJumped(BodyLink& link, const GameObject& object);
     void destroyBody(BodyLink& link);
-    void dropFixture(Collider& collider);
+    void dropShape(Collider& collider);
     void destroyJoint(HingeJoint& hinge);
     void findOwner(Collider& collider);
     // The object's enabled Rigidbody in the world, if any.

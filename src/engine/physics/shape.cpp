@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace eng {
 namespace {
@@ -68,40 +69,46 @@ float largerScale(const Affine2& map) {
     return std::max(std::sqrt(map.a * map.a + map.b * map.b), std::sqrt(map.c * map.c + map.d * map.d));
 }
 
-b2Fixture* createFixture(b2Body& body, const ShapeDesc& desc, uintptr_t userData) {
+std::unique_ptr<b2Shape> buildShape(const ShapeDesc& desc) {
     if (!desc.buildable()) return nullptr;
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Circle: {
+            auto circle = std::make_unique<b2CircleShape>();
+            circle->m_p = desc.points[0];
+            circle->m_radius = desc.radius;
+            return circle;
+        }
+        case ShapeDesc::Kind::Polygon: {
+            auto polygon = std::make_unique<b2PolygonShape>();
+            polygon->Set(desc.points.data(), static_cast<int32>(desc.points.size()));
+            return polygon;
+        }
+        case ShapeDesc::Kind::Chain: {
+            auto chain = std::make_unique<b2ChainShape>();
+            const auto& p = desc.points;
+            const auto n = static_cast<int32>(p.size());
+            if (desc.loop) {
+                chain->CreateLoop(p.data(), n);
+            } else {
+                // Ghost vertices straight on from the ends: an open chain has no neighbours.
+                chain->CreateChain(p.data(), n, p[0] + (p[0] - p[1]), p[n - 1] + (p[n - 1] - p[n - 2]));
+            }
+            return chain;
+        }
+        case ShapeDesc::Kind::None:
+            break;
+    }
+    return nullptr;
+}
+
+b2Fixture* createFixture(b2Body& body, const ShapeDesc& desc, uintptr_t userData) {
+    const std::unique_ptr<b2Shape> shape = buildShape(desc);
+    if (!shape) return nullptr;
     b2FixtureDef def;
     def.isSensor = desc.trigger;
     def.density = 1;
     def.userData.pointer = userData;
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    b2ChainShape chain;
-    switch (desc.kind) {
-        case ShapeDesc::Kind::Circle:
-            circle.m_p = desc.points[0];
-            circle.m_radius = desc.radius;
-            def.shape = &circle;
-            break;
-        case ShapeDesc::Kind::Polygon:
-            polygon.Set(desc.points.data(), static_cast<int32>(desc.points.size()));
-            def.shape = &polygon;
-            break;
-        case ShapeDesc::Kind::Chain: {
-            const auto& p = desc.points;
-            const auto n = static_cast<int32>(p.size());
-            if (desc.loop) {
-                chain.CreateLoop(p.data(), n);
-            } else {
-                // Ghost vertices straight on from the ends: an open chain has no neighbours.
-                chain.CreateChain(p.data(), n, p[0] + (p[0] - p[1]), p[n - 1] + (p[n - 1] - p[n - 2]));
-            }
-            def.shape = &chain;
-            break;
-        }
-        case ShapeDesc::Kind::None:
-            return nullptr;
-    }
+    def.shape = shape.get();  // Box2D keeps a copy
     return body.CreateFixture(&def);
 }
 

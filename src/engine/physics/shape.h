@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -41,6 +42,8 @@ inline b2Vec2 toB2(const Affine2& toBody, Vec2 local) {
 // The larger of the two axis scales of a map (a circle scales with the larger).
 float largerScale(const Affine2& map);
 
+// The described shape, for the contact search alone; nullptr when not buildable.
+std::unique_ptr<b2Shape> buildShape(const ShapeDesc& desc);
 // Adds a fixture of the described shape to `body` with `userData`; nullptr when not buildable.
 b2Fixture* createFixture(b2Body& body, const ShapeDesc& desc, uintptr_t userData);
 

@@ -47,28 +47,10 @@ bool sameAncestors(const std::vector<const GameObject*>& known, const GameObject
     return i == known.size();
 }
 
-Placement placementOf(const GameObject& o) {
-    return {o.localPosition(), o.localRotation(), o.localScale()};
-}
-
-// Reads the collider object's world map again only when it or an ancestor was moved: most
-// colliders stand still, and composing the map costs a sine and cosine per level.
-void refreshWorld(ColliderLink& l, const GameObject& object) {
-    bool same = l.placements.size() == l.ancestors.size() + 1;
-    for (size_t i = 0; same && i < l.placements.size(); ++i)
-        same = l.placements[i] == placementOf(i == 0 ? object : *l.ancestors[i - 1]);
-    if (same) return;
-    l.placements.clear();
-    l.placements.push_back(placementOf(object));
-    for (const GameObject* a : l.ancestors) l.placements.push_back(placementOf(*a));
-    l.world = object.localToWorld();
-    l.pose = Pose::of(l.world);
-}
-
 // Whether the body moved (or turned) since the end of the last step.
 bool movedThisStep(const BodyLink& b) {
-    const b2Vec2& p = b.body->GetPosition();
-    return b.body->GetAngle() != b.prevAngle || p.x != b.prevXf.p.x || p.y != b.prevXf.p.y;
+    const b2Vec2 p = b.transform().p;
+    return b.angle() != b.prevAngle || p.x != b.prevXf.p.x || p.y != b.prevXf.p.y;
 }
 
 }  // namespace
@@ -81,43 +63,62 @@ Rigidbody* PhysicsSystem::rigidbodyOn(const GameObject& object) {
     return nullptr;
 }
 
-void PhysicsSystem::follow(BodyLink& link, const Pose& wanted, b2BodyType type, float gravityScale) {
+void PhysicsSystem::follow(BodyLink& link, const Pose& wanted, b2BodyType type, float gravityScale,
+                           bool inBox2D) {
     // A transform gone non-finite or far beyond the world (scaled to nothing and turned, moved by
     // a runaway script): the body stays where it was. Its shapes, as far out, are not built.
-    const Pose pose = wanted.usable() ? wanted : (link.body ? link.seen : Pose{});
-    if (!link.body) {
+    const Pose pose = wanted.usable() ? wanted : (link.made ? link.seen : Pose{});
+    if (!link.made) {
         // Its first sweep starts where the object joined the world: a bullet made at the gun
         // and moved by its first FixedUpdate still meets what lies between.
         const Pose start = link.hasSpawn && link.spawn.usable() ? link.spawn : pose;
         link.hasSpawn = false;
         const float startAngle = start.q.GetAngle();
-        b2BodyDef def;
-        def.type = type;
-        def.position = pose.p;
-        def.angle = startAngle + shortTurn(startAngle, pose);
-        def.gravityScale = gravityScale;
-        link.body = world_.CreateBody(&def);
+        const float angle = startAngle + shortTurn(startAngle, pose);
+        if (inBox2D) {
+            b2BodyDef def;
+            def.type = type;
+            def.position = pose.p;
+            def.angle = angle;
+            def.gravityScale = gravityScale;
+            link.body = world_.CreateBody(&def);
+        } else {
+            link.setTransform(pose.p, angle);
+        }
+        link.made = true;
         link.seen = pose;
         link.prevXf = b2Transform(start.p, start.q);
         link.prevAngle = startAngle;
         link.fresh = true;
         return;
     }
-    if (link.body->GetType() != type) link.body->SetType(type);
-    if (link.body->GetGravityScale() != gravityScale) link.body->SetGravityScale(gravityScale);
+    if (link.body) {
+        if (link.body->GetType() != type) link.body->SetType(type);
+        if (link.body->GetGravityScale() != gravityScale) link.body->SetGravityScale(gravityScale);
+    }
     if (pose == link.seen) return;
     // Moved by a script: the body jumps there.
-    const float angle = link.body->GetAngle();
-    link.body->SetTransform(pose.p, angle + shortTurn(angle, pose));
+    const float angle = link.angle();
+    link.setTransform(pose.p, angle + shortTurn(angle, pose));
     link.seen = pose;
+}
+
+void PhysicsSystem::placeIfJumped(BodyLink& link, const GameObject& object) {
+    if (object.jumps() == link.jumpsSeen) return;
+    link.jumpsSeen = object.jumps();
+    // Teleported: the step starts where it ends, so it sweeps through nothing.
+    link.prevXf = link.transform();
+    link.prevAngle = link.angle();
+    link.jumped = true;
 }
 
 void PhysicsSystem::syncBodies() {
     for (Rigidbody* rb : bodies_.all()) {
         BodyLink& b = rb->link_;
         b.world = b.object->localToWorld();
-        const bool hadBody = b.body != nullptr;
-        follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale);
+        const bool hadBody = b.made;
+        follow(b, Pose::of(b.world), box2dType(*rb), rb->gravityScale, true);
+        placeIfJumped(b, *b.object);
         // Turning static or moving changes which pairs count: its colliders look at theirs again.
         if (hadBody && rb->madeAs_ != rb->bodyType &&
             (rb->madeAs_ == RigidbodyType::Static || rb->isStatic()))
@@ -136,7 +137,6 @@ void PhysicsSystem::syncBodies() {
 void PhysicsSystem::findOwner(Collider& collider) {
     ColliderLink& l = collider.link_;
     l.ancestors.clear();
-    l.placements.clear();
     GameObject& object = collider.gameObject();
     Rigidbody* owner = nullptr;
     for (GameObject* o = &object; o; o = o->parent()) {
@@ -150,52 +150,91 @@ void PhysicsSystem::findOwner(Collider& collider) {
 void PhysicsSystem::syncCollider(Collider& collider) {
     ColliderLink& l = collider.link_;
     GameObject& object = collider.gameObject();
-    if (ownersDirty_ || l.needsOwner || !sameAncestors(l.ancestors, object)) findOwner(collider);
-    refreshWorld(l, object);
+    // Most colliders stand still: their place, owner and shape are read again only when their
+    // object (or an ancestor) moved or changed parents, or their fields changed.
+    const bool moved = l.worldVersion != object.worldVersion() || !l.worldKnown;
+    if (ownersDirty_ || l.needsOwner || (moved && !sameAncestors(l.ancestors, object)))
+        findOwner(collider);
+    if (moved) {
+        l.world = object.localToWorld();
+        l.pose = Pose::of(l.world);
+        l.worldVersion = object.worldVersion();
+        l.worldKnown = true;
+    }
 
     BodyLink* target = nullptr;
     if (l.owner) {
         target = &l.owner->link_;
         l.own.hasSpawn = false;  // if it falls back on a body of its own, that starts afresh
-        if (l.own.body) {
-            if (l.body == &l.own) dropFixture(collider);
+        if (l.own.made) {
+            if (l.body == &l.own) dropShape(collider);
             destroyBody(l.own);
         }
     } else {
+        // A solid needs a Box2D body to be collided with; a trigger is found by our own search.
+        const bool inBox2D = !collider.isTrigger;
+        if (l.own.made && (l.own.body != nullptr) != inBox2D) {
+            if (l.body == &l.own) dropShape(collider);
+            destroyBody(l.own);
+        }
         target = &l.own;
         l.own.object = &object;
         l.own.world = l.world;
-        follow(l.own, l.pose, b2_staticBody, 1.0f);
+        follow(l.own, l.pose, b2_staticBody, 1.0f, inBox2D);
+        placeIfJumped(l.own, object);
     }
     if (l.body != target) {
-        dropFixture(collider);
+        dropShape(collider);
         l.body = target;
     }
     l.tag.nonStatic = l.owner && !l.owner->isStatic();
 
+    // Its body turned static or moving (which of its pairs count changed), or was teleported
+    // (what it touches where it landed is decided afresh).
+    if (target->fresh || target->jumped) l.changed = true;
+    // Box2D needs the shape as a fixture only to weigh a dynamic body (frozen or not) or to
+    // collide with a solid; a trigger on a body that follows its object (a bullet) is found by
+    // our own search alone.
+    const bool asFixture =
+        !collider.isTrigger || (l.owner && l.owner->bodyType == RigidbodyType::Dynamic);
+    const bool sameKind = l.tag.shape && (l.fixture != nullptr) == asFixture;
+    // Unmoved, its object keeps its place in its body's frame too (a body moves only with its
+    // object, which is the collider's or an ancestor).
+    if (sameKind && !moved && collider.fieldsAsDescribed()) return;
     scratch_.clear();
     collider.describe(relativeTo(target->seen, l.world), scratch_);
     scratch_.trigger = collider.isTrigger;
-    // Its body turned static or moving: which of its pairs count changed.
-    if (target->fresh) l.changed = true;
-    if (l.fixture && scratch_.sameAs(l.built)) return;
+    if (sameKind && scratch_.sameAs(l.built)) return;
     if (!scratch_.buildable()) {
         // Scaled to nothing (or bad points set at run time): it takes no part until it is whole.
-        if (l.fixture) {
-            dropFixture(collider);
+        if (l.tag.shape) {
+            dropShape(collider);
             triggers_.forget(l.tag);
         }
         l.body = target;
         return;
     }
-    b2Body& body = *target->body;
-    if (l.fixture) body.DestroyFixture(l.fixture);
-    l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
+    if (l.fixture) {
+        l.fixture->GetBody()->DestroyFixture(l.fixture);
+        l.fixture = nullptr;
+    }
+    if (asFixture) {
+        b2Body& body = *target->body;
+        l.ownShape.reset();
+        l.fixture = createFixture(body, scratch_, reinterpret_cast<uintptr_t>(&l.tag));
+        l.tag.shape = l.fixture->GetShape();
+        if (body.GetType() == b2_dynamicBody) ensureInertia(body);
+    } else {
+        l.ownShape = buildShape(scratch_);
+        l.tag.shape = l.ownShape.get();
+    }
+    l.tag.sensor = scratch_.trigger;
+    l.tag.body = target;
+    triggers_.place(l.tag);
     l.built = scratch_;
     // Pairs it touched on its old body or with its old shape stay known: a collider that changes
     // body or size is not reported again to what it already touched.
     l.changed = true;
-    if (body.GetType() == b2_dynamicBody) ensureInertia(body);
 }
 
 void PhysicsSystem::syncJoints() {
@@ -251,17 +290,16 @@ void PhysicsSystem::findMovers() {
     movers_.clear();
     for (Collider* c : colliders_.all()) {
         ColliderLink& l = c->link_;
-        if (!l.fixture) continue;
+        if (!l.tag.shape) continue;
         const BodyLink& b = *l.body;
         if (!l.changed && !movedThisStep(b)) continue;
         Mover m;
         m.tag = &l.tag;
-        m.fixture = l.fixture;
-        m.motion.to = b.body->GetTransform();
-        m.motion.toAngle = b.body->GetAngle();
+        m.motion.to = b.transform();
+        m.motion.toAngle = b.angle();
         m.motion.from = b.prevXf;
         m.motion.fromAngle = b.prevAngle;
-        m.motion.localCenter = b.body->GetLocalCenter();
+        m.motion.localCenter = b.localCenter();
         m.pairsKnown = !l.changed;
         movers_.push_back(m);
     }

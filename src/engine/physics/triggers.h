@@ -1,9 +1,15 @@
-// Trigger contacts: after each step, every fixture that moved or changed is swept from its pose at
+// Trigger contacts: after each step, every shape that moved or changed is swept from its pose at
 // the previous step to its new one against the others, and every trigger pair that began to touch
 // on the way is reported, earliest first. Pairs that stay touching are remembered, so each overlap
 // is reported once, and again only after the two have separated.
+//
+// The search keeps its own broad phase, apart from Box2D's: one tree of the shapes on bodies that
+// move (kinematic, dynamic) and one of the still ones. A pair counts only with a moving body on one
+// side, so a still shape moved by its script (a ring turned by its parent) looks only among the
+// moving ones, and trigger shapes that no Box2D body needs never enter Box2D's world at all.
 #pragma once
 
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -16,20 +22,26 @@
 namespace eng {
 
 class Collider;
+struct BodyLink;
 
-// What a Box2D fixture knows of its collider, through its user data.
-struct FixtureTag {
+// What the contact search knows of a collider's shape.
+struct TriggerShape {
     Collider* collider = nullptr;
-    uint32_t id = 0;          // unique among the colliders in the world, for pair keys
-    bool nonStatic = false;   // on a kinematic or dynamic body
-    int mover = -1;           // its index among this step's movers, or -1
-    mutable int pairs = 0;    // touching pairs it is in, so that forgetting one without any is free
+    uint32_t id = 0;                // unique among the colliders in the world, for pair keys
+    bool nonStatic = false;         // on a kinematic or dynamic body
+    int mover = -1;                 // its index among this step's movers, or -1
+    mutable int pairs = 0;          // touching pairs it is in, so forgetting one without any is free
+    const b2Shape* shape = nullptr; // in its body's frame; null while it has none
+    bool sensor = false;
+    const BodyLink* body = nullptr;  // the body it is on (two shapes of one body never pair)
+    int proxy = -1;                  // its entry in the broad phase's tree of its kind
+    bool inMovingTree = false;
+    int away = -1;                   // a still shape on the move: its index among those left out
 };
 
-// A fixture that moved or changed in this step.
+// A shape that moved or changed in this step.
 struct Mover {
-    FixtureTag* tag = nullptr;
-    b2Fixture* fixture = nullptr;
+    TriggerShape* tag = nullptr;
     Motion motion;
     // It stood in the world unchanged at the end of the last step, so every trigger pair it
     // touched at its start is known.
@@ -45,41 +57,56 @@ struct TriggerContact {
 
 class TriggerTracker {
 public:
+    // Enters the shape into the broad phase where it now stands, or moves it there (also into
+    // the other tree when its body turned between still and moving).
+    void place(TriggerShape& tag);
+    // Takes the shape out of the broad phase.
+    void unplace(TriggerShape& tag);
     // Finds the contacts that began in this step, earliest first, and updates the touching pairs.
-    // `movers` are this step's movers; every other fixture in `world` stood still.
-    void detect(b2World& world, std::vector<Mover>& movers, std::vector<TriggerContact>& out);
-    // Drops every pair of the fixture (it left the world or starts afresh).
-    void forget(const FixtureTag& tag);
-    // Records that the two fixtures touch now (a mover stopped where it met the other).
-    void markTouching(const FixtureTag& a, const FixtureTag& b) { touch(a, b); }
-    // Whether the two fixtures touched at the end of the last step (trigger pairs only).
-    bool touching(const FixtureTag& a, const FixtureTag& b) const;
+    // `movers` are this step's movers; every other shape stood still.
+    void detect(std::vector<Mover>& movers, std::vector<TriggerContact>& out);
+    // Drops every pair of the shape (it left the world or starts afresh).
+    void forget(const TriggerShape& tag);
+    // Records that the two shapes touch now (a mover stopped where it met the other).
+    void markTouching(const TriggerShape& a, const TriggerShape& b) { touch(a, b); }
+    // Whether the two shapes touched at the end of the last step (trigger pairs only).
+    bool touching(const TriggerShape& a, const TriggerShape& b) const;
 
 private:
     struct Pair {
-        const FixtureTag* a;
-        const FixtureTag* b;
+        const TriggerShape* a;
+        const TriggerShape* b;
     };
     struct Found {
-        size_t order;  // of discovery, to keep ties stable
+        uint32_t moverId, otherId;  // to order contacts of the same moment
         TriggerContact contact;
     };
-
     using PairMap = std::unordered_map<uint64_t, Pair>;
 
-    static uint64_t key(const FixtureTag& a, const FixtureTag& b);
+    static uint64_t key(const TriggerShape& a, const TriggerShape& b);
     // Records a touching pair, or drops one (returning the next), keeping the sides' counts.
-    void touch(const FixtureTag& a, const FixtureTag& b);
+    void touch(const TriggerShape& a, const TriggerShape& b);
     PairMap::iterator untouch(PairMap::iterator it);
-    void evaluate(const Mover& m, b2Fixture& other, const Motion& otherMotion);
-    void collectCandidates(b2World& world, const Mover& m);
+    void evaluate(const Mover& m, const TriggerShape& other, const Motion& otherMotion);
+    // Pairs `m` with the shapes its swept box reaches.
+    void searchAround(const Mover& m, std::vector<Mover>& movers);
+    // Pairs two movers whose swept boxes overlap, the one that counts as moving first.
+    void pairMovers(const Mover& a, const Mover& b);
+    b2DynamicTree& treeOf(const TriggerShape& tag) { return tag.inMovingTree ? moving_ : still_; }
 
+    void leave(TriggerShape& tag);
+    void comeBack(TriggerShape& tag);
+
+    b2DynamicTree moving_, still_;
+    // Still shapes that moved in the last step stay out of the still tree until they stand again:
+    // a turning ring costs the tree nothing, and the search passes such shapes over anyway.
+    std::vector<TriggerShape*> away_;
     PairMap touching_;
     std::vector<Pair> touchingNow_;   // pairs with a mover touching at the end of this step
     std::vector<uint64_t> metNow_;    // pairs with a mover that touched at some time in this step
     std::unordered_set<uint64_t> metBefore_;  // and those of the last step
     std::vector<Found> found_;
-    std::vector<b2Fixture*> candidates_;
+    std::vector<int32> hits_;         // a tree query's answers
     std::vector<b2AABB> swept_;       // movers' swept boxes, by mover index
     std::vector<bool> moverKnown_;    // movers' pairsKnown, by mover index
 };

@@ -9,8 +9,8 @@
 
 namespace eng {
 
-// Space fires; Escape (or a phone's back key) goes back.
-enum class Key { Space, Escape };
+// Space fires; Escape (or a phone's back key) goes back; Enter goes on.
+enum class Key { Space, Escape, Enter };
 
 enum class PointerPhase { Down, Move, Up, Wheel };
 

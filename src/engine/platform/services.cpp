@@ -102,4 +102,12 @@ double nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
 }
 
+bool programCanQuit() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+}
+
 }  // namespace eng::platform

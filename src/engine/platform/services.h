@@ -37,6 +37,10 @@ bool openWithSystem(const std::string& address);
 // (IndexedDB), one copy at a time, so a reload or a closed tab keeps them.
 void persistWrites();
 
+// Whether the program may end itself when the player asks (a desktop window or a phone's app);
+// a page in the browser stays until its tab is closed.
+bool programCanQuit();
+
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();
 

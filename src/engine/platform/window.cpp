@@ -64,6 +64,13 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                requests.focusLost = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.focusLost = true;
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -120,6 +127,8 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
             if (event.key.keysym.sym == SDLK_SPACE) requests.keys.push_back(Key::Space);
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)
                 requests.keys.push_back(Key::Escape);
+            if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                requests.keys.push_back(Key::Enter);
             return;
         default:
             return;

@@ -23,6 +23,7 @@ namespace eng {
 struct WindowRequests {
     bool quit = false;     // the window was closed
     bool resized = false;  // its size changed
+    bool focusLost = false;  // it lost the keyboard focus, was minimized, or the app went to the background
     std::vector<Key> keys;  // keys that went down, in order (repeats of a held key are not presses)
 };
 

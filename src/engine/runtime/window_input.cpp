@@ -10,14 +10,16 @@ namespace eng {
 bool pollWindow(Window& window, Engine& engine) {
     WindowRequests requests;
     window.pollEvents(pointerInput(engine), requests);
-    if (KeyInput* keys = engine.system<KeyInput>())
+    if (KeyInput* keys = engine.system<KeyInput>()) {
         for (Key key : requests.keys) keys->press(key);
+        if (requests.focusLost) keys->loseFocus();
+    }
     if (requests.resized) {
         int w = 0, h = 0;
         window.drawableSize(w, h);
         engine.setScreenSize(w, h);
     }
-    return !requests.quit;
+    return !requests.quit && !engine.quitRequested();
 }
 
 }  // namespace eng

@@ -8,7 +8,7 @@ class Engine;
 class Window;
 
 // Reads every waiting event of the window into the engine. Returns false once the window has
-// been closed.
+// been closed or the game asked to quit.
 bool pollWindow(Window& window, Engine& engine);
 
 }  // namespace eng

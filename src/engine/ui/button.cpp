@@ -11,9 +11,10 @@ void Button::click() {
 }
 
 void Button::pointerDown(int pointerId) {
-    if (!interactable || !isActiveAndEnabled() || pointer_) return;
+    if (!isActiveAndEnabled() || pointer_) return;
     pointer_ = pointerId;
     over_ = true;
+    interactableAtDown_ = interactable;
 }
 
 void Button::pointerMoved(int pointerId, bool over) {
@@ -23,7 +24,11 @@ void Button::pointerMoved(int pointerId, bool over) {
 void Button::pointerUp(int pointerId, bool over) {
     if (pointer_ != pointerId) return;
     pointer_.reset();
-    if (over && interactable && isActiveAndEnabled()) click();
+    if (!over || !isActiveAndEnabled()) return;
+    if (interactable && interactableAtDown_)
+        click();
+    else if (!interactable && !interactableAtDown_)
+        callListeners(refusals_);
 }
 
 }  // namespace eng

@@ -8,11 +8,25 @@ namespace eng {
 void KeyInput::readInput() {
     thisFrame_ = queued_;
     queued_ = {};
+    focusThisFrame_ = focusQueued_;
+    focusQueued_ = false;
 }
 
 bool keyPressedThisFrame(const Engine& engine, Key key) {
     const KeyInput* keys = engine.system<KeyInput>();
     return keys && keys->pressedThisFrame(key);
+}
+
+bool focusLostThisFrame(const Engine& engine) {
+    const KeyInput* keys = engine.system<KeyInput>();
+    return keys && keys->focusLostThisFrame();
+}
+
+std::optional<Key> keyNamed(std::string_view name) {
+    if (name == "Space") return Key::Space;
+    if (name == "Escape") return Key::Escape;
+    if (name == "Enter") return Key::Enter;
+    return std::nullopt;
 }
 
 }  // namespace eng

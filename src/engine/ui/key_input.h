@@ -1,10 +1,13 @@
-// Keys the game reacts to (Space fires, Escape or a phone's back key goes back). The platform
-// queues presses as they come; the frame's input step makes them this frame's presses, so every
-// component sees the same answer for the whole frame.
+// Keys the game reacts to (Space fires, Escape or a phone's back key goes back, Enter goes on),
+// and the window losing the player's attention (focus lost, minimized, the app sent to the
+// background). The platform queues them as they come; the frame's input step makes them this
+// frame's, so every component sees the same answer for the whole frame.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/system.h"
 #include "engine/platform/input.h"
@@ -21,14 +24,23 @@ public:
     void readInput() override;
     // Whether the key went down since the previous frame's input step.
     bool pressedThisFrame(Key key) const { return thisFrame_[index(key)]; }
+    // The platform: the window lost the player's attention.
+    void loseFocus() { focusQueued_ = true; }
+    // Whether it did since the previous frame's input step.
+    bool focusLostThisFrame() const { return focusThisFrame_; }
 
 private:
-    static constexpr size_t kKeys = 2;
+    static constexpr size_t kKeys = 3;
     static size_t index(Key key) { return static_cast<size_t>(key); }
     std::array<bool, kKeys> queued_{}, thisFrame_{};
+    bool focusQueued_ = false, focusThisFrame_ = false;
 };
 
 // Whether the key went down this frame; false when the engine has no key input.
 bool keyPressedThisFrame(const Engine& engine, Key key);
+// Whether the window lost the player's attention this frame; false without key input.
+bool focusLostThisFrame(const Engine& engine);
+// The key a scene file names ("Space", "Escape", "Enter"); nothing for another name.
+std::optional<Key> keyNamed(std::string_view name);
 
 }  // namespace eng

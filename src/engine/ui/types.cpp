@@ -6,6 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_binding.h"
+#include "engine/ui/key_input.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/pointer_events.h"
@@ -26,6 +28,13 @@ TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     if (name == "center") return TextAlignment::Center;
     if (name != "right") ctx.fail("expected \"left\", \"center\" or \"right\", got '" + name + "'");
     return TextAlignment::Right;
+}
+
+Key readKey(const Json& j, LoadContext& ctx) {
+    const std::string name = readFieldValue<std::string>(j, ctx);
+    const auto key = keyNamed(name);
+    if (!key) ctx.fail("expected \"Space\", \"Escape\" or \"Enter\", got '" + name + "'");
+    return key.value_or(Key::Enter);
 }
 
 ScreenMatch readScreenMatch(const Json& j, LoadContext& ctx) {
@@ -132,6 +141,17 @@ void registerUiTypes(TypeRegistry& r) {
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
+    r.add<KeyBinding>("KeyBinding")
+        .fieldFn("key", "\"Space\", \"Escape\" or \"Enter\"",
+                 [](KeyBinding& k, const Json& j, LoadContext& ctx) { k.key = readKey(j, ctx); })
+        .fieldFn("ignoreFor", "seconds",
+                 [](KeyBinding& k, const Json& j, LoadContext& ctx) {
+                     const float seconds = readFieldValue<float>(j, ctx);
+                     if (!(seconds >= 0 && seconds <= 60)) ctx.fail("expected 0 to 60 seconds, got " + j.dump());
+                     k.ignoreFor = seconds;
+                 })
+        .field("onPress", &KeyBinding::onPress);
+    r.add<AppQuit>("AppQuit").action("Quit", &AppQuit::Quit);
     r.add<Outline>("Outline")
         .fieldFn("effectColor", "[r, g, b, a]",
                  [](Outline& o, const Json& j, LoadContext& ctx) {

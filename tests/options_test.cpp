@@ -1,0 +1,43 @@
+// The command line's answer to a bad value: exit status 2 and one line on standard error that
+// begins with the program's name and says what was expected.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+
+using namespace testing_support;
+
+TEST(Options, EveryBadValueGetsOneLineNamingTheProgramAndWhatWasExpected) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--level abc", "--level: expected a level number from 1 to 130, got 'abc'"},
+        {"--level 0", "--level: expected a level number"},
+        {"--level 131", "--level: expected a level number"},
+        {"--level 1.5", "--level: expected a level number"},
+        {"--dt abc", "--dt: expected seconds"},
+        {"--dt 0", "--dt: expected seconds"},
+        {"--seed abc", "--seed: expected a whole number"},
+        {"--seed -1", "--seed: expected a whole number"},
+        {"--frames x", "--frames: expected a whole number"},
+        {"--seconds soon", "--seconds: expected a number"},
+        {"--size 3x", "--size: expected WxH"},
+        {"--bogus", "--bogus"},
+        {"--scene Nowhere", "Nowhere"},
+        {"--level 1 --scene AnaSayfa", "excludes"},
+    };
+    for (const Case& c : cases) {
+        std::string args = std::string("--headless ") + c.args;
+        if (args.find("--seconds") == std::string::npos && args.find("--frames") == std::string::npos)
+            args += " --seconds 0.1";  // a good run would end at once
+        const ProgramRun run = runGame(args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(lineCount(run.errors), 1) << c.args << ": " << run.errors;
+        EXPECT_EQ(run.errors.rfind("game: ", 0), 0u) << c.args << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.args << ": " << run.errors;
+        EXPECT_EQ(run.out, "") << c.args;
+    }
+}
