@@ -199,6 +199,8 @@ std::vector<BrokenCase> cases() {
            text(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographicSize": )" +
                 std::string(400, '[') + std::string(400, ']') + "}]}]}")}},
          "--scene-file DIR/Scenes/Deep.json", {"object 'Cam'", "field 'Camera.orthographicSize'", "[[[...]]]"}),
+        broken("NumberBeyondADouble", {{"Scenes/Big.json", text(R"({"objects": [{"name": "A", "position": [1e400, 0]}]})")}},
+         "--scene-file DIR/Scenes/Big.json", {"Big.json", "not valid JSON at line 1, column 41", "1e400"}),
         broken("NotJson", {{"Scenes/Bad.json", text("{\n  \"objects\": [\n    {\"name\": \"A\",]\n}")}},
          "--scene-file DIR/Scenes/Bad.json", {"Bad.json", "not valid JSON at line 3, column 18"}),
         // --- faults of a running scene that the game rides out
@@ -241,14 +243,15 @@ TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {
     TempDir dir;
     for (const File& f : c.files) dir.write(f.path, f.content());
     const std::string trace = dir.file("trace.jsonl"), prefs = dir.file("prefs.json");
-    // Long enough for the taps, and for the main page to come up after the message.
+    // Long enough for the taps, and for the main page to come up after the message; a window
+    // on a busy machine may stall for seconds between two frames.
     const bool taps = c.args.find("--tap") != std::string::npos;
-    const std::string args = replaceAll(c.args, "DIR", dir.path()) + " --assets " + dir.path() +
-                             " --prefs " + prefs + " --trace " + trace + (taps ? " --seconds 5" : " --seconds 1.5") +
-                             (window ? "" : " --headless");
+    const char* seconds = !taps ? " --seconds 1.5" : window ? " --seconds 12" : " --seconds 5";
+    const std::string args = replaceAll(c.args, "DIR", dir.path()) + " --assets " + dir.path() + " --prefs " +
+                             prefs + " --trace " + trace + seconds + (window ? "" : " --headless");
     // A hang shows as status 124 rather than as a stuck test.
     const ProgramRun run =
-        runGame(args, std::string(window ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " : "") + "timeout -k 5 60");
+        runGame(args, (window ? windowEnv() + " " : std::string()) + "timeout -k 5 60");
     ASSERT_NE(run.status, 124) << "hung";
     ASSERT_LT(run.status, 128) << "ended by a signal: " << run.errors;
     if (c.played) {

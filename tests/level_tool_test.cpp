@@ -10,11 +10,11 @@
 #include <fstream>
 #include <map>
 #include <numbers>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../tools/level_files.h"
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/physics/hinge_joint.h"
@@ -431,15 +431,11 @@ TEST_F(LevelTool, CheckNamesScenesWhoseDescriptionChanged) {
 }
 
 namespace {
+// The descriptions as the tool finds them.
 std::vector<std::pair<int, fs::path>> committedDescriptions() {
     std::vector<std::pair<int, fs::path>> out;
-    const std::regex pattern("Level([1-9][0-9]*)\\.json");
-    for (const auto& entry : fs::directory_iterator(repoRoot() / "tools/levels")) {
-        std::smatch m;
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, pattern)) out.push_back({std::stoi(m[1]), entry.path()});
-    }
-    std::sort(out.begin(), out.end());
+    for (const levels::LevelEntry& entry : levels::descriptionFiles((repoRoot() / "tools/levels").string()))
+        out.push_back({entry.number, entry.description});
     return out;
 }
 }  // namespace

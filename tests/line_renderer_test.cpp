@@ -36,9 +36,10 @@ struct Rig {
     }
 };
 
-// Quad q's corners: 0 start right, 1 end right, 2 end left, 3 start left (of the direction).
+// Quad q's corners: 0 start right, 1 end right, 2 end left, 3 start left (of the direction), as
+// the line hands them to DrawBatch::addQuad, which sends them out in the opposite order.
 const eng::DrawVertex& corner(const std::vector<eng::DrawVertex>& v, size_t quad, size_t which) {
-    return v.at(quad * 4 + which);
+    return v.at(quad * 4 + 3 - which);
 }
 
 void expectNear(Vec2 actual, Vec2 expected, const std::string& what) {
@@ -260,10 +261,10 @@ TEST(LineRenderer, ALocalLineMovesWithItsObjectFromFrameToFrame) {
     rig.line->setPositions({{0, 0}, {1, 0}});
     rig.line->setUseWorldSpace(false);
     rig.engine->frame(kFrame);
-    expectNear(rig.vertices()[1].position, {1, -0.5f}, "before");
+    expectNear(corner(rig.vertices(), 0, 1).position, {1, -0.5f}, "before");
     parent->setLocalPosition({0, 3});
     rig.engine->frame(kFrame);
-    expectNear(rig.vertices()[1].position, {1, 2.5f}, "after the parent moved");
+    expectNear(corner(rig.vertices(), 0, 1).position, {1, 2.5f}, "after the parent moved");
 }
 
 TEST(LineRenderer, TiledPicturesAreCutIntoOneQuadPerTile) {

@@ -447,19 +447,20 @@ TEST(Particle, QuadsFollowSizeAndColourOverLife) {
     EXPECT_EQ(b.order, 9);
     ASSERT_EQ(b.vertices.size(), 4u);
     EXPECT_EQ(b.indices.size(), 6u);
-    // 2 * (1 - 0.25) across, centred on the object.
-    EXPECT_NEAR(b.vertices[0].position.x, 3 - 0.75f, 1e-5);
-    EXPECT_NEAR(b.vertices[0].position.y, 4 - 0.75f, 1e-5);
-    EXPECT_NEAR(b.vertices[2].position.x, 3 + 0.75f, 1e-5);
-    EXPECT_NEAR(b.vertices[2].position.y, 4 + 0.75f, 1e-5);
+    // 2 * (1 - 0.25) across, centred on the object (quads go out top left, top right, bottom
+    // right, bottom left).
+    EXPECT_NEAR(b.vertices[3].position.x, 3 - 0.75f, 1e-5);
+    EXPECT_NEAR(b.vertices[3].position.y, 4 - 0.75f, 1e-5);
+    EXPECT_NEAR(b.vertices[1].position.x, 3 + 0.75f, 1e-5);
+    EXPECT_NEAR(b.vertices[1].position.y, 4 + 0.75f, 1e-5);
     // Start colour, times the way to endColor (0.75 of white left), times the material's colour.
     const Color c = b.vertices[0].color;
     EXPECT_NEAR(c.r, 1 * 1 * 1, 1e-5);
     EXPECT_NEAR(c.g, 0.5f * 1 * 0.5f, 1e-5);
     EXPECT_NEAR(c.b, 1 * 0.75f * 0.25f, 1e-5);
     EXPECT_NEAR(c.a, 1 * 0.75f * 0.8f, 1e-5);
-    EXPECT_EQ(b.vertices[3].uv, (Vec2{0, 0})) << "the whole picture on each particle";
-    EXPECT_EQ(b.vertices[1].uv, (Vec2{1, 1}));
+    EXPECT_EQ(b.vertices[0].uv, (Vec2{0, 0})) << "the whole picture on each particle";
+    EXPECT_EQ(b.vertices[2].uv, (Vec2{1, 1}));
 }
 
 TEST(Particle, OneQuadPerParticlePlainWithoutAMaterialNoneSwitchedOff) {

@@ -231,6 +231,53 @@ TEST(RenderWorld, WithoutAMainCameraOnlyTheInterfaceIsDrawn) {
     EXPECT_TRUE(near(drawn.pixel(128, 48), {0.5f, 0, 0.5f, 1})) << "the interface still is";
 }
 
+TEST(RenderWorld, StillPartsCoveringTheScreenAreDrawnOnceAndLookTheSame) {
+    // A see-through backdrop over the whole view, below the fixture's sprites.
+    auto withBackdrop = [](Drawn& drawn) {
+        eng::GameObject* o = drawn.engine().createObject("Backdrop");
+        auto* s = o->addComponent<eng::SpriteRenderer>();
+        s->setSprite(drawn.engine().resources().load<eng::Sprite>("Sprites/RenderHalves"));
+        s->setSize({12, 12});
+        s->setColor({1, 1, 1, 0.6f});
+        s->setSortingLayer(eng::SortingLayer::Background);
+        return o;
+    };
+    auto frame = [](const Drawn& drawn) {
+        std::vector<Color> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) pixels.push_back(drawn.pixel(x, y));
+        return pixels;
+    };
+    Drawn kept("render_world.json");
+    eng::GameObject* backdrop = withBackdrop(kept);
+    auto* render = kept.engine().system<eng::RenderSystem>();
+    kept.draw();
+    kept.draw();
+    EXPECT_GT(render->keptStillBatches(), 0u) << "still since the last frame, and more than a screen";
+    Drawn fresh("render_world.json");
+    withBackdrop(fresh);
+    fresh.draw();
+    EXPECT_EQ(fresh.engine().system<eng::RenderSystem>()->keptStillBatches(), 0u) << "a first frame keeps nothing";
+    EXPECT_TRUE(frame(kept) == frame(fresh)) << "the kept picture shows what drawing it shows";
+
+    // A change in the still part is drawn at once, and kept again from the next frame on.
+    backdrop->setPosition({0.5f, 0, 0});
+    kept.draw();
+    EXPECT_EQ(render->keptStillBatches(), 0u);
+    Drawn moved("render_world.json");
+    withBackdrop(moved)->setPosition({0.5f, 0, 0});
+    moved.draw();
+    EXPECT_TRUE(frame(kept) == frame(moved)) << "moved";
+    kept.draw();
+    EXPECT_GT(render->keptStillBatches(), 0u);
+    EXPECT_TRUE(frame(kept) == frame(moved)) << "moved, then kept";
+
+    Drawn small("render_world.json");
+    small.draw();
+    EXPECT_EQ(small.engine().system<eng::RenderSystem>()->keptStillBatches(), 0u)
+        << "sprites covering less than the screen are cheaper drawn than the picture copied";
+}
+
 TEST(RenderWorld, SpritesOfOnePictureGoOutInOneCallUnlessAnotherPictureLiesBetween) {
     Drawn drawn("render_scale.json");
     auto* render = drawn.engine().system<eng::RenderSystem>();

@@ -174,6 +174,15 @@ inline ProgramRun runGame(const std::string& args, const std::string& env = {}) 
     return run;
 }
 
+// What runGame needs to run the windowed program on SDL's offscreen display, with sound on no
+// device. SDL's offscreen drawing leaks in the system's graphics libraries at exit, which a
+// checked build would report as ours: leaks are looked for in the headless runs.
+inline std::string windowEnv() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") + (asan ? asan : "") +
+           ":detect_leaks=0";
+}
+
 inline int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }

@@ -13,9 +13,6 @@ using namespace testing_support;
 
 namespace {
 
-// A window without a display and sound without a device.
-std::string windowEnv() { return "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy"; }
-
 // A folder with a stand-in for the system's opener that writes each address it gets to a file.
 struct FakeOpener {
     TempDir dir;

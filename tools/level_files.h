@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -59,16 +58,27 @@ struct LevelEntry {
     std::filesystem::path description;
 };
 
+// N of a file named "LevelN.json" (N from 1, without leading zeros), else 0. Read by hand:
+// std::regex draws a false "maybe uninitialized" from GCC 12 in the checked builds.
+inline int levelNumberOf(const std::string& name) {
+    const std::string head = "Level", tail = ".json";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    constexpr size_t kMostDigits = 9;  // every such number fits an int
+    if (digits.size() > kMostDigits || digits[0] == '0') return 0;
+    for (char c : digits)
+        if (c < '0' || c > '9') return 0;
+    return std::stoi(digits);
+}
+
 // The LevelN.json files of a folder, by number; a missing folder is a DescriptionError.
 inline std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
     if (!std::filesystem::is_directory(folder)) throw DescriptionError(folder, "no such folder of level descriptions");
-    static const std::regex pattern("Level([1-9][0-9]*)\\.json");
     std::vector<LevelEntry> out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        std::smatch m;
-        const std::string name = entry.path().filename().string();
-        if (std::regex_match(name, m, pattern)) out.push_back({std::stoi(m[1]), entry.path()});
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (const int number = levelNumberOf(entry.path().filename().string())) out.push_back({number, entry.path()});
     std::sort(out.begin(), out.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
     return out;
 }

@@ -27,13 +27,15 @@ struct DrawBatch {
     std::vector<int> indices;  // triangles, three indices each
 
     // Appends a quad from its corners bottom left, bottom right, top right, top left (in the
-    // world), mapping the picture upright onto it.
+    // world), mapping the picture upright onto it. It goes out top left, top right, bottom right,
+    // bottom left, cut along the diagonal from the top left: an upright quad in that order is
+    // one SDL's software renderer copies as a rectangle instead of filling two triangles.
     void addQuad(const Vec2 (&corners)[4], Color color, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1}) {
         const int base = static_cast<int>(vertices.size());
-        vertices.push_back({corners[0], color, {uvMin.x, uvMax.y}});
-        vertices.push_back({corners[1], color, {uvMax.x, uvMax.y}});
-        vertices.push_back({corners[2], color, {uvMax.x, uvMin.y}});
         vertices.push_back({corners[3], color, {uvMin.x, uvMin.y}});
+        vertices.push_back({corners[2], color, {uvMax.x, uvMin.y}});
+        vertices.push_back({corners[1], color, {uvMax.x, uvMax.y}});
+        vertices.push_back({corners[0], color, {uvMin.x, uvMax.y}});
         for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     }
 };

@@ -124,6 +124,7 @@ void LineRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
             const float u1 = std::clamp(e / tile - k, 0.0f, 1.0f);
             const size_t base = batch.vertices.size();
             batch.addQuad(corners, colorAt(s), {u0, 0}, {u1, 1});
+            // The quad's middle two vertices are its end's corners (its top right and bottom right).
             batch.vertices[base + 1].color = batch.vertices[base + 2].color = colorAt(e);
             s = e;
         }

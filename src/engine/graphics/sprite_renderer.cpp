@@ -42,11 +42,14 @@ void SpriteRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
     batch.texture = sprite_->file;
     batch.layer = static_cast<int>(sortingLayer_);
     batch.order = sortingOrder_;
-    // Large pictures (the outer ring, the backdrop) go out as a grid of smaller quads: software
-    // rasterisers map the picture onto very large triangles badly.
+    // Large turned pictures go out as a grid of smaller quads: software rasterisers map the
+    // picture onto very large triangles badly. Upright ones (the backdrop, the outer ring) stay
+    // whole: drawn upright, a quad is copied as a rectangle, at any size.
     constexpr float kCellSize = 3.0f;  // world units
+    constexpr float kUpright = 1e-6f;
     const float extent = std::max(across.length(), up.length());
-    const int cells = std::clamp(static_cast<int>(std::ceil(extent / kCellSize)), 1, 16);
+    const bool upright = std::fabs(across.y) <= kUpright * extent && std::fabs(up.x) <= kUpright * extent;
+    const int cells = upright ? 1 : std::clamp(static_cast<int>(std::ceil(extent / kCellSize)), 1, 16);
     for (int row = 0; row < cells; ++row) {
         for (int col = 0; col < cells; ++col) {
             const float u0 = static_cast<float>(col) / cells, u1 = static_cast<float>(col + 1) / cells;

@@ -24,6 +24,11 @@ void GeometryQueue::add(const DrawBatch& batch, const Affine2& toPixels, SDL_Tex
     if (count == 0 || batch.indices.empty()) return;
     for (int i : batch.indices)
         if (i < 0 || i >= count) return;
+    // Wholly transparent (an invisible image that only takes taps) changes no pixel, blended or
+    // added: not worth a pass over the screen.
+    bool visible = false;
+    for (const DrawVertex& v : batch.vertices) visible = visible || toSdlColor(v.color).a > 0;
+    if (!visible) return;
     if (!vertices_.empty() && (texture != texture_ || batch.blend != blend_)) flush();
     texture_ = texture;
     blend_ = batch.blend;
@@ -32,7 +37,40 @@ void GeometryQueue::add(const DrawBatch& batch, const Affine2& toPixels, SDL_Tex
         const Vec2 p = toPixels.apply(v.position);
         vertices_.push_back({{p.x, p.y}, toSdlColor(v.color), {v.uv.x, v.uv.y}});
     }
-    for (int i : batch.indices) indices_.push_back(base + i);
+    if (batch.indices.size() * 2 == batch.vertices.size() * 3) snapUprightQuads(base);  // quads only
+    // SDL's software renderer fills an upright plain quad as a rectangle, and that fill ignores
+    // additive blending: such quads are cut along their other diagonal, which it fills as two
+    // triangles, blending as asked.
+    const bool avoidFill = !texture && batch.blend == BlendMode::Additive;
+    const std::vector<int>& in = batch.indices;
+    for (size_t k = 0; k < in.size(); ++k) {
+        const bool quad = k % 6 == 0 && k + 5 < in.size() && in[k + 1] == in[k] + 1 &&
+                          in[k + 2] == in[k] + 2 && in[k + 3] == in[k] && in[k + 4] == in[k] + 2 &&
+                          in[k + 5] == in[k] + 3;
+        if (avoidFill && quad) {
+            for (int corner : {0, 1, 3, 1, 2, 3}) indices_.push_back(base + in[k] + corner);
+            k += 5;
+            continue;
+        }
+        indices_.push_back(base + in[k]);
+    }
+}
+
+void GeometryQueue::snapUprightQuads(int base) {
+    // SDL copies an upright quad as a rectangle of whole pixels, cutting its edges down to them;
+    // rounded here, it covers the pixels whose middles it covers, as its triangles would.
+    constexpr float kUpright = 1e-3f;  // pixels
+    for (size_t q = static_cast<size_t>(base); q + 3 < vertices_.size(); q += 4) {
+        SDL_FPoint* p[4] = {&vertices_[q].position, &vertices_[q + 1].position,
+                            &vertices_[q + 2].position, &vertices_[q + 3].position};
+        const bool upright = std::fabs(p[0]->y - p[1]->y) < kUpright && std::fabs(p[1]->x - p[2]->x) < kUpright &&
+                             std::fabs(p[2]->y - p[3]->y) < kUpright && std::fabs(p[3]->x - p[0]->x) < kUpright;
+        if (!upright) continue;
+        for (SDL_FPoint* corner : p) {
+            corner->x = std::round(corner->x);
+            corner->y = std::round(corner->y);
+        }
+    }
 }
 
 void GeometryQueue::setClip(const std::optional<SDL_Rect>& clip) {

@@ -29,6 +29,9 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    // Rounds the corners of the upright quads among the vertices from `base` on to whole pixels.
+    void snapUprightQuads(int base);
+
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     BlendMode blend_ = BlendMode::Normal;

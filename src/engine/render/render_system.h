@@ -1,5 +1,6 @@
 // Drawing at the frame loop's last step: clears to the main camera's background, draws the
-// world's batches through that camera, then the interface on top. The same system draws into a
+// world's batches through that camera (its still first part from a kept picture, see
+// still_layers.h), then the interface on top. The same system draws into a
 // window's renderer and into a software surface for screenshots and tests; showing the result
 // (SDL_RenderPresent) is up to whoever owns the renderer.
 #pragma once
@@ -12,6 +13,7 @@
 #include "engine/render/geometry.h"
 #include "engine/render/interface.h"
 #include "engine/render/notice.h"
+#include "engine/render/still_layers.h"
 #include "engine/render/text.h"
 #include "engine/render/textures.h"
 
@@ -38,6 +40,8 @@ public:
     bool showingNotice() const { return notice_.showing(); }
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // World batches the last frame copied from the kept picture of its still part.
+    size_t keptStillBatches() const { return still_.keptBatches(); }
     // Frames drawn so far.
     int framesDrawn() const { return framesDrawn_; }
 
@@ -47,6 +51,7 @@ private:
     TextureCache textures_;
     TextCache texts_;
     GeometryQueue queue_;
+    StillLayers still_;
     InterfaceDrawer interface_;
     std::vector<DrawBatch> batches_;
     Notice notice_;

@@ -39,9 +39,10 @@ void collectWorldBatches(const Engine& engine, std::vector<DrawBatch>& out) {
     });
 }
 
-void queueWorldBatches(const std::vector<DrawBatch>& batches, const Affine2& toPixels,
-                       TextureCache& textures, GeometryQueue& queue) {
-    for (const DrawBatch& batch : batches) {
+void queueWorldBatches(const std::vector<DrawBatch>& batches, size_t from, size_t to,
+                       const Affine2& toPixels, TextureCache& textures, GeometryQueue& queue) {
+    for (size_t i = from; i < to && i < batches.size(); ++i) {
+        const DrawBatch& batch = batches[i];
         SDL_Texture* texture = nullptr;
         if (!batch.texture.empty()) {
             texture = textures.get(batch.texture);

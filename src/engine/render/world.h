@@ -21,8 +21,8 @@ class TextureCache;
 Affine2 worldToPixels(const Camera& camera, Vec2 screen);
 // Replaces `out` with this frame's batches sorted by layer, then order, then scene order.
 void collectWorldBatches(const Engine& engine, std::vector<DrawBatch>& out);
-// Queues the batches (in the order given) through the map, with their textures.
-void queueWorldBatches(const std::vector<DrawBatch>& batches, const Affine2& toPixels,
-                       TextureCache& textures, GeometryQueue& queue);
+// Queues the batches `from` up to `to` (in the order given) through the map, with their textures.
+void queueWorldBatches(const std::vector<DrawBatch>& batches, size_t from, size_t to,
+                       const Affine2& toPixels, TextureCache& textures, GeometryQueue& queue);
 
 }  // namespace eng
