@@ -153,8 +153,18 @@ Outcome check(const AssetFile& a, const Options& options) {
             return loadOne<eng::Material>(a);
         case Kind::Sound:
             return loadOne<eng::AudioClip>(a);
-        case Kind::Picture:
-            return loadOne<eng::Sprite>(a);
+        case Kind::Picture: {
+            // Decoded whole, as drawing will: the game itself reads only its header.
+            Outcome out = loadOne<eng::Sprite>(a);
+            if (out.state != Outcome::Broken) {
+                try {
+                    eng::decodeWholePicture(a.file.string());
+                } catch (const std::exception& e) {
+                    out = {Outcome::Broken, e.what()};
+                }
+            }
+            return out;
+        }
         case Kind::BuildList:
             try {
                 eng::BuildList::fromFile(a.file.string());

@@ -1,24 +1,82 @@
-// Sprite loading through SDL_image. The whole picture is decoded (not just its header) so that a
-// damaged file fails when the scene loads, with its name, rather than later when it is drawn.
+// Sprite loading: a picture's size from its PNG header, which is checked (signature, header chunk
+// and its checksum, a size and kind PNG allows) so that what is no picture fails when the scene
+// loads, with its name. The picture itself is decoded only where it is drawn: a headless run or a
+// tool never pays for it.
 #include "engine/graphics/sprite.h"
 
 #include <SDL_image.h>
 
+#include <array>
+#include <cstdint>
+#include <fstream>
+
 #include "engine/base/load_error.h"
 
 namespace eng {
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+constexpr size_t kHeaderBytes = 33;  // signature, then the IHDR chunk: length, type, 13 bytes, CRC
+
+uint32_t bigEndian(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// PNG's CRC-32 of `n` bytes.
+uint32_t crc32(const unsigned char* p, size_t n) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+// Why the header is not a PNG picture's; empty when it is one.
+std::string headerProblem(const unsigned char (&h)[kHeaderBytes], size_t read) {
+    if (read < kHeaderBytes) return "too short for a PNG header";
+    for (size_t i = 0; i < sizeof kSignature; ++i)
+        if (h[i] != kSignature[i]) return "no PNG signature";
+    if (bigEndian(h + 8) != 13 || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R')
+        return "no PNG header chunk first";
+    if (crc32(h + 12, 17) != bigEndian(h + 29)) return "its header is damaged (checksum)";
+    const uint32_t w = bigEndian(h + 16), hgt = bigEndian(h + 20);
+    if (w == 0 || hgt == 0 || w > 0x7fffffffu || hgt > 0x7fffffffu) return "no valid size in its header";
+    const int depth = h[24], kind = h[25];
+    const bool depthFits = (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+                           (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+                           ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
+    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1) return "an unknown kind of PNG in its header";
+    return {};
+}
+
+}  // namespace
 
 std::shared_ptr<Sprite> ResourceKind<Sprite>::load(const std::string& file, const std::string& path,
                                                    Resources&) {
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) throw LoadError(file + ": not a readable PNG picture: " + IMG_GetError());
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[kHeaderBytes] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::string problem = headerProblem(header, in ? sizeof header : static_cast<size_t>(in.gcount()));
+    if (!problem.empty()) throw LoadError(file + ": not a readable PNG picture: " + problem);
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;
     sprite->file = file;
-    sprite->width = surface->w;
-    sprite->height = surface->h;
-    SDL_FreeSurface(surface);
+    sprite->width = static_cast<int>(bigEndian(header + 16));
+    sprite->height = static_cast<int>(bigEndian(header + 20));
     return sprite;
+}
+
+void decodeWholePicture(const std::string& file) {
+    SDL_Surface* surface = IMG_Load(file.c_str());
+    if (!surface) throw LoadError(file + ": not a readable PNG picture: " + IMG_GetError());
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace eng
