@@ -151,8 +151,12 @@ Outcome check(const AssetFile& a, const Options& options) {
             return loadOne<eng::AnimationSet>(a);
         case Kind::Material:
             return loadOne<eng::Material>(a);
-        case Kind::Sound:
+        case Kind::Sound: {
+            // Decoded whole, as a device will: the game itself reads only its header.
+            std::string error;
+            if (!eng::loadWavFile(a.file.string(), error)) return {Outcome::Broken, error};
             return loadOne<eng::AudioClip>(a);
+        }
         case Kind::Picture: {
             // Decoded whole, as drawing will: the game itself reads only its header.
             Outcome out = loadOne<eng::Sprite>(a);
