@@ -199,6 +199,8 @@ std::vector<BrokenCase> cases() {
            text(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographicSize": )" +
                 std::string(400, '[') + std::string(400, ']') + "}]}]}")}},
          "--scene-file DIR/Scenes/Deep.json", {"object 'Cam'", "field 'Camera.orthographicSize'", "[[[...]]]"}),
+        broken("NumberBeyondADouble", {{"Scenes/Big.json", text(R"({"objects": [{"name": "A", "position": [1e400, 0]}]})")}},
+         "--scene-file DIR/Scenes/Big.json", {"Big.json", "not valid JSON at line 1, column 41", "1e400"}),
         broken("NotJson", {{"Scenes/Bad.json", text("{\n  \"objects\": [\n    {\"name\": \"A\",]\n}")}},
          "--scene-file DIR/Scenes/Bad.json", {"Bad.json", "not valid JSON at line 3, column 18"}),
         // --- faults of a running scene that the game rides out

@@ -62,9 +62,12 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
         {"Anims/Short.json", R"({"defaultState": "A", "states": {"A": {"length": 0}}})", "broken ", "states.A.length"},
         {"Material/Odd.json", R"({"color": [2, 0, 0, 1]})", "broken ", "key 'color'"},
         {"Music/Noise.wav", "not a wave", "broken ", "Noise.wav"},
-        {"Sprites/Not.png", "not a picture", "broken ", "Not.png"},
+        {"Sprites/Not.png", "not a picture", "broken ", "Not.png: not a PNG picture"},
         // Whole up to its header, which is all the game reads of a picture until it draws it.
         {"Sprites/Cut.png", shippedBytes("Sprites/Ball.png").substr(0, 60), "broken ", "Cut.png"},
+        // A header of a few bytes that claims a picture of 40 gigabytes.
+        {"Sprites/Huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33),
+         "broken ", "100000 by 100000 pixels (at most 8192 a side)"},
     };
     TempDir dir;
     dir.write("build.json", R"({"scenes": ["Good"]})");
@@ -76,7 +79,7 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
         EXPECT_EQ(line.rfind(c.verdict, 0), 0u) << c.file << ": " << line;
         EXPECT_NE(line.find(c.part), std::string::npos) << c.file << ": " << line;
     }
-    EXPECT_NE(run.out.find("checked 11 files: 8 broken"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("checked 12 files: 9 broken"), std::string::npos) << run.out;
 }
 
 TEST(Check, ABadPathIsABadArgument) {

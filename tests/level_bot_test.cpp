@@ -87,6 +87,13 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     const ToolRun replayed = bot("--level 1 --replay");
     EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.errors;
 
+    // Searching again keeps a stored plan that is no worse than the one found.
+    const ToolRun again = bot("--level 1 --write --json -");
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_FALSE(report(again)["written"]);
+    EXPECT_NE(report(again).value("note", "").find("kept the stored plan"), std::string::npos) << again.out;
+    EXPECT_EQ(levels::readDescription(description(1), {}).plan->taps, d.plan->taps);
+
     // Edited afterwards, the level needs proving again.
     json edited = json::parse(std::ifstream(description(1)));
     edited["shots"] = 4;

@@ -3,6 +3,8 @@
 // them, shapes that change and scale, hinges with motors, and the scene-file fields.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -711,6 +713,64 @@ TEST(PhysicsHinge, WithoutHingeAndBodyTheColliderStaysAsAStaticOne) {
     run(*e, 4);
     EXPECT_EQ(Scene::log(shot), Names{"Barrel"});
     EXPECT_EQ(Scene::log(barrel), Names{"Bullet"});
+}
+
+// --- places Box2D must never see ------------------------------------------------------------------
+
+TEST(PhysicsBodies, APlaceGoneNonFiniteOrFarOffTakesNoPartAndStopsNothing) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    } cases[] = {
+        {"infinite position", {inf, 0, 0}, 0, {1, 1, 1}},
+        {"position not a number", {nan, 1, 0}, 0, {1, 1, 1}},
+        {"rotation not a number", {0, 0, 0}, nan, {1, 1, 1}},
+        {"far beyond the world", {3e37f, -3e37f, 0}, 0, {1, 1, 1}},
+        {"scale overflowing", {0, 0, 0}, 0, {1e38f, 1e38f, 1}},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromTheStart : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (fromTheStart ? ", from the start" : ", moved there"));
+            Scene s;
+            // A static collider of its own and a ring under a body, put where no world extends by
+            // code (a script, an animation) before or after they join it; Box2D's own checks would
+            // stop the program at such a place.
+            auto place = [&](GameObject* o, Vec3 at, float rotation, Vec3 scale) {
+                o->setLocalPosition(at);
+                o->setLocalRotation(rotation);
+                o->setLocalScale(scale);
+            };
+            GameObject* wall = s.object("Wall", {3, 0});
+            GameObject* parent = s.object("Parent", {5, 0});
+            GameObject* ring = s.object("Ring", {0, 0}, 0, parent);
+            if (fromTheStart)
+                for (GameObject* o : {wall, parent}) place(o, c.position, c.rotation, c.scale);
+            auto* box = wall->addComponent<BoxCollider>();
+            box->size = {0.13f, 2};
+            box->isTrigger = true;
+            ring->addComponent<CircleCollider>()->isTrigger = true;
+            Scene::body(parent, RigidbodyType::Kinematic);
+            s.steps(1);
+            if (!fromTheStart)
+                for (GameObject* o : {wall, parent}) place(o, c.position, c.rotation, c.scale);
+            s.steps(2);
+            GameObject* shot = s.bullet("Bullet", {0, 0}, 0);
+            s.steps(3);
+            EXPECT_TRUE(Scene::log(shot).empty());
+            // Back in the world, they take part again.
+            place(wall, {3, 0, 0}, 0, {1, 1, 1});
+            place(parent, {5, 0, 0}, 0, {1, 1, 1});
+            s.steps(2);
+            GameObject* second = s.bullet("Second", {0, 0}, 0);
+            s.steps(3);
+            Names met = Scene::log(second);
+            std::sort(met.begin(), met.end());
+            EXPECT_EQ(met, (Names{"Ring", "Wall"}));
+        }
+    }
 }
 
 // --- scene files ---------------------------------------------------------------------------------

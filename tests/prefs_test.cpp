@@ -390,6 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"above_int_range", "{\"Eff\": 2147483648}"},
                     DamagedCase{"below_int_range", "{\"Eff\": -2147483649}"},
                     DamagedCase{"beyond_64_bits", "{\"Eff\": 99999999999999999999}"},
+                    DamagedCase{"beyond_a_double", "{\"Eff\": 1e400}"},
                     DamagedCase{"trailing_garbage", "{\"Eff\": 1} x"},
                     DamagedCase{"garbage_bytes", std::string("\xff\xfe\x00\x01garbage", 11)},
                     DamagedCase{"newline_in_key", "{\"a\\nb\": \"x\"}"},

@@ -7,10 +7,11 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,14 +51,34 @@ std::string fileText(const std::string& file) {
     return s.str();
 }
 
+// The whole number that `text` holds from `at` on (digits only), or -1. Read by hand: GCC 12 takes
+// std::regex for uninitialized under the sanitizers.
+int numberAt(const std::string& text, size_t at, size_t end = std::string::npos) {
+    end = std::min(end, text.size());
+    size_t stop = at;
+    while (stop < end && std::isdigit(static_cast<unsigned char>(text[stop]))) ++stop;
+    return stop == at || stop - at > 6 ? -1 : std::stoi(text.substr(at, stop - at));
+}
+
 // The levels the commands name with --level, and level 1.
 std::set<int> namedLevels(const std::vector<std::string>& commands) {
     std::set<int> out = {1};
-    static const std::regex level("--level ([0-9]+)");
+    const std::string flag = "--level ";
     for (const std::string& c : commands)
-        for (auto it = std::sregex_iterator(c.begin(), c.end(), level); it != std::sregex_iterator(); ++it)
-            out.insert(std::stoi((*it)[1]));
+        for (size_t at = c.find(flag); at != std::string::npos; at = c.find(flag, at + 1))
+            if (const int n = numberAt(c, at + flag.size()); n >= 0) out.insert(n);
     return out;
+}
+
+// The level number of a description's file name ("Level12.json"), or -1 for any other file.
+int descriptionNumber(const std::string& name) {
+    const std::string head = "Level", tail = ".json";
+    if (name.size() <= head.size() + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return -1;
+    const size_t end = name.size() - tail.size();
+    const int n = numberAt(name, head.size(), end);
+    return n >= 0 && std::to_string(n).size() == end - head.size() ? n : -1;
 }
 
 // A folder laid out like the project: the programs and test fixtures linked, the assets and the
@@ -71,10 +92,9 @@ public:
         fs::create_directory_symlink(repoRoot() / "tests", root / "tests");
         fs::create_directories(root / "tools/levels");
         for (const auto& f : fs::directory_iterator(repoRoot() / "tools/levels")) {
-            std::smatch m;
             const std::string name = f.path().filename().string();
-            static const std::regex description("Level([0-9]+)\\.json");
-            if (std::regex_match(name, m, description) && !levels.count(std::stoi(m[1]))) continue;
+            const int number = descriptionNumber(name);
+            if (number >= 0 && !levels.count(number)) continue;
             fs::copy(f.path(), root / "tools/levels" / name);
         }
         fs::copy(repoRoot() / "assets", root / "assets", fs::copy_options::recursive);

@@ -56,7 +56,6 @@ void LevelGame::tapAt(int target) { taps_->add({tapTime(target), 0.5, 0.5, {}});
 
 bool LevelGame::won() const { return GameManager::GameWin && !GameManager::GameOver; }
 bool LevelGame::lost() const { return GameManager::GameOver; }
-bool LevelGame::playing() const { return GameManager::GamePlaying; }
 int LevelGame::shotsLeft() const { return GameManager::_hak; }
 
 bool LevelGame::quiet() const {

@@ -52,7 +52,6 @@ public:
 
     bool won() const;
     bool lost() const;
-    bool playing() const;
     int shotsLeft() const;
     // The shots the level allows.
     int shots() const { return shots_; }
@@ -65,7 +64,6 @@ public:
     int wallsInTheWay() const;
     // "Group/Ball (k)" of ball i in scene order.
     const std::string& ballName(size_t i) const { return ballNames_[i]; }
-    size_t ballCount() const { return balls_.size(); }
 
 private:
     std::unique_ptr<GameSession> session_;

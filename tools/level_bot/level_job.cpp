@@ -31,8 +31,32 @@ std::string windowProblem(const LevelReport& r, int fairFrames) {
     return {};
 }
 
-// Searches with growing demands on the windows until the plan found is fair, keeping the plan
-// whose narrowest window is widest.
+// A plan played and measured: its windows, and what is wrong with it if anything. With `widen`, a
+// narrow tap is first moved to the widest winning run beside it.
+LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool widen) {
+    LevelReport r;
+    r.taps = std::move(taps);
+    const PlanResult played = playPlan(game, r.taps, s.afterWin);
+    if (!played.won) {
+        r.problem = "the plan does not win when played: " + played.failure;
+        return r;
+    }
+    r.windows = measureWindows(game, r.taps, s.reachFrames);
+    if (widen && r.narrowest() < kWidenBelow) r.windows = widenWindows(game, r.taps, s.reachFrames);
+    r.problem = windowProblem(r, s.search.fairFrames);
+    r.ok = r.problem.empty();
+    return r;
+}
+
+// The better of two judged plans: a fair one, else the one with the wider narrowest window.
+bool better(const LevelReport& a, const LevelReport& b) {
+    if (a.ok != b.ok) return a.ok;
+    return a.narrowest() > b.narrowest();
+}
+
+// Searches with growing demands on the windows until the plan found is fair, keeping the best
+// plan; a plan the description already holds for the level as it stands is kept when it is no
+// worse, so searching again never loses a good proof.
 void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level, const BotSettings& s, LevelReport& r) {
     static constexpr int kWanted[] = {9, 15, 24};
     LevelReport best;
@@ -44,21 +68,22 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
         r.states += found.states;
         r.tries += found.tries;
         if (!found.found) break;
-        LevelReport tried;
-        tried.taps = found.taps;
-        const PlanResult played = playPlan(game, tried.taps, s.afterWin);
-        if (!played.won) {
-            tried.problem = "the plan found does not win when played: " + played.failure;
-        } else {
-            tried.windows = measureWindows(game, tried.taps, s.reachFrames);
-            // A narrow window may only mean a tap in the wrong part of its run: move it.
-            if (tried.narrowest() < kWidenBelow) tried.windows = widenWindows(game, tried.taps, s.reachFrames);
-            tried.problem = windowProblem(tried, s.search.fairFrames);
-        }
-        if (!any || (played.won && tried.narrowest() > best.narrowest())) best = tried;
+        const LevelReport tried = judge(game, found.taps, s, true);
+        if (!any || better(tried, best)) best = tried;
         any = true;
         // A search that used its whole budget would not find more with higher demands.
-        if (tried.problem.empty() || found.exhausted) break;
+        if (tried.ok || found.exhausted) break;
+    }
+    bool kept = false;
+    const auto& stored = level.description.plan;
+    if (stored && stored->proof == level.description.fingerprint) {
+        std::vector<int> taps;
+        for (double t : stored->taps) taps.push_back(tapFrame(t));
+        const LevelReport old = judge(game, taps, s, false);
+        if (!old.windows.empty() && (!any || !better(best, old))) {
+            best = old;
+            any = kept = true;
+        }
     }
     if (!any) {
         r.problem = "no winning plan found in " + std::to_string(r.states) + " states";
@@ -67,8 +92,9 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
     r.taps = best.taps;
     r.windows = best.windows;
     r.problem = best.problem;
-    r.ok = r.problem.empty();
-    if (s.write && !r.windows.empty()) {
+    r.ok = best.ok;
+    if (kept) r.note = "kept the stored plan (no worse than the one found)";
+    if (s.write && !kept && !r.windows.empty()) {
         levels::Plan plan;
         for (int t : r.taps) plan.taps.push_back(tapTime(t));
         plan.proof = level.description.fingerprint;
@@ -89,14 +115,10 @@ void replayLevel(LevelGame& game, const LevelFile& level, const BotSettings& s, 
                     " --write";
         return;
     }
-    const PlanResult played = playPlan(game, r.taps, s.afterWin);
-    if (!played.won) {
-        r.problem = "the stored plan does not win: " + played.failure;
-        return;
-    }
-    r.windows = measureWindows(game, r.taps, s.reachFrames);
-    r.problem = windowProblem(r, s.search.fairFrames);
-    r.ok = r.problem.empty();
+    const LevelReport played = judge(game, r.taps, s, false);
+    r.windows = played.windows;
+    r.problem = played.problem;
+    r.ok = played.ok;
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ nlohmann::json LevelReport::toJson() const {
                         {"written", written},
                         {"seconds", rounded(seconds, 1e-3)}};
     if (!problem.empty()) j["problem"] = problem;
+    if (!note.empty()) j["note"] = note;
     if (difficulty.players > 0)
         j["randomPlayer"] = {{"players", difficulty.players},
                              {"wins", difficulty.wins},
@@ -62,6 +63,7 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     r.shots = j.at("shots");
     r.ok = j.at("ok");
     r.problem = j.value("problem", "");
+    r.note = j.value("note", "");
     r.taps = j.at("tapFrames").get<std::vector<int>>();
     for (const auto& w : j.at("windows"))
         r.windows.push_back({w.at("early"), w.at("late"), w.at("openEarly"), w.at("openLate")});
@@ -102,6 +104,7 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
             taps += one;
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
+        if (!r.note.empty()) taps += "  (" + r.note + ")";
         std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n", r.level, r.shots,
                       r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win, figure, median, first,
                       r.seconds, taps.c_str());

@@ -17,6 +17,7 @@ struct LevelReport {
     int shots = 0;
     bool ok = false;          // a fair winning plan, found or replayed
     std::string problem;      // otherwise why not
+    std::string note;         // something else worth saying (a stored plan kept)
     std::vector<int> taps;    // frames
     std::vector<TapWindow> windows;
     int states = 0, tries = 0;  // the search's work (0 when replayed)

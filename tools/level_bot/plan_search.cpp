@@ -86,7 +86,7 @@ public:
         r.tries = s.tries;
         r.exhausted = status != kFound && (s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline);
         if (status == kFound) {
-            r.found = r.fair = true;
+            r.found = true;
             r.taps.assign(s.answer, s.answer + s.answerLength);
         } else if (s.fallbackLength > 0) {
             r.found = true;
@@ -106,7 +106,7 @@ private:
         const int from = plan.empty() ? std::max(game.frame() + 1, kFirstPlayableFrame)
                                       : std::max(game.frame() + 1, plan.back() + settings_.minGapFrames);
         const std::vector<Window> windows = scan(game, from, from + settings_.horizonFrames);
-        if (settings_.verbose) describe(plan, windows);
+        if (settings_.verbose) describe(game, plan, windows);
 
         // A win ends the search; the widest win is the fairest last shot.
         const Window* bestWin = nullptr;
@@ -206,20 +206,24 @@ private:
         return windows;
     }
 
-    void describe(const std::vector<int>& plan, const std::vector<Window>& windows) const {
-        std::string line = "state after taps [";
+    // One line per state: the taps so far, then each window of tries as tap times (seconds) and
+    // what they do, so a designer sees where a level can be won, lost or opened.
+    void describe(const LevelGame& game, const std::vector<int>& plan, const std::vector<Window>& windows) const {
+        std::string line = "after taps [";
+        char text[96];
         for (size_t i = 0; i < plan.size(); ++i) {
-            if (i) line += ' ';
-            line += std::to_string(plan[i]);
+            std::snprintf(text, sizeof text, "%s%.3f", i ? " " : "", tapTime(plan[i]));
+            line += text;
         }
         line += "]:";
         for (const Window& w : windows) {
             if (w.outcome.result == ShotResult::NotFired) continue;
-            char text[96];
-            std::snprintf(text, sizeof text, " %d-%d %s", w.first, w.last, resultName(w.outcome.result));
+            std::snprintf(text, sizeof text, "  %.2f-%.2f %s", tapTime(w.first), tapTime(w.last), resultName(w.outcome.result));
             line += text;
             if (w.outcome.result == ShotResult::Crushed || w.outcome.result == ShotResult::Missed) {
-                std::snprintf(text, sizeof text, "(%d crushed, %d in the way)", w.outcome.crushedCount, w.outcome.wallsInTheWay);
+                if (w.outcome.firstCrushed >= 0) line += " " + game.ballName(static_cast<size_t>(w.outcome.firstCrushed));
+                std::snprintf(text, sizeof text, " (%d crushed, %d walls in the way)", w.outcome.crushedCount,
+                              w.outcome.wallsInTheWay);
                 line += text;
             }
         }

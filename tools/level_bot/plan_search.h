@@ -29,7 +29,6 @@ struct SearchSettings {
 
 struct SearchResult {
     bool found = false;
-    bool fair = false;         // every window followed was at least fairFrames wide
     std::vector<int> taps;     // tap frames
     bool exhausted = false;    // it stopped at its budget without a fair plan
     int states = 0;            // states searched

@@ -52,7 +52,10 @@ ShotOutcome playShot(LevelGame& game, int frame) {
     }
     out.settledFrame = game.frame();
     const std::vector<bool> after = game.crushed();
-    for (bool b : after) out.crushedCount += b;
+    for (size_t i = 0; i < after.size(); ++i) {
+        out.crushedCount += after[i];
+        if (after[i] && !before[i] && out.firstCrushed < 0) out.firstCrushed = static_cast<int>(i);
+    }
     out.crushedSign = crushedSignature(after);
     if (out.result == ShotResult::NotFired) {
         out.result = after == before ? ShotResult::Missed : ShotResult::Crushed;
@@ -61,13 +64,5 @@ ShotOutcome playShot(LevelGame& game, int frame) {
     return out;
 }
 
-bool runToDecision(LevelGame& game, int lastFrame) {
-    while (game.frame() < lastFrame) {
-        if (game.lost()) return false;
-        if (game.won() && game.quiet()) return true;
-        game.step();
-    }
-    return game.won() && game.quiet() && !game.lost();
-}
 
 }  // namespace bot

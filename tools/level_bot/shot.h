@@ -25,6 +25,7 @@ struct ShotOutcome {
     uint64_t crushedSign = 0;  // a signature of the crushed balls after the shot
     int crushedCount = 0;
     int wallsInTheWay = 0;     // after the shot (see LevelGame::wallsInTheWay)
+    int firstCrushed = -1;     // a ball the shot crushed (its index in scene order), for people
 };
 
 // A signature of which balls are crushed.
@@ -32,9 +33,5 @@ uint64_t crushedSignature(const std::vector<bool>& crushed);
 
 // Taps in `frame` (later than game.frame()) and runs the level until the shot has settled.
 ShotOutcome playShot(LevelGame& game, int frame);
-
-// Runs the level until it is decided or `lastFrame` has passed: whether it was won (the level
-// won with no bullet left to lose it) and the frame where that was seen.
-bool runToDecision(LevelGame& game, int lastFrame);
 
 }  // namespace bot

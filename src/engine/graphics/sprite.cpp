@@ -1,6 +1,6 @@
 // Sprite loading: a picture's size from its PNG header, which is checked (signature, header chunk
-// and its checksum, a size and kind PNG allows) so that what is no picture fails when the scene
-// loads, with its name. The picture itself is decoded only where it is drawn: a headless run or a
+// and its checksum, a size and kind PNG allows, at most 8192 pixels a side) so that what is no
+// picture, or one no phone would draw, fails when the scene loads, with its name. The picture itself is decoded only where it is drawn: a headless run or a
 // tool never pays for it.
 #include "engine/graphics/sprite.h"
 
@@ -16,6 +16,9 @@ namespace eng {
 namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// A side longer than any texture a phone draws; a few bytes of a file can claim a picture of
+// gigabytes, which drawing would try to decode.
+constexpr uint32_t kLongestSide = 8192;
 constexpr size_t kHeaderBytes = 33;  // signature, then the IHDR chunk: length, type, 13 bytes, CRC
 
 uint32_t bigEndian(const unsigned char* p) {
@@ -38,21 +41,25 @@ uint32_t crc32(const unsigned char* p, size_t n) {
     return c ^ 0xffffffffu;
 }
 
-// Why the header is not a PNG picture's; empty when it is one.
+// What is wrong with the PNG header `h` (`read` bytes of it were there), or an empty string.
 std::string headerProblem(const unsigned char (&h)[kHeaderBytes], size_t read) {
-    if (read < kHeaderBytes) return "too short for a PNG header";
+    const std::string notPng = "not a PNG picture: ";
+    if (read < kHeaderBytes) return notPng + "too short for a PNG header";
     for (size_t i = 0; i < sizeof kSignature; ++i)
-        if (h[i] != kSignature[i]) return "no PNG signature";
+        if (h[i] != kSignature[i]) return notPng + "no PNG signature";
     if (bigEndian(h + 8) != 13 || h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R')
-        return "no PNG header chunk first";
-    if (crc32(h + 12, 17) != bigEndian(h + 29)) return "its header is damaged (checksum)";
+        return notPng + "no PNG header chunk first";
     const uint32_t w = bigEndian(h + 16), hgt = bigEndian(h + 20);
-    if (w == 0 || hgt == 0 || w > 0x7fffffffu || hgt > 0x7fffffffu) return "no valid size in its header";
+    if (w > kLongestSide || hgt > kLongestSide)
+        return "a picture of " + std::to_string(w) + " by " + std::to_string(hgt) + " pixels (at most " +
+               std::to_string(kLongestSide) + " a side)";
+    if (crc32(h + 12, 17) != bigEndian(h + 29)) return notPng + "its header is damaged (checksum)";
+    if (w == 0 || hgt == 0) return notPng + "no valid size in its header";
     const int depth = h[24], kind = h[25];
     const bool depthFits = (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
                            (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
                            ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
-    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1) return "an unknown kind of PNG in its header";
+    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1) return notPng + "an unknown kind of PNG in its header";
     return {};
 }
 
@@ -64,7 +71,7 @@ std::shared_ptr<Sprite> ResourceKind<Sprite>::load(const std::string& file, cons
     unsigned char header[kHeaderBytes] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     const std::string problem = headerProblem(header, in ? sizeof header : static_cast<size_t>(in.gcount()));
-    if (!problem.empty()) throw LoadError(file + ": not a readable PNG picture: " + problem);
+    if (!problem.empty()) throw LoadError(file + ": " + problem);
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;
     sprite->file = file;

@@ -96,6 +96,14 @@ nlohmann::json parseJsonText(const std::string& text, std::string& error) {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         error = "not valid JSON at " + placeOf(text, e.byte) + ": " + reasonOf(e.what());
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number beyond a double ("1e400"): the parser names its text, not its place.
+        const std::string what = e.what();
+        const auto open = what.find('\''), close = what.rfind('\'');
+        const std::string literal = open < close ? what.substr(open + 1, close - open - 1) : std::string();
+        const size_t at = literal.empty() ? std::string::npos : text.find(literal);
+        error = "not valid JSON" + (at == std::string::npos ? std::string() : " at " + placeOf(text, at + 1)) +
+                ": the number " + literal.substr(0, kBriefChars) + " is beyond any range";
     }
     return nlohmann::json(nlohmann::json::value_t::discarded);
 }

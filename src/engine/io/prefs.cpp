@@ -39,6 +39,8 @@ std::string parseValues(const std::string& text, Values& out) {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         return "not valid JSON, truncated or garbled at byte " + std::to_string(error.byte);
+    } catch (const nlohmann::json::out_of_range&) {
+        return "not valid JSON, a number beyond any range";
     }
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
