@@ -78,15 +78,20 @@ struct BrokenCase {
     std::vector<std::string> message;  // every part must appear in the message
     std::string keptKey;               // a progress key won before the broken file was met
     bool played;                       // the run goes on without a message (the fault is ridden out)
+    bool noGame;                       // nothing can run at all, so the window stops too
 };
 
 BrokenCase broken(const char* name, std::vector<File> files, std::string args, std::vector<std::string> message,
                   std::string keptKey = {}) {
-    return {name, std::move(files), std::move(args), std::move(message), std::move(keptKey), false};
+    return {name, std::move(files), std::move(args), std::move(message), std::move(keptKey), false, false};
 }
 
 BrokenCase riddenOut(const char* name, std::vector<File> files, std::string args) {
-    return {name, std::move(files), std::move(args), {}, {}, true};
+    return {name, std::move(files), std::move(args), {}, {}, true, false};
+}
+
+BrokenCase noGameAtAll(const char* name, std::vector<File> files, std::string args, std::vector<std::string> message) {
+    return {name, std::move(files), std::move(args), std::move(message), {}, false, true};
 }
 
 // The fixture level that a tap at 1 s wins, with `change` made to it.
@@ -204,6 +209,59 @@ std::vector<BrokenCase> cases() {
          "--scene-file DIR/Scenes/Big.json", {"Big.json", "not valid JSON at line 1, column 41", "1e400"}),
         broken("NotJson", {{"Scenes/Bad.json", text("{\n  \"objects\": [\n    {\"name\": \"A\",]\n}")}},
          "--scene-file DIR/Scenes/Bad.json", {"Bad.json", "not valid JSON at line 3, column 18"}),
+        // --- more kinds of broken file
+        broken("NoSoundService",
+         {{levelBase, shippedWith(levelBase, "Level", [](json& o) {
+               json& kids = o["children"];
+               for (size_t i = kids.size(); i-- > 0;)
+                   if (kids[i].value("template", "") == "Prefabs/SoundManager") kids.erase(i);
+           })}},
+         "--scene-file " + std::string(TEST_SCENES) + "/level_open.json", {"GameManager needs a SoundManager in the scene"}),
+        broken("ObjectListNotAList", {{"Scenes/Odd.json", text(R"({"objects": {"name": "A"}})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"Odd.json", "a scene file holds {\"objects\": [...]}"}),
+        broken("UnknownComponent", {{"Scenes/Odd.json", text(R"({"objects": [{"name": "A", "components": [{"type": "Wobbler"}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"Odd.json", "object 'A'", "component 'Wobbler': unknown component type"}),
+        broken("ReferenceToNothing",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "A", "components": [{"type": "ScrollView", "content": {"ref": "A/Nope"}}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'A'", "field 'ScrollView.content'", "no object at path 'A/Nope'"}),
+        broken("TemplateHoldingItself", {{"Prefabs/Loop.json", text(R"({"objects": [{"name": "Loop", "children": [{"template": "Prefabs/Loop"}]}]})")},
+                                          {"Scenes/Odd.json", text(R"({"objects": [{"template": "Prefabs/Loop"}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"Loop.json", "templates nest too deeply"}),
+        broken("EdgePointsOnOneSpot",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "E", "components": [{"type": "EdgeCollider", "points": [[0, 0], [0, 0]]}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'E'", "field 'EdgeCollider.points'", "lie on top of each other"}),
+        broken("TextTooLong",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "T", "components": [{"type": "Text", "text": ")" + std::string(20000, 'x') + R"("}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'T'", "field 'Text.text'", "at most 10000 bytes"}),
+        broken("LineWithTooManyPoints",
+         {{"Scenes/Odd.json", [] {
+               json points = json::array();
+               for (int i = 0; i < 20001; ++i) points.push_back({i, 0, 0});
+               return json{{"objects", {{{"name", "L"}, {"components", {{{"type", "LineRenderer"}, {"points", points}}}}}}}}.dump();
+           }}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'L'", "field 'LineRenderer.points'", "at most 10000 points"}),
+        broken("ScrollContentOutsideItsView",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "V", "components": [{"type": "ScrollView", "content": {"ref": "Other"}}]}, {"name": "Other"}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'V'", "field 'ScrollView.content'", "descendant"}),
+        broken("BodyOfAnUnknownKind",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "B", "components": [{"type": "Rigidbody", "bodyType": "floating"}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'B'", "field 'Rigidbody.bodyType'", "unknown body type"}),
+        noGameAtAll("BuildListBroken", {{"build.json", text(R"({"scenes": [1, 2]})")}},
+         "--scene-file " + std::string(TEST_SCENES) + "/frame_order.json", {"build.json", "every entry must be a string"}),
+        broken("MissingTemplate", {{"Scenes/Odd.json", text(R"({"objects": [{"template": "Prefabs/Nowhere"}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"Odd.json", "no template at resource path 'Prefabs/Nowhere'"}),
+        broken("MissingSoundClip",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "Music/Nothing"}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"object 'S'", "field 'AudioSource.clip'", "no sound clip at resource path 'Music/Nothing'"}),
+        broken("AnimationOfAnUnknownProperty",
+         {{"Anims/Player.json", text(R"({"defaultState": "A", "states": {"A": {"length": 1, "tracks": [{"property": "wobble", "keys": [{"t": 0, "value": 1}]}]}}})")}},
+         "--level 1", {"Player.json", "states.A.tracks[0].property", "unknown property 'wobble'"}),
+        broken("AnimationEventOfNoAction",
+         {{"Anims/Alanlar.json", text(R"({"defaultState": "A", "states": {"A": {"length": 1, "events": [{"t": 0.5, "call": "GameManager.Explode"}]}}})")}},
+         "--level 1", {"Alanlar.json", "states.A.events[0].call", "has no action 'Explode'"}),
+        broken("ParticleBurstTooBig",
+         {{"KalkanPatlama.json", text(R"({"objects": [{"name": "K", "components": [{"type": "ParticleSystem", "bursts": [{"time": 0, "count": 5000000}]}]}]})")}},
+         "--level 1", {"KalkanPatlama.json", "field 'ParticleSystem.bursts'", "from 0 to 10000"}),
         // --- faults of a running scene that the game rides out
         riddenOut("LineBetweenBallsOnOneSpot",
          {{"Scenes/Level12.json",
@@ -212,6 +270,12 @@ std::vector<BrokenCase> cases() {
                 {"name": "Ball (1)", "tag": "Gecerli", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Ball"}, {"type": "CircleCollider", "radius": 0.5, "isTrigger": true}, {"type": "Toplar", "Gecilebilir": true}, {"type": "Line"}]},
                 {"name": "Ball (2)", "tag": "Gecerli", "components": [{"type": "SpriteRenderer", "sprite": "Sprites/Ball"}, {"type": "CircleCollider", "radius": 0.5, "isTrigger": true}, {"type": "Toplar", "Gecilebilir": true}, {"type": "Line", "SonObject": true}]}]})J"))}},
          "--scene-file DIR/Scenes/Level12.json --tap 1.5"),
+        riddenOut("ColourSchemeOfNone",
+         {{levelBase, shippedWith(levelBase, "GameManager", [](json& o) { componentOf(o, "GameManager")["LevelRengi"] = 6; })}},
+         "--scene-file " + std::string(TEST_SCENES) + "/level_open.json --tap 1.5"),
+        riddenOut("NegativeShots",
+         {{levelBase, shippedWith(levelBase, "GameManager", [](json& o) { componentOf(o, "GameManager")["VurusHakki"] = -5; })}},
+         "--scene-file " + std::string(TEST_SCENES) + "/level_open.json --tap 1.5"),
     };
 }
 
@@ -278,7 +342,7 @@ TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {
         const json store = json::parse(in, nullptr, false);
         EXPECT_EQ(store.is_object() ? store.value(c.keptKey, 0) : 0, 1) << "the progress made before is kept";
     }
-    if (!window) return;
+    if (!window || c.noGame) return;
     // The window goes on: the message is traced and the main page comes up after it.
     const std::vector<json> events = traceOf(trace);
     size_t error = events.size();
