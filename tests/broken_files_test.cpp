@@ -101,10 +101,11 @@ std::function<std::string()> openLevelWith(std::function<void(json&)> change) {
 
 const std::string kOpenLevel = " --scene-file DIR/Scenes/Open.json";
 
-// Taps late enough that a window's slow first frames (its game time lags its real time when a
-// frame takes longer than a third of a second) still find the level playing.
+// Taps are in real time, and a window's game time lags behind whenever a frame takes longer than
+// a third of a second (a busy machine): several taps, of which any once the level plays wins, and
+// a press on the next level's button late enough to find it.
 const std::string kWinThenNext = " --scene-file " + std::string(TEST_SCENES) +
-                                 "/level_open.json --tap 1.5 --press 3.5@NextButton";
+                                 "/level_open.json --tap 1.5 --tap 3 --tap 4.5 --press 7.5@NextButton";
 
 std::vector<BrokenCase> cases() {
     const std::string levelBase = "Prefabs/LevelBase.json";

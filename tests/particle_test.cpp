@@ -373,6 +373,26 @@ TEST(Particle, MaxParticlesCaps) {
     EXPECT_EQ(rig.ps->particleCount(), 20);
 }
 
+TEST(Particle, ARunawayRateOrBurstSetByCodeStaysWithinTheCap) {
+    // Far beyond what a file may give: a float that counts particles one by one from such a rate
+    // never gets below 1, and a list of due particles that long fills the memory.
+    const struct {
+        const char* what;
+        float rate;
+        int burst;
+    } cases[] = {{"rate", 4e9f, 0}, {"burst", 0, 2000000000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.settings().maxParticles = 500;
+        rig.settings().rate = c.rate;
+        rig.settings().bursts = {{0, c.burst}};
+        rig.settings().duration = 0.5f;
+        rig.frames(8);
+        EXPECT_EQ(rig.ps->particleCount(), 500);
+    }
+}
+
 TEST(Particle, TheSameSeedGivesTheSameParticles) {
     auto run = [](uint64_t seed) {
         Rig rig(seed);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/load_error.h"
+#include "engine/core/template.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -11,7 +12,7 @@ namespace {
 
 struct BrokenFile {
     const char* what;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> message;  // every part must appear in the message
 };
 
@@ -54,6 +55,13 @@ const BrokenFile kBroken[] = {
     {"object without a name", R"({"objects": [{"tag": "Duvar"}]})", {"field 'name'"}},
     {"bad position", R"({"objects": [{"name": "P", "position": [1]}]})", {"object 'P'", "field 'position'"}},
     {"unknown object key", R"({"objects": [{"name": "P", "colour": 1}]})", {"object 'P'", "unknown key 'colour'"}},
+    {"number beyond a float", R"({"objects": [{"name": "P", "position": [1e39, 0]}]})",
+     {"object 'P'", "field 'position'", "from -1000000 to 1000000, got 1e+39"}},
+    {"integer that would wrap", R"({"objects": [{"name": "T", "components": [{"type": "Text", "fontSize": 18446744073709551615}]}]})",
+     {"object 'T'", "field 'Text.fontSize'", "got 18446744073709551615"}},
+    {"not JSON, with the place", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}]}",
+     {"scene.json", "not valid JSON at line 3, column 13"}},
+    {"too deep", std::string(600, '[') + std::string(600, ']'), {"scene.json", "nests deeper than 512 levels at line 1, column 513"}},
 };
 
 }  // namespace
@@ -74,6 +82,50 @@ TEST(SceneLoader, BrokenFilesNameFileObjectAndField) {
                     << c.what << ": '" << part << "' missing from: " << message;
         }
     }
+}
+
+TEST(SceneLoader, AQuotedValueKeepsTheMessageShort) {
+    TempDir dir;
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::string longText = "\"" + std::string(20000, 'x') + "\"";
+    for (const std::string& value : {deep, longText}) {
+        const std::string file = dir.write(
+            "scene.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographicSize": )" + value + "}]}]}");
+        auto e = makeEngine();
+        e->loadSceneFile(file);
+        expectLoadError([&] { e->applyPendingLoad(); }, "a long value", {"field 'Camera.orthographicSize'", "..."});
+        try {
+            e->applyPendingLoad();
+        } catch (const eng::LoadError& err) {
+            EXPECT_LT(std::string(err.what()).size(), file.size() + 200u) << err.what();
+        }
+    }
+}
+
+TEST(SceneLoader, ABrokenFileLeavesNothingOfItBehind) {
+    TempDir dir;
+    dir.write("Prefabs/Half.json", R"({"objects": [{"name": "Half", "children": [{"name": "Made"},
+        {"name": "Broken", "components": [{"type": "Camera", "orthographicSize": "big"}]}]}]})");
+    auto e = makeEngine(dir.path());
+    e->loadSceneFile(dir.write("good.json", R"({"objects": [{"name": "Stays"}]})"));
+    e->frame(kFrame);
+    const size_t before = e->roots().size();
+    // A scene broken in its last object, after a whole one and half a template.
+    e->loadSceneFile(dir.write("broken.json", R"({"objects": [{"name": "Whole", "children": [{"name": "Child"}]},
+        {"template": "Prefabs/Half"}]})"));
+    EXPECT_THROW(e->applyPendingLoad(), eng::LoadError);
+    for (const char* name : {"Whole", "Child", "Half", "Made", "Broken"}) {
+        bool found = false;
+        e->forEachObject([&](eng::GameObject& o) { found = found || o.name() == name; });
+        EXPECT_FALSE(found) << name << " was left behind";
+    }
+    // A template copied during a frame fails the same way, and leaves nothing either.
+    e->loadSceneFile(dir.write("good2.json", R"({"objects": [{"name": "Stays"}]})"));
+    e->frame(kFrame);
+    auto half = e->resources().load<eng::Template>("Prefabs/Half");
+    ASSERT_NE(half, nullptr);
+    EXPECT_THROW(e->instantiate(*half, {0, 0, 0}, 0), eng::LoadError);
+    EXPECT_EQ(e->roots().size(), before);
 }
 
 TEST(SceneLoader, BrokenTemplateNamesTheTemplateFile) {

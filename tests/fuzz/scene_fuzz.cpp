@@ -48,7 +48,11 @@ Run placeInput(const std::string& input) {
         line >> path >> scene;
     }
     // Asset paths are plain relative names here, as the game's resource paths are.
-    if (path.empty() || scene.empty() || path.find("..") != std::string::npos || path.front() == '/') {
+    const bool plain = !path.empty() && path.size() <= 100 && path.front() != '/' &&
+                       path.find("..") == std::string::npos &&
+                       path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./") ==
+                           std::string::npos;
+    if (!plain || scene.empty()) {
         const fs::path file = workFolder() / "scene.json";
         std::ofstream(file, std::ios::binary) << input;
         return {file.string(), {}};

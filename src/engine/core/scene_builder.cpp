@@ -97,6 +97,7 @@ void SceneBuilder::discardBuilt() {
     // Nothing of a broken file stays in the scene: none of it was woken, so it goes quietly.
     for (const ObjectRef& made : made_)
         if (GameObject* o = made.get()) engine_.removeNow(*o);
+    engine_.sweepRemoved();
     made_.clear();
     pending_.clear();
 }

@@ -1,5 +1,7 @@
 #include "engine/platform/frame_loop.h"
 
+#include <SDL.h>
+
 #include <memory>
 
 #ifdef __EMSCRIPTEN__
@@ -49,7 +51,15 @@ int runFrameLoop(std::function<bool()> step, std::function<int()> finish) {
 #else
 
 int runFrameLoop(std::function<bool()> step, std::function<int()> finish) {
-    while (step()) {
+    // A frame that ends sooner than this waits out the rest: where nothing waits for the
+    // display (an offscreen display, a driver without vsync) the loop would keep a core busy.
+    constexpr double kShortestFrame = 1.0 / 120.0;
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+        const Uint64 start = SDL_GetPerformanceCounter();
+        if (!step()) break;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+        if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
     return finish();
 }
