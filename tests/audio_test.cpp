@@ -337,6 +337,40 @@ TEST(AudioWav, StereoIsMixedDownToMonoAtItsOwnRate) {
     for (float s : clip->samples) ASSERT_NEAR(s, 0.25f, 0.01f);
 }
 
+TEST(AudioWav, AClipAsAResourceIsReadFromItsHeaderAndDecodedWhenADevicePlaysIt) {
+    testing_support::TempDir dir;
+    std::vector<int16_t> frames;
+    for (int i = 0; i < 100; ++i) frames.insert(frames.end(), {16384, 0});
+    const std::string path = dir.write("stereo.wav", wavBytes(22050, 2, frames));
+    std::string error;
+    const auto clip = eng::readWavHeader(path, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(clip->samples.empty()) << "nothing decoded yet";
+    EXPECT_EQ(clip->length(), 100u);
+    EXPECT_EQ(clip->sampleRate, 22050);
+    EXPECT_NEAR(clip->seconds(), 100.0 / 22050, 1e-9);
+    EXPECT_TRUE(clip->playable());
+    ASSERT_TRUE(clip->decode(error)) << error;
+    ASSERT_EQ(clip->samples.size(), 100u);
+    for (float s : clip->samples) ASSERT_NEAR(s, 0.25f, 0.01f);
+
+    // What SDL's reader must decode (mu-law, 8 bits a sample) is decoded at once.
+    std::string mulaw = wavBytes(8000, 1, std::vector<int16_t>(50, 0));
+    mulaw[20] = 7;                               // format: mu-law
+    mulaw[32] = 1;                               // one byte a frame
+    mulaw[34] = 8;                               // of 8 bits
+    mulaw[28] = static_cast<char>(8000 & 0xff);  // bytes a second: 8000
+    mulaw[29] = static_cast<char>(8000 >> 8);
+    const auto coded = eng::readWavHeader(dir.write("mulaw.wav", mulaw), error);
+    ASSERT_TRUE(coded) << error;
+    EXPECT_EQ(coded->samples.size(), 100u) << "decoded with its header";
+
+    // A header that announces more samples than the file holds fails when it is read.
+    const std::string cut = wavBytes(44100, 1, std::vector<int16_t>(400, 7));
+    EXPECT_EQ(eng::readWavHeader(dir.write("cut.wav", cut.substr(0, cut.size() - 10)), error), nullptr);
+    EXPECT_NE(error.find("cut short"), std::string::npos) << error;
+}
+
 struct BadFile {
     const char* name;
     std::string bytes;  // empty: the file is not written
@@ -437,6 +471,24 @@ TEST_F(AudioSdlOutput, PlaysAClipThroughTheDevice) {
     const auto samples = stream();
     ASSERT_FALSE(samples.empty());
     EXPECT_NEAR(peak(samples), 0.5f, 0.02f);
+}
+
+TEST_F(AudioSdlOutput, DecodesAClipReadFromItsHeaderBeforeItPlays) {
+    std::vector<int16_t> frames(4410);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = static_cast<int16_t>(16384 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 44100));
+    std::string error;
+    const auto clip = eng::readWavHeader(dir_.write("tone.wav", wavBytes(44100, 1, frames)), error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_TRUE(clip->samples.empty());
+    auto out = eng::makeSdlAudioOutput(error);
+    ASSERT_TRUE(out) << error;
+    const int player = out->addPlayer();
+    out->play(player, clip, 1, 1, false);
+    EXPECT_EQ(clip->samples.size(), frames.size());
+    EXPECT_TRUE(waitUntilQuiet(*out, player));
+    out.reset();
+    EXPECT_NEAR(peak(stream()), 0.5f, 0.02f) << "the device got the tone";
 }
 
 TEST_F(AudioSdlOutput, StopAndNullClipSilenceAPlayer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "test_support.h"
@@ -19,6 +20,12 @@ std::string lineAbout(const std::string& listing, const std::string& name) {
         if (head.size() >= name.size() && head.compare(head.size() - name.size(), name.size(), name) == 0) return line;
     }
     return {};
+}
+
+// A shipped asset's bytes.
+std::string shippedBytes(const std::string& file) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/" + file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -56,8 +63,10 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
         {"Material/Odd.json", R"({"color": [2, 0, 0, 1]})", "broken ", "key 'color'"},
         {"Music/Noise.wav", "not a wave", "broken ", "Noise.wav"},
         {"Sprites/Not.png", "not a picture", "broken ", "Not.png: not a PNG picture"},
+        // Whole up to its header, which is all the game reads of a picture until it draws it.
+        {"Sprites/Cut.png", shippedBytes("Sprites/Ball.png").substr(0, 60), "broken ", "Cut.png"},
         // A header of a few bytes that claims a picture of 40 gigabytes.
-        {"Sprites/Huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 33),
+        {"Sprites/Huge.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0", 33),
          "broken ", "100000 by 100000 pixels (at most 8192 a side)"},
     };
     TempDir dir;
@@ -70,7 +79,7 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
         EXPECT_EQ(line.rfind(c.verdict, 0), 0u) << c.file << ": " << line;
         EXPECT_NE(line.find(c.part), std::string::npos) << c.file << ": " << line;
     }
-    EXPECT_NE(run.out.find("checked 11 files: 8 broken"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("checked 12 files: 9 broken"), std::string::npos) << run.out;
 }
 
 TEST(Check, ABadPathIsABadArgument) {

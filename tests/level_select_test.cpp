@@ -52,6 +52,16 @@ struct Page {
     std::string progress() { return engine().find("Progress")->getComponent<eng::Text>()->text(); }
 };
 
+// A small fixture level written into `pack` as the scene of level `number` (its build index comes
+// from the build list).
+void writeFixtureLevel(const TempDir& pack, int number) {
+    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
+    nlohmann::json scene = nlohmann::json::parse(in);
+    scene["name"] = "Level" + std::to_string(number);
+    scene.erase("buildIndex");
+    pack.write("Scenes/Level" + std::to_string(number) + ".json", scene.dump());
+}
+
 }  // namespace
 
 TEST(LevelSelect, AFreshInstallOpensOnlyLevelOne) {
@@ -92,11 +102,7 @@ TEST(LevelSelect, TheListOpensWhereTheLastWinWas) {
 
 TEST(LevelSelect, AButtonsNumberIsItsPlaceInItsSet) {
     TempDir extra;
-    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    scene["name"] = "Level29";
-    scene.erase("buildIndex");
-    extra.write("Scenes/Level29.json", scene.dump());
+    writeFixtureLevel(extra, 29);
     Page page(R"({"29Unlocked": 1})", 1080, 1920, {extra.path()});
     eng::GameObject* third = page.button(29);
     ASSERT_NE(third, nullptr);
@@ -200,11 +206,7 @@ TEST(LevelSelect, ATapOnALockedLevelShakesItAndSoundsButLoadsNothing) {
 TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
     // A level pack that lists one level more than the game has scenes for: Level131.
     TempDir pack;
-    std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
-    nlohmann::json scene = nlohmann::json::parse(in);
-    scene["name"] = "Level130";
-    scene.erase("buildIndex");
-    pack.write("Scenes/Level130.json", scene.dump());
+    writeFixtureLevel(pack, 130);
     nlohmann::json list = {{"scenes", {"Splash"}}};
     for (int n = 1; n <= 131; ++n) list["scenes"].push_back("Level" + std::to_string(n));
     list["scenes"].push_back("AnaSayfa");

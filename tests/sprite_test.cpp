@@ -2,6 +2,11 @@
 // pictures, and the SpriteRenderer's fields as scene files write them.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+
 #include "engine/base/load_error.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "test_support.h"
@@ -30,6 +35,54 @@ TEST(Sprite, ABrokenPictureNamesItsFile) {
     } catch (const eng::LoadError& err) {
         EXPECT_NE(std::string(err.what()).find("Broken.png"), std::string::npos) << err.what();
     }
+}
+
+TEST(Sprite, OnlyTheHeaderIsReadAndChecked) {
+    // A real picture's bytes, then cut or damaged.
+    TempDir dir;
+    const std::string whole = dir.file("whole.png");
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 7, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(picture, whole.c_str()), 0);
+    SDL_FreeSurface(picture);
+    std::ifstream in(whole, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* problem;  // empty: it loads, 7 by 4
+    };
+    std::string badChecksum = bytes, badSize = bytes, badSignature = bytes;
+    badChecksum[30] = static_cast<char>(badChecksum[30] ^ 0x5a);
+    badSize[16] = badSize[17] = badSize[18] = badSize[19] = 0;
+    badSignature[1] = 'Q';
+    const Case cases[] = {
+        {"whole", bytes, ""},
+        {"cut after its header: drawing will say so", bytes.substr(0, 40), ""},
+        {"header checksum wrong", badChecksum, "damaged"},
+        {"no size", badSize, "damaged"},
+        {"not a PNG", badSignature, "no PNG signature"},
+        {"too short", bytes.substr(0, 20), "too short"},
+    };
+    for (const Case& c : cases) {
+        TempDir assets;
+        assets.write("Sprites/Probe2.png", c.content);
+        auto e = makeEngine(assets.path());
+        try {
+            auto sprite = e->resources().load<eng::Sprite>("Sprites/Probe2");
+            ASSERT_NE(sprite, nullptr) << c.what;
+            EXPECT_STREQ(c.problem, "") << c.what << ": loaded";
+            EXPECT_EQ(sprite->width, 7) << c.what;
+            EXPECT_EQ(sprite->height, 4) << c.what;
+        } catch (const eng::LoadError& err) {
+            const std::string message = err.what();
+            EXPECT_STRNE(c.problem, "") << c.what << ": " << message;
+            EXPECT_NE(message.find("Probe2.png"), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.problem), std::string::npos) << c.what << ": " << message;
+        }
+    }
+    EXPECT_THROW(eng::decodeWholePicture(dir.write("cut.png", bytes.substr(0, 40))), eng::LoadError)
+        << "a picture cut after its header does not decode";
+    EXPECT_NO_THROW(eng::decodeWholePicture(whole));
 }
 
 namespace {

@@ -64,10 +64,11 @@ TEST(WindowAddresses, AHeadlessRunOnlyTracesTheAddress) {
 
 TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
     // The system's own sound library: on a machine without a sound card it is the one that
-    // complains at length; with a card there is nothing to say at all.
+    // complains at length; with a card there is nothing to say at all. (The later driver setting
+    // wins over the window's dummy one.)
     TempDir dir;
     const ProgramRun run = runGame("--seconds 0.5 --prefs " + dir.file("prefs.json"),
-                                   "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa");
+                                   windowEnv() + " SDL_AUDIODRIVER=alsa");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_LE(lineCount(run.errors), 1) << run.errors;
     if (!run.errors.empty()) {

@@ -151,10 +151,24 @@ Outcome check(const AssetFile& a, const Options& options) {
             return loadOne<eng::AnimationSet>(a);
         case Kind::Material:
             return loadOne<eng::Material>(a);
-        case Kind::Sound:
+        case Kind::Sound: {
+            // Decoded whole, as a device will: the game itself reads only its header.
+            std::string error;
+            if (!eng::loadWavFile(a.file.string(), error)) return {Outcome::Broken, error};
             return loadOne<eng::AudioClip>(a);
-        case Kind::Picture:
-            return loadOne<eng::Sprite>(a);
+        }
+        case Kind::Picture: {
+            // Decoded whole, as drawing will: the game itself reads only its header.
+            Outcome out = loadOne<eng::Sprite>(a);
+            if (out.state != Outcome::Broken) {
+                try {
+                    eng::decodeWholePicture(a.file.string());
+                } catch (const std::exception& e) {
+                    out = {Outcome::Broken, e.what()};
+                }
+            }
+            return out;
+        }
         case Kind::BuildList:
             try {
                 eng::BuildList::fromFile(a.file.string());

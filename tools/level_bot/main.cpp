@@ -7,7 +7,7 @@
 //
 //   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
 //             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--search-seconds S] [--reach S]
-//             [--verbose] [--ramp PNG] [--sheet PNG]
+//             [--verbose] [--ramp PNG [--from-json PATH]] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -34,7 +34,7 @@ struct Args {
     double searchSeconds = bot::SearchSettings{}.secondsBudget;
     double reach = -1;
     bool verbose = false;
-    std::string ramp, sheet;
+    std::string ramp, sheet, reports;
 };
 
 int parse(int argc, char** argv, Args& a) {
@@ -65,6 +65,8 @@ int parse(int argc, char** argv, Args& a) {
     app.add_flag("--verbose", a.verbose, "Describe every state the search looks at (standard error)");
     app.add_option("--ramp", a.ramp, "Draw the ramp (difficulty and narrowest window per level) into this PNG");
     app.add_option("--sheet", a.sheet, "Draw every level at its start into this PNG (no search, no replay)");
+    app.add_option("--from-json", a.reports, "With --ramp: draw it from the reports of an earlier --json run")
+        ->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -74,14 +76,44 @@ int parse(int argc, char** argv, Args& a) {
         std::fprintf(stderr, "level_bot: %s (see --help)\n", e.what());
         return 2;
     }
-    if (a.levels.empty() && !a.all) {
+    if (!a.reports.empty() && a.ramp.empty()) {
+        std::fprintf(stderr, "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
+        return 2;
+    }
+    if (a.levels.empty() && !a.all && a.reports.empty()) {
         std::fprintf(stderr, "level_bot: name the levels with --level N or take them all with --all (see --help)\n");
         return 2;
     }
     return 0;
 }
 
+// First appearances over every level there is, so a subset still marks them rightly.
+std::vector<bot::MechanicStart> mechanics(const bot::LevelStore& files) {
+    std::vector<std::pair<int, levels::Description>> all;
+    for (int n : files.numbers()) all.push_back({n, files.read(n).description});
+    return bot::firstAppearances(all);
+}
+
+// The ramp from the reports of an earlier run.
+int rampFromReports(const Args& a) {
+    const bot::LevelStore files(a.folders);
+    std::ifstream in(a.reports);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
+        throw eng::LoadError(a.reports + ": not the JSON of a level_bot --json run");
+    std::vector<bot::LevelReport> reports;
+    try {
+        for (const auto& level : j["levels"]) reports.push_back(bot::LevelReport::fromJson(level));
+    } catch (const nlohmann::json::exception& e) {
+        throw eng::LoadError(a.reports + ": a level's report is incomplete (" + e.what() + ")");
+    }
+    bot::drawRamp(reports, mechanics(files), a.folders.assets + "/Fonts/Comfortaa-Bold.ttf", a.ramp);
+    std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
+    return 0;
+}
+
 int run(const Args& a) {
+    if (!a.reports.empty()) return rampFromReports(a);
     const double start = eng::platform::nowSeconds();
     const bot::LevelStore files(a.folders);
     const std::vector<int> numbers = a.all ? files.numbers() : a.levels;
@@ -126,10 +158,7 @@ int run(const Args& a) {
         }
     }
     if (!a.ramp.empty()) {
-        // First appearances over every level there is, so a subset still marks them rightly.
-        std::vector<std::pair<int, levels::Description>> all;
-        for (int n : files.numbers()) all.push_back({n, files.read(n).description});
-        bot::drawRamp(reports, bot::firstAppearances(all), font, a.ramp);
+        bot::drawRamp(reports, mechanics(files), font, a.ramp);
         std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
     }
     for (const auto& r : reports)

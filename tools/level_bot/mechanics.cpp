@@ -7,14 +7,16 @@ namespace bot {
 
 std::vector<std::string> mechanicsOf(const levels::Description& d) {
     std::set<std::string> found;
-    int plainGroups = 0;
+    int rings = 0;  // rings and areas of two balls or more: a lone ball is a planet, not a ring
     for (const levels::Group& g : d.groups) {
-        ++plainGroups;
+        int balls = 0;
+        for (char c : g.balls) balls += c != levels::kGapLetter;
+        if (!g.follows && balls >= 2) ++rings;
         if (g.balls.find('w') != std::string::npos) found.insert("wall balls");
         if (g.balls.find('x') != std::string::npos) found.insert("exploding balls");
         if (g.balls.find('s') != std::string::npos) found.insert("shielded bombs");
         if (g.balls.find('-') != std::string::npos) found.insert("holes");
-        if (!g.closed) found.insert("open rings");
+        if (!g.closed && balls >= 2) found.insert("open rings");
         if (g.glow) found.insert("glow rings");
         if (g.size == 1) found.insert("small balls");
         if (g.size == 3) found.insert("large balls");
@@ -26,7 +28,7 @@ std::vector<std::string> mechanicsOf(const levels::Description& d) {
             if (g.area->stopOnHit) found.insert("stopping areas");
         }
     }
-    if (plainGroups >= 3) found.insert("three or more rings");
+    if (rings >= 3) found.insert("three or more rings");
     if (d.timeLimit > 0) found.insert("time limits");
     if (d.launcher.mode == levels::LauncherMode::FireAndStop) found.insert("fire and stop");
     if (d.launcher.mode == levels::LauncherMode::Still) found.insert("still launcher");

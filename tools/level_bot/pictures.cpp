@@ -105,7 +105,7 @@ std::string number(double v, const char* format) {
 void drawRamp(const std::vector<LevelReport>& reports, const std::vector<MechanicStart>& mechanics,
               const std::string& fontFile, const std::string& path) {
     if (reports.empty()) throw PictureError(path + ": no levels to draw");
-    const int w = 1800, h = 900;
+    const int w = 1800, h = 1000;
     Picture p(w, h, fontFile);
     p.fill(0, 0, w, h, kGround);
     const int left = 110, right = w - 110, top = 110, bottom = 560;
@@ -170,7 +170,7 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
     }
 
     // Where each mechanic first appears: a mark on the axis and a label in the first row it fits.
-    const int rows = 7, rowHeight = 40, firstRow = bottom + 44;
+    const int rows = 12, rowHeight = 34, firstRow = bottom + 44;
     std::vector<int> rowEnd(rows, -1000);
     for (const MechanicStart& m : mechanics) {
         int i = -1;
@@ -181,9 +181,10 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
         const int x = xOf(i), width = p.textWidth(label, 16);
         int row = 0;
         while (row < rows - 1 && rowEnd[static_cast<size_t>(row)] > x - 4) ++row;
+        if (rowEnd[static_cast<size_t>(row)] > x - 4) continue;  // no room left: the mark alone
         rowEnd[static_cast<size_t>(row)] = x + 8 + width + 12;
         const int y = firstRow + row * rowHeight;
-        p.line(x, top, x, bottom, Rgb{kMark.r, kMark.g, kMark.b, 70});
+        p.line(x, top, x, bottom, Rgb{kMark.r, kMark.g, kMark.b, 60});
         p.line(x, bottom + 26, x, y + 4, Rgb{kMark.r, kMark.g, kMark.b, 140});
         p.fill(x - 3, y, 7, 7, kMark);
         p.write(label, x + 8, y - 6, 16, kMark);
@@ -195,7 +196,7 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, c
                       const std::string& path, int jobs, double seconds, int columns) {
     if (levels.empty()) throw PictureError(path + ": no levels to draw");
     // Each level is drawn at twice the cell's size and averaged down, for smooth small pictures.
-    const int cellW = 180, cellH = 320, label = 30, gap = 8;
+    const int cellW = 144, cellH = 256, label = 30, gap = 8;
     const int shotW = 2 * cellW, shotH = 2 * cellH;
     const std::string temporary =
         (std::filesystem::temp_directory_path() /

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace eng {
 
@@ -17,7 +18,16 @@ float effectivePitch(float pitch) {
 }
 
 double AudioClip::seconds() const {
-    return sampleRate > 0 ? static_cast<double>(samples.size()) / sampleRate : 0.0;
+    return sampleRate > 0 ? static_cast<double>(length()) / sampleRate : 0.0;
+}
+
+bool AudioClip::decode(std::string& error) const {
+    if (file.empty()) return true;
+    const auto whole = loadWavFile(file, error);
+    file.clear();  // tried once: a broken file stays silent, reported once
+    if (!whole) return false;
+    samples = std::move(whole->samples);
+    return true;
 }
 
 namespace {
@@ -64,6 +74,73 @@ std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& err
     if (!reason.empty()) return fail(reason);
     if (clip->samples.empty()) return fail("it holds no samples");
     return clip;
+}
+
+namespace {
+
+uint32_t littleEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Plain samples whose count the data chunk's size gives: PCM (1) and float (3), also as the
+// extensible format's sub-format (0xFFFE).
+bool plainSamples(uint32_t format, const std::vector<unsigned char>& fmt) {
+    if (format == 0xFFFE && fmt.size() >= 26) format = littleEndian(fmt.data() + 24, 2);
+    return format == 1 || format == 3;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& error) {
+    const auto fail = [&](const std::string& reason) {
+        error = "cannot read WAV file '" + path + "': " + reason;
+        return nullptr;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot open it");
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<uint64_t>(in.tellg());
+    in.seekg(0);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return fail("not a RIFF WAVE file");
+    std::vector<unsigned char> fmt;
+    uint64_t at = 12;
+    while (at + 8 <= size) {
+        unsigned char chunk[8];
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
+        const uint32_t length = littleEndian(chunk + 4, 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (length < 16 || length > 64) return fail("a format chunk of " + std::to_string(length) + " bytes");
+            fmt.resize(length);
+            if (!in.read(reinterpret_cast<char*>(fmt.data()), length)) return fail("cut short in its format chunk");
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (fmt.empty()) break;
+            const uint32_t format = littleEndian(fmt.data(), 2), channels = littleEndian(fmt.data() + 2, 2);
+            const uint32_t rate = littleEndian(fmt.data() + 4, 4), block = littleEndian(fmt.data() + 12, 2);
+            const uint32_t bits = littleEndian(fmt.data() + 14, 2);
+            // Anything but plain samples is decoded at once, by SDL's reader.
+            if (!plainSamples(format, fmt)) return loadWavFile(path, error);
+            if (channels == 0 || rate == 0 || block == 0 || block != channels * ((bits + 7) / 8))
+                return fail("a format of " + std::to_string(channels) + " channels of " + std::to_string(bits) +
+                            " bits at " + std::to_string(rate) + " Hz");
+            if (at + 8 + length > size) return fail("cut short: its samples need " + std::to_string(length) + " bytes");
+            const size_t frames = length / block;
+            if (frames == 0) return fail("it holds no samples");
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = std::filesystem::path(path).stem().string();
+            clip->sampleRate = static_cast<int>(rate);
+            clip->frames = frames;
+            clip->file = path;
+            return clip;
+        }
+        at += 8 + length + (length & 1);  // chunks are padded to an even length
+    }
+    return fail(fmt.empty() ? "no format chunk before its samples" : "no samples chunk");
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
-// A decoded sound clip (mono float samples at the clip's own rate) and the WAV loader that makes
-// one. Loading needs no audio or video device.
+// A sound clip (mono float samples at the clip's own rate) and the WAV loaders that make one.
+// Loading needs no audio or video device. A clip loaded as a resource is read from its file's
+// header alone (its rate and length) and decodes its samples when a device first plays it:
+// headless runs, which only record what plays and for how long, decode nothing.
 #pragma once
 
 #include <memory>
@@ -20,10 +22,19 @@ float effectivePitch(float pitch);
 struct AudioClip {
     std::string name;
     int sampleRate = 44100;
-    std::vector<float> samples;  // mono, -1..1
+    // Mono, -1..1. Filled by decode() for a clip read from its header; decoding is done once, on
+    // the main thread, before a device's mixer (on its own thread) reads them.
+    mutable std::vector<float> samples;
+    size_t frames = 0;     // its length in samples before they are decoded
+    mutable std::string file;  // where its samples are still to be decoded from; empty once tried
 
     // Whether there is anything to play.
-    bool playable() const { return sampleRate > 0 && !samples.empty(); }
+    bool playable() const { return sampleRate > 0 && length() > 0; }
+    // Its length in samples.
+    size_t length() const { return samples.empty() ? frames : samples.size(); }
+    // Decodes the samples of a clip read from its header (nothing to do for others). Returns false,
+    // with `error` set, when the file's samples cannot be read; the clip then plays silence.
+    bool decode(std::string& error) const;
     // Length in seconds at the clip's own speed.
     double seconds() const;
     // Length in seconds when played at `pitch`.
@@ -33,6 +44,10 @@ struct AudioClip {
 // Reads a WAV file and downmixes it to mono float. On failure returns nullptr and sets `error` to
 // "cannot read WAV file '<path>': <reason>".
 std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& error);
+// Reads a WAV file's header only: rate and length of plain PCM or float samples, whose decoding
+// waits for decode() (other encodings are decoded at once). Fails as loadWavFile does, also for a
+// file too short for the samples its header announces.
+std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& error);
 
 // Sound clips as resources ("Music/Click" is Music/Click.wav); a broken file raises LoadError.
 template <>

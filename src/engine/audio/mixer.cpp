@@ -46,7 +46,8 @@ void AudioMixer::playBorrowed(int player, const AudioClip* clip, float pitch, fl
 AudioMixer::Voice* AudioMixer::start(int player, const AudioClip* clip, float pitch, float volume,
                                      bool loop) {
     stop(player);
-    if (!clip || !clip->playable()) return nullptr;
+    // Only decoded samples are mixed (outputs decode a clip before they hand it over).
+    if (!clip || !clip->playable() || clip->samples.empty()) return nullptr;
     Voice& v = freeVoice();
     v.clip = clip;
     v.player = player;

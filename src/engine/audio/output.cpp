@@ -160,7 +160,10 @@ public:
               bool loop) override {
         if (!known(player) || !deviceReady()) return;
         const AudioClip* raw = clip.get();
-        const bool starts = clip && clip->playable();
+        std::string error;
+        // Here, before the mixer's thread sees it: a clip read from its header decodes now.
+        if (clip && !clip->decode(error)) std::fprintf(stderr, "sound: %s; it plays silence\n", error.c_str());
+        const bool starts = clip && clip->playable() && !clip->samples.empty();
         if (clip) clips_.insert(std::move(clip));
         send({Command::Play, player, raw, pitch, volume, loop}, starts);
     }

@@ -29,6 +29,29 @@ b2AABB boxAt(const b2Shape& shape, const b2Transform& xf) {
     return box;
 }
 
+// A turning shape bulges past the boxes of its two poses by at most its reach from the turning
+// point times (1 - cos(half the turn)).
+void growForTurn(b2AABB& box, const Motion& m) {
+    if (m.straight()) return;
+    const b2Vec2 centre = b2Mul(m.from, m.localCenter);
+    const b2Vec2 reach = b2Max(b2Abs(box.lowerBound - centre), b2Abs(box.upperBound - centre));
+    const float half = std::min(std::fabs(m.toAngle - m.fromAngle), b2_pi) * 0.5f;
+    const float bulge = reach.Length() * (1.0f - std::cos(half));
+    const b2Vec2 grow(bulge, bulge);
+    box.lowerBound -= grow;
+    box.upperBound += grow;
+}
+
+// The box around every place one child of the shape takes during the step.
+b2AABB sweptChildBox(const b2Shape& shape, int32 child, const Motion& m) {
+    b2AABB box, end;
+    shape.ComputeAABB(&box, m.from, child);
+    shape.ComputeAABB(&end, m.to, child);
+    box.Combine(end);
+    growForTurn(box, m);
+    return box;
+}
+
 // The box around every place the shape takes during the step.
 b2AABB sweptBox(const b2Shape& shape, const Motion& m) {
     b2AABB box;
@@ -43,17 +66,7 @@ b2AABB sweptBox(const b2Shape& shape, const Motion& m) {
             box.Combine(start);
         }
     }
-    if (!m.straight()) {
-        // A turning shape bulges past the boxes of its two poses by at most its reach from the
-        // turning point times (1 - cos(half the turn)).
-        const b2Vec2 centre = b2Mul(m.from, m.localCenter);
-        const b2Vec2 reach = b2Max(b2Abs(box.lowerBound - centre), b2Abs(box.upperBound - centre));
-        const float half = std::min(std::fabs(m.toAngle - m.fromAngle), b2_pi) * 0.5f;
-        const float bulge = reach.Length() * (1.0f - std::cos(half));
-        const b2Vec2 grow(bulge, bulge);
-        box.lowerBound -= grow;
-        box.upperBound += grow;
-    }
+    growForTurn(box, m);
     return box;
 }
 
@@ -155,12 +168,9 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs, const 
     bool touchingAtEnd = false;
     for (int32 ca = 0; ca < a.GetChildCount(); ++ca) {
         for (int32 cb = 0; cb < b.GetChildCount(); ++cb) {
-            if (otherStill && b.GetChildCount() > 1) {
-                // Of a long chain (an outer ring), only the edges near the path.
-                b2AABB edge;
-                b.ComputeAABB(&edge, otherMotion.to, cb);
-                if (!b2TestOverlap(path, edge)) continue;
-            }
+            // Of a long chain (an outer ring), only the edges near the path: the others cannot
+            // be met, and a turning mover would time its meeting with every one.
+            if (b.GetChildCount() > 1 && !b2TestOverlap(path, sweptChildBox(b, cb, otherMotion))) continue;
             bool met = was;
             if (!was) {
                 const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion, known);

@@ -1,11 +1,12 @@
-// Process copies: fork, wait and shared anonymous memory on POSIX systems; nothing elsewhere.
+// Process copies: fork, wait and shared anonymous memory on POSIX systems; nothing elsewhere (the
+// browser has no processes to copy).
 #include "engine/platform/process_copy.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 
-#if defined(__unix__) || defined(__APPLE__)
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
