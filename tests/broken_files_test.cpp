@@ -233,6 +233,10 @@ std::vector<BrokenCase> cases() {
         broken("TextTooLong",
          {{"Scenes/Odd.json", text(R"({"objects": [{"name": "T", "components": [{"type": "Text", "text": ")" + std::string(20000, 'x') + R"("}]}]})")}},
          "--scene-file DIR/Scenes/Odd.json", {"object 'T'", "field 'Text.text'", "at most 10000 bytes"}),
+        broken("LongNamesQuotedShort",
+         {{"Scenes/Odd.json", text(R"({"objects": [{"name": ")" + std::string(20000, 'x') +
+                                   R"(", "components": [{"type": "SpriteRenderer", "sprite": ")" + std::string(20000, 'y') + R"("}]}]})")}},
+         "--scene-file DIR/Scenes/Odd.json", {"Odd.json", "object 'xxxxxxxxxx", "x...', field 'SpriteRenderer.sprite'", "resource path 'yyyyyyyyyy"}),
         broken("LineWithTooManyPoints",
          {{"Scenes/Odd.json", [] {
                json points = json::array();

@@ -102,6 +102,34 @@ TEST(SceneLoader, AQuotedValueKeepsTheMessageShort) {
     }
 }
 
+struct ShortenCase {
+    const char* what;
+    std::string message, expected;
+};
+
+// What a message keeps of the names it quotes.
+TEST(SceneLoader, LongQuotedNamesAreCutShort) {
+    const std::string longName(500, 'x'), cutName = std::string(60, 'x') + "...";
+    // Two-byte letters from byte 59 on: a cut at 60 would split one.
+    const std::string letters = std::string(59, 'a') + "\xc3\xa7\xc3\xa7";
+    const ShortenCase cases[] = {
+        {"short names stay", "f.json: object 'A/B', field 'x': no sprite at resource path 'S'",
+         "f.json: object 'A/B', field 'x': no sprite at resource path 'S'"},
+        {"a long name is cut", "f.json: object '" + longName + "', field 'x': bad",
+         "f.json: object '" + cutName + "', field 'x': bad"},
+        {"every long name is cut", "'" + longName + "' and '" + longName + "'", "'" + cutName + "' and '" + cutName + "'"},
+        {"an apostrophe in a word is no quote", "the scroll view's object, got '" + longName + "'",
+         "the scroll view's object, got '" + cutName + "'"},
+        {"an apostrophe inside a name does not end it", "object 'Bob's " + longName + "': bad",
+         "object 'Bob's " + std::string(54, 'x') + "...': bad"},
+        {"a cut keeps whole letters", "object '" + letters + "'", "object '" + std::string(59, 'a') + "...'"},
+        {"an unclosed quote is cut with the line", "object '" + std::string(1000, 'y'),
+         "object '" + std::string(392, 'y') + "..."},
+    };
+    for (const ShortenCase& c : cases)
+        EXPECT_EQ(eng::LoadError(c.message).what(), c.expected) << c.what;
+}
+
 TEST(SceneLoader, ABrokenFileLeavesNothingOfItBehind) {
     TempDir dir;
     dir.write("Prefabs/Half.json", R"({"objects": [{"name": "Half", "children": [{"name": "Made"},

@@ -1,5 +1,7 @@
 // The error a scene, template or asset file raises: one message that names the file, the
 // object path and the field. A scene that lacks what its components need is a broken file too.
+// Names and values quoted from the file ('...') are cut short, so that no message grows with a
+// long name the file holds.
 #pragma once
 
 #include <stdexcept>
@@ -9,7 +11,11 @@ namespace eng {
 
 class LoadError : public std::runtime_error {
 public:
-    explicit LoadError(const std::string& message) : std::runtime_error(message) {}
+    explicit LoadError(const std::string& message) : std::runtime_error(shortened(message)) {}
+
+    // `message` with each quoted part longer than about 60 bytes cut to "...", and the whole
+    // kept to one short line.
+    static std::string shortened(const std::string& message);
 };
 
 // A component found nothing of a name it looks up in the scene around it: a scene without it is
