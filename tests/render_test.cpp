@@ -760,6 +760,7 @@ TEST(RenderWindowEvents, EnterAndTheWindowLosingAttentionAreReported) {
     };
     for (const Case c : {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
                          Case{"minimized", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+                         Case{"hidden (a tab behind another)", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true},
                          Case{"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
                          Case{"in the background", SDL_APP_DIDENTERBACKGROUND, 0, true},
                          Case{"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false}}) {

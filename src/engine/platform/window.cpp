@@ -64,8 +64,10 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) requests.resized = true;
+            // A browser tab put behind another arrives as hidden, without a focus change.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 requests.focusLost = true;
             return;
         case SDL_APP_WILLENTERBACKGROUND:
