@@ -71,7 +71,10 @@ TEST_F(LangTest, EveryGetMakesAFreshObject) {
         const std::shared_ptr<Lang> first = getFor(code);
         const std::shared_ptr<Lang> second = Lang::Get();
         EXPECT_NE(first, second);
-        EXPECT_EQ(typeid(*first), typeid(*second));
+        // Named first: clang warns of a call inside typeid, and the fuzz build is made with clang.
+        const Lang& firstLang = *first;
+        const Lang& secondLang = *second;
+        EXPECT_EQ(typeid(firstLang), typeid(secondLang));
         EXPECT_EQ(Lang::currentLang, second);
     }
 }
