@@ -752,23 +752,35 @@ TEST(RenderWindowEvents, EnterAndTheWindowLosingAttentionAreReported) {
     t.feed({key(SDLK_KP_ENTER)});
     t.keys.readInput();
     EXPECT_TRUE(t.keys.pressedThisFrame(eng::Key::Enter)) << "the keypad's Enter too";
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
     struct Case {
         const char* name;
-        Uint32 type;
-        Uint8 windowEvent;
+        std::vector<SDL_Event> events;  // one poll's
         bool lost;
     };
-    for (const Case c : {Case{"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
-                         Case{"minimized", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
-                         Case{"to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
-                         Case{"in the background", SDL_APP_DIDENTERBACKGROUND, 0, true},
-                         Case{"focus gained", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false}}) {
+    const Case cases[] = {
+        {"focus lost", {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, true},
+        {"minimized", {windowEvent(SDL_WINDOWEVENT_MINIMIZED)}, true},
+        {"to the background", {appEvent(SDL_APP_WILLENTERBACKGROUND)}, true},
+        {"in the background", {appEvent(SDL_APP_DIDENTERBACKGROUND)}, true},
+        {"hidden (a tab behind another)", {windowEvent(SDL_WINDOWEVENT_HIDDEN)}, true},
+        {"hidden and shown again (the window re-created for its renderer)",
+         {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)}, false},
+        {"focus gained", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false}};
+    for (const Case& c : cases) {
         Translated fresh;
-        SDL_Event e{};
-        e.type = c.type;
-        e.window.event = c.windowEvent;
-        fresh.feed({e});
-        EXPECT_EQ(fresh.requests.focusLost, c.lost) << c.name;
+        fresh.feed(c.events);
+        EXPECT_EQ(fresh.requests.focusLost || fresh.requests.hidden, c.lost) << c.name;
     }
 }
 

@@ -268,10 +268,20 @@ inline double centreReach(const Description& d, const Group& g) {
     return 0;  // checked before: every planet exists
 }
 
+// A ball a satellite may follow: its size, where it sits from its group's centre, and the ball
+// that group follows when it is a satellite too ("" otherwise).
+struct PlanetBall {
+    int size;
+    double x, y;
+    std::string follows;
+};
+
 // A satellite follows a ball of a group listed before it (so a chain of satellites ends), and its
-// ring clears that ball.
+// ring clears that ball. A satellite only moves its centre onto its planet and never turns, so a
+// moon of a moon keeps the same place beside every ball up its chain: its balls must clear those
+// too.
 inline void checkSatellites(const Description& d) {
-    std::map<std::string, int> balls;  // path -> size
+    std::map<std::string, PlanetBall> balls;  // path -> the ball
     for (const Group& g : d.groups) {
         if (g.follows) {
             const auto planet = balls.find(*g.follows);
@@ -279,13 +289,28 @@ inline void checkSatellites(const Description& d) {
                 throw DescriptionError(d.file, g.key + ".follows",
                                        "no ball '" + *g.follows + "' in the groups before (balls are named Ball (k) "
                                        "or BallGlow (k) by child index; gaps take no number)");
-            const double clear = ballRadius(planet->second) + ballRadius(g.size);
+            const double clear = ballRadius(planet->second.size) + ballRadius(g.size);
             if (g.radius < clear)
                 throw DescriptionError(d.file, g.key + ".radius",
                                        "the satellite's balls would touch the ball it follows (radius " +
                                            shortNumber(round4(clear)) + " or more)");
+            // From each ball up the chain to this satellite's centre.
+            double dx = planet->second.x, dy = planet->second.y;
+            for (std::string up = planet->second.follows; !up.empty();) {
+                const PlanetBall& above = balls.at(up);
+                const double room = ballRadius(above.size) + ballRadius(g.size);
+                for (const Slot& s : slotsOf(g))
+                    if (std::hypot(dx + s.x, dy + s.y) < room)
+                        throw DescriptionError(d.file, g.key + ".balls",
+                                               "the satellite's " + ballName(g.glow, s.child) + " would touch '" + up +
+                                                   "', a ball up its chain of planets");
+                dx += above.x;
+                dy += above.y;
+                up = above.follows;
+            }
         }
-        for (const Slot& s : slotsOf(g)) balls[g.name + "/" + ballName(g.glow, s.child)] = g.size;
+        for (const Slot& s : slotsOf(g))
+            balls[g.name + "/" + ballName(g.glow, s.child)] = {g.size, s.x, s.y, g.follows.value_or("")};
     }
 }
 

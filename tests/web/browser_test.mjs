@@ -2,7 +2,8 @@
 // touch: the splash and then the main page are drawn (each frame compared with what the desktop
 // build draws at the same size), a touch on Play reaches the level select (one click per touch:
 // no emulated mouse twin), level 1 is won by touches at its plan's times, and the progress
-// outlives a reload, a closed tab and a damaged stored file; the back gesture pauses a level;
+// outlives a reload, a closed tab and a damaged stored file; the back gesture and a hidden tab
+// pause a level;
 // after one visit the page starts with no network; the console shows no error. It also reports
 // the time from navigation to the first drawn frame.
 //
@@ -288,16 +289,33 @@ try {
   const keys = await stored();
   check(Array.isArray(keys) && keys.some((k) => k.endsWith('/prefs.json')), `the progress is in IndexedDB (${keys})`);
 
-  // 2. The back gesture in a level pauses it.
+  // 2. The back gesture in a level pauses it; so does a hidden tab.
   await tap(next);
   await sceneLoaded('Level2');
   await sleep(1.0);
   mark = trace.length;
   await page.goBack();
-  await until('the pause panel', (e) => e.event === 'show' && e.object === 'PausePanel', 5)
+  await until('the pause panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'PausePanel', 5)
     .then(() => check(true, 'the back gesture pauses the level'))
     .catch(() => check(false, 'the back gesture pauses the level'));
   check(page.url().startsWith(url), 'the back gesture stays on the page');
+
+  // A tab put behind another pauses the level as well (the page is told it is hidden).
+  mark = trace.length;
+  await page.keyboard.press('Escape');
+  await until('the level resumed', (e, i) => i >= mark && e.event === 'hide' && e.object === 'PausePanel', 5);
+  await sleep(0.5);
+  mark = trace.length;
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await until('the pause panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'PausePanel', 5)
+    .then(() => check(true, 'a hidden tab pauses the level'))
+    .catch(() => check(false, 'a hidden tab pauses the level'));
+  await setHidden(false);
 
   // 3. A reload, then a closed tab: level 2 stays open.
   trace = [];

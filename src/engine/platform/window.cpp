@@ -67,6 +67,9 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                 event.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 requests.focusLost = true;
+            // A browser tab put behind another arrives as hidden, without a focus change.
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN) requests.hidden = true;
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN) requests.hidden = false;
             return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:

@@ -12,7 +12,7 @@ bool pollWindow(Window& window, Engine& engine) {
     window.pollEvents(pointerInput(engine), requests);
     if (KeyInput* keys = engine.system<KeyInput>()) {
         for (Key key : requests.keys) keys->press(key);
-        if (requests.focusLost) keys->loseFocus();
+        if (requests.focusLost || requests.hidden) keys->loseFocus();
     }
     if (requests.resized) {
         int w = 0, h = 0;
