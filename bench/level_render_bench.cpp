@@ -48,13 +48,17 @@ double drawnFrame(int level) {
 void RenderEveryLevel(benchmark::State& state) {
     registerAllTypes();
     std::vector<std::pair<double, int>> frames;  // ms, level
+    int missing = 0;  // levels of the build list without a scene file: shown, so a gap cannot hide
     for (auto _ : state) {
         frames.clear();
+        missing = 0;
         eng::EngineConfig probe;
         auto e = eng::makeEngine(probe);
-        for (int level = 1;; ++level) {
-            const std::string name = "Level" + std::to_string(level);
-            if (e->buildList().indexOf(name) < 0 || e->resources().locate("Scenes/" + name, ".json").empty()) break;
+        for (int level = 1; e->buildList().indexOf("Level" + std::to_string(level)) >= 0; ++level) {
+            if (e->resources().locate("Scenes/Level" + std::to_string(level), ".json").empty()) {
+                ++missing;
+                continue;
+            }
             frames.push_back({drawnFrame(level), level});
         }
     }
@@ -66,6 +70,7 @@ void RenderEveryLevel(benchmark::State& state) {
     const auto& slowest = frames.back();
     state.SetLabel("slowest: Level" + std::to_string(slowest.second));
     state.counters["levels"] = static_cast<double>(frames.size());
+    state.counters["missing"] = missing;
     state.counters["slowest_ms"] = slowest.first;
     state.counters["slowest_fps"] = 1000.0 / slowest.first;
     state.counters["median_ms"] = frames[frames.size() / 2].first;
