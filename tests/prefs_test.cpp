@@ -60,6 +60,19 @@ protected:
     std::string file_;
 };
 
+// A store whose folder is not there yet (so its saves fail), on a clock the test moves, with one
+// unsaved change.
+struct StoreWithoutItsFolder {
+    fs::path folder;
+    std::string path;
+    double now = 0;
+    PrefStore store;
+    explicit StoreWithoutItsFolder(const fs::path& dir)
+        : folder(dir / "not_yet"), path((folder / "prefs.json").string()), store(path, [this] { return now; }) {
+        store.setInt("Eff", 1);
+    }
+};
+
 }  // namespace
 
 TEST_F(PrefsFileTest, MissingFileIsAnEmptyStoreAndIsNotCreated) {
@@ -198,11 +211,11 @@ TEST(PrefsMemoryTest, EmptyPathKeepsValuesInMemoryOnly) {
 }
 
 TEST_F(PrefsFileTest, FailedWriteIsReportedOnceAndRetried) {
-    const fs::path folder = dir_ / "not_yet";
-    const std::string path = (folder / "prefs.json").string();
-    double now = 0;
-    PrefStore store(path, [&now] { return now; });
-    store.setInt("Eff", 1);
+    StoreWithoutItsFolder s(dir_);
+    const fs::path& folder = s.folder;
+    const std::string& path = s.path;
+    double& now = s.now;
+    PrefStore& store = s.store;
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.flush());
@@ -227,12 +240,12 @@ TEST_F(PrefsFileTest, FailedWriteIsReportedOnceAndRetried) {
 }
 
 TEST_F(PrefsFileTest, AfterLongFailingTheStoreWaitsAtMostTheLongestWait) {
-    const fs::path folder = dir_ / "not_yet";
-    const std::string path = (folder / "prefs.json").string();
-    double now = 0;
+    StoreWithoutItsFolder s(dir_);
+    const fs::path& folder = s.folder;
+    const std::string& path = s.path;
+    double& now = s.now;
+    PrefStore& store = s.store;
     const double frame = 1.0 / 60;
-    PrefStore store(path, [&now] { return now; });
-    store.setInt("Eff", 1);
     testing::internal::CaptureStderr();
     for (; now < 600; now += frame) store.flush();  // ten minutes of frames without a folder
     EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
@@ -246,11 +259,10 @@ TEST_F(PrefsFileTest, AfterLongFailingTheStoreWaitsAtMostTheLongestWait) {
 }
 
 TEST_F(PrefsFileTest, ClosingSavesAtOnceWhateverTheWait) {
-    const fs::path folder = dir_ / "not_yet";
-    const std::string path = (folder / "prefs.json").string();
-    double now = 0;
-    PrefStore store(path, [&now] { return now; });
-    store.setInt("Eff", 1);
+    StoreWithoutItsFolder s(dir_);
+    const fs::path& folder = s.folder;
+    const std::string& path = s.path;
+    PrefStore& store = s.store;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(store.flush());
     testing::internal::GetCapturedStderr();

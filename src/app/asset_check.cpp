@@ -132,7 +132,8 @@ Outcome loadOne(const AssetFile& a) {
     return {};
 }
 
-Outcome check(const AssetFile& a, const Options& options) {
+// One file, opened as its kind is opened in play.
+Outcome checkOne(const AssetFile& a, const Options& options) {
     switch (a.kind) {
         case Kind::Scene:
             return runScene(a.file.string(), a.root, options);
@@ -195,7 +196,7 @@ int runCheck(const Options& options) {
     std::sort(files.begin(), files.end(), [](const AssetFile& a, const AssetFile& b) { return a.file < b.file; });
     int broken = 0, needing = 0;
     for (const AssetFile& a : files) {
-        const Outcome out = check(a, options);
+        const Outcome out = checkOne(a, options);
         const fs::path near = fs::proximate(a.file);
         const std::string name = (near.begin()->string() == ".." ? a.file : near).generic_string();
         if (out.state == Outcome::Broken || (out.state == Outcome::NeedsItsScene && a.kind != Kind::Template)) {
