@@ -4,6 +4,7 @@
 
 #include "engine/base/load_error.h"
 #include "engine/core/template.h"
+#include "engine/io/json_file.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -128,6 +129,14 @@ TEST(SceneLoader, LongQuotedNamesAreCutShort) {
     };
     for (const ShortenCase& c : cases)
         EXPECT_EQ(eng::LoadError(c.message).what(), c.expected) << c.what;
+}
+
+TEST(SceneLoader, AQuotedValueCutShortKeepsWholeLetters) {
+    // The value's text is a quote mark and 58 letters, then two-byte letters: a cut at 60 would
+    // split one.
+    const std::string value = std::string(58, 'a') + "\xc3\xa7\xc3\xa7";
+    EXPECT_EQ(eng::brief(nlohmann::json(value)), "\"" + std::string(58, 'a') + "...");
+    EXPECT_EQ(eng::brief(nlohmann::json("short")), "\"short\"");
 }
 
 TEST(SceneLoader, ABrokenFileLeavesNothingOfItBehind) {

@@ -12,15 +12,14 @@ constexpr size_t kMessageBytes = 400;
 
 bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// `text` cut to at most `bytes`, on a character boundary of UTF-8, with "..." after a cut.
-std::string cut(const std::string& text, size_t bytes) {
+}  // namespace
+
+std::string cutShort(const std::string& text, size_t bytes) {
     if (text.size() <= bytes) return text;
     size_t end = bytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end) + "...";
 }
-
-}  // namespace
 
 std::string LoadError::shortened(const std::string& message) {
     // A quote opens after a non-word byte and closes before one, so the apostrophe of "view's"
@@ -38,10 +37,10 @@ std::string LoadError::shortened(const std::string& message) {
             out += message.substr(at);
             break;
         }
-        out += message.substr(at, open + 1 - at) + cut(message.substr(open + 1, close - open - 1), kQuotedBytes) + "'";
+        out += message.substr(at, open + 1 - at) + cutShort(message.substr(open + 1, close - open - 1), kQuotedBytes) + "'";
         at = close + 1;
     }
-    return cut(out, kMessageBytes);
+    return cutShort(out, kMessageBytes);
 }
 
 }  // namespace eng

@@ -4,10 +4,15 @@
 // long name the file holds.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 namespace eng {
+
+// `text` cut to at most `bytes` on a character boundary of UTF-8, with "..." after a cut: how a
+// message quotes what a file holds.
+std::string cutShort(const std::string& text, size_t bytes);
 
 class LoadError : public std::runtime_error {
 public:

@@ -121,8 +121,7 @@ nlohmann::json readJsonFile(const std::string& file, const std::string& kind) {
 std::string brief(const nlohmann::json& value) {
     std::string out;
     appendBrief(value, 0, out);
-    if (out.size() > kBriefChars) out = out.substr(0, kBriefChars) + "...";
-    return out;
+    return cutShort(out, kBriefChars);
 }
 
 }  // namespace eng
