@@ -26,12 +26,17 @@ void BenchSceneFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["contacts_per_3000_frames"] =
-        frames ? static_cast<double>(refscene::contacts()) * 3000.0 / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(refscene::contacts()) * 3000.0 / static_cast<double>(frames)
+               : 0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(BenchSceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BenchSceneFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BenchSceneStartToFirstFrame(benchmark::State& state) {
     refscene::registerTypes();

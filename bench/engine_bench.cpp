@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_types.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_registry.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/runtime/make_engine.h"
 
 namespace {
@@ -86,7 +86,8 @@ void EngineTeardown(benchmark::State& state) {
             auto* c = o->addComponent<eng::CircleCollider>();
             c->radius = 0.3f;
             c->isTrigger = true;
-            if (i % 8 == 0) o->addComponent<eng::Rigidbody>()->setBodyType(eng::RigidbodyType::Kinematic);
+            if (i % 8 == 0)
+                o->addComponent<eng::Rigidbody>()->setBodyType(eng::RigidbodyType::Kinematic);
         }
         owned->frame(1.0 / 50.0);  // one physics step: every collider in the world
         state.ResumeTiming();

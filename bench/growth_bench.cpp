@@ -33,11 +33,13 @@ fs::path busiestLevel() {
     fs::path best;
     size_t most = 0;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(fs::path(eng::defaultAssetFolder()) / "Scenes", ec)) {
+    for (const auto& entry :
+         fs::directory_iterator(fs::path(eng::defaultAssetFolder()) / "Scenes", ec)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("Level", 0) != 0) continue;
         std::ifstream in(entry.path());
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         size_t balls = 0;
         for (size_t at = text.find("Prefabs/Pieces/Ball"); at != std::string::npos;
              at = text.find("Prefabs/Pieces/Ball", at + 1))
@@ -75,7 +77,8 @@ json copiesOf(const json& level, int copies) {
     json allGroups = json::array();
     json objects = json::array({base});
     for (int k = 0; k < copies; ++k) {
-        const float x = kCopySpacing * static_cast<float>(k % 4), y = kCopySpacing * static_cast<float>(k / 4);
+        const float x = kCopySpacing * static_cast<float>(k % 4),
+                    y = kCopySpacing * static_cast<float>(k / 4);
         json these = groups;
         for (json& g : these) {
             json p = g.value("position", json::array({0, 0, 0}));
@@ -86,7 +89,9 @@ json copiesOf(const json& level, int copies) {
                 const std::string name = g["name"];
                 const std::string renamed = name + " " + std::to_string(k);
                 g["name"] = renamed;
-                for (json& other : these) renameRefs(other, "Level/Alanlar/" + name + "/", "Level/Alanlar/" + renamed + "/");
+                for (json& other : these)
+                    renameRefs(other, "Level/Alanlar/" + name + "/",
+                               "Level/Alanlar/" + renamed + "/");
             }
         }
         for (json& g : these) allGroups.push_back(g);
@@ -107,7 +112,8 @@ double medianFrame(eng::Engine& e) {
     for (int b = 0; b < 7; ++b) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < 120; ++i) e.frame(kFrame);
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
         batches.push_back(took.count() / 120);
     }
     std::sort(batches.begin(), batches.end());
@@ -149,7 +155,10 @@ void Growth(benchmark::State& state) {
             }
             for (eng::GameObject* root : built) e->wake(*root);
             for (int k = 0; k < n; ++k)
-                refscene::buildBullets(*e, 15, {kCopySpacing * static_cast<float>(k % 4), kCopySpacing * static_cast<float>(k / 4)}, 12, "");
+                refscene::buildBullets(*e, 15,
+                                       {kCopySpacing * static_cast<float>(k % 4),
+                                        kCopySpacing * static_cast<float>(k / 4)},
+                                       12, "");
             copyTimes.push_back(medianFrame(*e));
         }
         for (int n : rings) {

@@ -39,7 +39,9 @@ double drawnFrame(int level) {
     for (int i = 0; i < kDrawnFrames; ++i) {
         const auto start = std::chrono::steady_clock::now();
         session.frame(kFrame, true);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

@@ -55,7 +55,8 @@ void registerPhysicsBenchTypes() {
 }
 
 eng::Vec2 onRing(float radius, float degrees) {
-    return {radius * std::cos(degrees * eng::kDegToRad), radius * std::sin(degrees * eng::kDegToRad)};
+    return {radius * std::cos(degrees * eng::kDegToRad),
+            radius * std::sin(degrees * eng::kDegToRad)};
 }
 
 void buildLevel(eng::Engine& engine) {
@@ -119,10 +120,14 @@ void runLevel(benchmark::State& state, double frameSeconds) {
         benchmark::Counter(hits() - before, benchmark::Counter::kAvgIterations);
 }
 
-void PhysicsLevelFrame(benchmark::State& state) { runLevel(state, 1.0 / 60.0); }
+void PhysicsLevelFrame(benchmark::State& state) {
+    runLevel(state, 1.0 / 60.0);
+}
 BENCHMARK(PhysicsLevelFrame)->Unit(benchmark::kMicrosecond);
 
-void PhysicsLevelStep(benchmark::State& state) { runLevel(state, 0.02); }
+void PhysicsLevelStep(benchmark::State& state) {
+    runLevel(state, 0.02);
+}
 BENCHMARK(PhysicsLevelStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

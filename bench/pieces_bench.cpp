@@ -24,9 +24,11 @@ json ring(int index, float radius, bool area, bool withBomb) {
     for (int j = 0; j < 24; ++j) {
         const float a = 15.0f * static_cast<float>(j) * 3.14159265f / 180.0f;
         const bool bomb = withBomb && j == 0;
-        json b = {{"template", bomb ? "Prefabs/Pieces/BallBomb" : (j % 6 == 3 ? "Prefabs/Pieces/BallWall" : "Prefabs/Pieces/Ball")},
-                  {"name", "Ball (" + std::to_string(j) + ")"},
-                  {"position", {radius * std::cos(a), radius * std::sin(a), 0}}};
+        json b = {
+            {"template", bomb ? "Prefabs/Pieces/BallBomb"
+                              : (j % 6 == 3 ? "Prefabs/Pieces/BallWall" : "Prefabs/Pieces/Ball")},
+            {"name", "Ball (" + std::to_string(j) + ")"},
+            {"position", {radius * std::cos(a), radius * std::sin(a), 0}}};
         json line = {{"type", "Line"}};
         if (j == 23) {
             line["SonObject"] = true;
@@ -37,7 +39,9 @@ json ring(int index, float radius, bool area, bool withBomb) {
     }
     json group = {{"name", name}, {"children", balls}};
     if (area) {
-        group = {{"template", "Prefabs/Pieces/Area"}, {"name", name}, {"children", balls},
+        group = {{"template", "Prefabs/Pieces/Area"},
+                 {"name", name},
+                 {"children", balls},
                  {"set", {{"", {{"AreasManager.DuzHizi", index == 2 ? 30 : -30}}}}}};
     }
     return group;
@@ -47,10 +51,15 @@ std::string writeLevel() {
     json groups = json::array();
     const float radii[] = {3, 4.5f, 6, 7.5f, 9, 10.5f};
     for (int i = 0; i < 6; ++i) groups.push_back(ring(i + 1, radii[i], i == 1 || i == 4, i == 0));
-    json scene = {{"name", "PiecesBench"}, {"buildIndex", 9},
-                  {"objects", {{{"template", "Prefabs/LevelBase"}, {"name", "Level"},
-                                {"set", {{"GameManager", {{"GameManager.VurusHakki", 50}, {"GameManager.PlayerHareketli", false}}},
-                                         {"Alanlar", {{"children", groups}}}}}}}}};
+    json scene = {{"name", "PiecesBench"},
+                  {"buildIndex", 9},
+                  {"objects",
+                   {{{"template", "Prefabs/LevelBase"},
+                     {"name", "Level"},
+                     {"set",
+                      {{"GameManager",
+                        {{"GameManager.VurusHakki", 50}, {"GameManager.PlayerHareketli", false}}},
+                       {"Alanlar", {{"children", groups}}}}}}}}};
     const auto file = std::filesystem::temp_directory_path() / "pieces_bench_level.json";
     std::ofstream(file) << scene.dump();
     return file.string();

@@ -59,7 +59,8 @@ public:
         along += kBulletStep;
         if (along > reach) {
             along = 0;
-            gameObject().teleport({centre.x, centre.y, 0});  // a jump, not a flight through the rings
+            gameObject().teleport(
+                {centre.x, centre.y, 0});  // a jump, not a flight through the rings
         } else {
             const eng::Vec2 p = centre + direction * along;
             gameObject().setPosition({p.x, p.y, 0});
@@ -137,7 +138,8 @@ void buildRings(eng::Engine& e, int rings) {
     }
 }
 
-void buildBullets(eng::Engine& e, int count, eng::Vec2 centre, float reach, const char* nearestTag) {
+void buildBullets(eng::Engine& e, int count, eng::Vec2 centre, float reach,
+                  const char* nearestTag) {
     for (int i = 0; i < count; ++i) {
         const float a = 360.0f / static_cast<float>(count) * static_cast<float>(i) * eng::kDegToRad;
         const eng::Vec2 dir{std::cos(a), std::sin(a)};

@@ -37,7 +37,8 @@ public:
 private:
     BenchAssets() {
         namespace fs = std::filesystem;
-        folder = (fs::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()))).string();
+        folder =
+            (fs::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()))).string();
         fs::create_directories(fs::path(folder) / "Sprites");
         writeDisc(folder + "/Sprites/BenchDisc.png", 128);
         scene = folder + "/bench_scene.json";
@@ -69,18 +70,23 @@ private:
         json objects = json::array();
         objects.push_back({{"name", "Main Camera"},
                            {"position", {0, 0, -10}},
-                           {"components", {{{"type", "Camera"}, {"orthographicSize", 8},
-                                            {"backgroundColor", {0.15, 0.12, 0.2, 1}}}}}});
+                           {"components",
+                            {{{"type", "Camera"},
+                              {"orthographicSize", 8},
+                              {"backgroundColor", {0.15, 0.12, 0.2, 1}}}}}});
         for (int i = 0; i < kSprites; ++i) {
-            const float angle = static_cast<float>(i) * 2.4f, radius = 0.4f + 0.045f * static_cast<float>(i);
+            const float angle = static_cast<float>(i) * 2.4f,
+                        radius = 0.4f + 0.045f * static_cast<float>(i);
             objects.push_back(
                 {{"name", "Ball (" + std::to_string(i) + ")"},
                  {"position", {radius * std::cos(angle), radius * std::sin(angle), 0}},
                  {"rotation", i * 7},
-                 {"components", {{{"type", "SpriteRenderer"}, {"sprite", "Sprites/BenchDisc"},
-                                  {"size", {0.6 + 0.01 * (i % 20), 0.6 + 0.01 * (i % 20)}},
-                                  {"color", {0.3 + 0.004 * i, 0.8, 1 - 0.005 * i, 1}},
-                                  {"sortingOrder", i % 3}}}}});
+                 {"components",
+                  {{{"type", "SpriteRenderer"},
+                    {"sprite", "Sprites/BenchDisc"},
+                    {"size", {0.6 + 0.01 * (i % 20), 0.6 + 0.01 * (i % 20)}},
+                    {"color", {0.3 + 0.004 * i, 0.8, 1 - 0.005 * i, 1}},
+                    {"sortingOrder", i % 3}}}}});
         }
         for (int i = 0; i < kLines; ++i) {
             json points = json::array();
@@ -90,22 +96,29 @@ private:
                 points.push_back({r * std::cos(a), r * std::sin(a), 0});
             }
             objects.push_back({{"name", "Line (" + std::to_string(i) + ")"},
-                               {"components", {{{"type", "LineRenderer"}, {"points", points},
-                                                {"startWidth", 0.12}, {"endWidth", 0.12},
-                                                {"startColor", {0.9, 0.3, 0.3, 1}},
-                                                {"endColor", {0.9, 0.6, 0.3, 1}}}}}});
+                               {"components",
+                                {{{"type", "LineRenderer"},
+                                  {"points", points},
+                                  {"startWidth", 0.12},
+                                  {"endWidth", 0.12},
+                                  {"startColor", {0.9, 0.3, 0.3, 1}},
+                                  {"endColor", {0.9, 0.6, 0.3, 1}}}}}});
         }
         json texts = json::array();
         const char* labels[] = {"Level 12", "Atış hakkı: 3", "Süper!", "0.00"};
         for (int i = 0; i < 4; ++i) {
             texts.push_back({{"name", "Label " + std::to_string(i)},
                              {"rect", {{"position", {0, 800 - 180 * i}}, {"size", {900, 150}}}},
-                             {"components", {{{"type", "Text"}, {"text", labels[i]}, {"fontSize", 80},
-                                              {"color", {1, 1, 1, 1}}}}}});
+                             {"components",
+                              {{{"type", "Text"},
+                                {"text", labels[i]},
+                                {"fontSize", 80},
+                                {"color", {1, 1, 1, 1}}}}}});
         }
-        objects.push_back({{"name", "Canvas"},
-                           {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}}}},
-                           {"children", texts}});
+        objects.push_back(
+            {{"name", "Canvas"},
+             {"components", {{{"type", "Canvas"}, {"referenceResolution", {1080, 1920}}}}},
+             {"children", texts}});
         return {{"name", "RenderBench"}, {"objects", objects}};
     }
 };
@@ -138,11 +151,12 @@ void RenderBusyFrame(benchmark::State& state) {
     for (auto _ : state) {
         // The balls turn and a timer ticks, as in a level.
         for (eng::GameObject* ball : balls) ball->rotate(0.5f);
-        if (++frame % 6 == 0) timer->setText(std::to_string(frame / 60) + "." + std::to_string(frame % 60));
+        if (++frame % 6 == 0)
+            timer->setText(std::to_string(frame / 60) + "." + std::to_string(frame % 60));
         session.frame(1.0 / 60.0, true);
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = engine.system<eng::RenderSystem>()->lastDrawCalls();
 }
 BENCHMARK(RenderBusyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

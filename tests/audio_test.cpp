@@ -137,10 +137,12 @@ struct PitchCase {
 };
 std::string named(const PitchCase& c) {
     const int hundredths = static_cast<int>(std::lround(c.pitch * 100));
-    return "clip" + std::to_string(c.clipRate) + "Hz_pitch" + std::to_string(hundredths / 100) + "_" +
-           (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
+    return "clip" + std::to_string(c.clipRate) + "Hz_pitch" + std::to_string(hundredths / 100) +
+           "_" + (hundredths % 100 < 10 ? "0" : "") + std::to_string(hundredths % 100);
 }
-void PrintTo(const PitchCase& c, std::ostream* out) { *out << named(c); }
+void PrintTo(const PitchCase& c, std::ostream* out) {
+    *out << named(c);
+}
 class AudioMixerPitch : public testing::TestWithParam<PitchCase> {};
 
 TEST_P(AudioMixerPitch, ClipLastsItsLengthOverPitch) {
@@ -270,7 +272,9 @@ struct CommittedClip {
     const char* file;
     double minSeconds, maxSeconds;
 };
-void PrintTo(const CommittedClip& c, std::ostream* out) { *out << c.file; }
+void PrintTo(const CommittedClip& c, std::ostream* out) {
+    *out << c.file;
+}
 class AudioCommittedClip : public testing::TestWithParam<CommittedClip> {};
 
 TEST_P(AudioCommittedClip, LoadsShortCleanAndUnclipped) {
@@ -367,7 +371,8 @@ TEST(AudioWav, AClipAsAResourceIsReadFromItsHeaderAndDecodedWhenADevicePlaysIt) 
 
     // A header that announces more samples than the file holds fails when it is read.
     const std::string cut = wavBytes(44100, 1, std::vector<int16_t>(400, 7));
-    EXPECT_EQ(eng::readWavHeader(dir.write("cut.wav", cut.substr(0, cut.size() - 10)), error), nullptr);
+    EXPECT_EQ(eng::readWavHeader(dir.write("cut.wav", cut.substr(0, cut.size() - 10)), error),
+              nullptr);
     EXPECT_NE(error.find("cut short"), std::string::npos) << error;
 }
 
@@ -375,7 +380,9 @@ struct BadFile {
     const char* name;
     std::string bytes;  // empty: the file is not written
 };
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
 class AudioWavBadFile : public testing::TestWithParam<BadFile> {};
 
 TEST_P(AudioWavBadFile, GivesNullAndAMessageNamingThePath) {
@@ -476,7 +483,8 @@ TEST_F(AudioSdlOutput, PlaysAClipThroughTheDevice) {
 TEST_F(AudioSdlOutput, DecodesAClipReadFromItsHeaderBeforeItPlays) {
     std::vector<int16_t> frames(4410);
     for (size_t i = 0; i < frames.size(); ++i)
-        frames[i] = static_cast<int16_t>(16384 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 44100));
+        frames[i] = static_cast<int16_t>(
+            16384 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / 44100));
     std::string error;
     const auto clip = eng::readWavHeader(dir_.write("tone.wav", wavBytes(44100, 1, frames)), error);
     ASSERT_TRUE(clip) << error;

@@ -43,16 +43,17 @@ TEST(EngineLoop, StepsRunInTheFrameOrder) {
     // Wake in scene order (hidden and disabled: hidden skipped, disabled still woken), starts in
     // creation order, the routine runs up to its wait inside Start, then frame updates. 1/60 s
     // is less than one physics step.
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"Awake:A1", "Awake:A2", "Awake:C", "Awake:B",
-                                                   "Start:A1", "Start:A2", "RoutineBegin:A2",
-                                                   "Start:C", "Update:A1", "Update:A2", "Update:C"}));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                             "Awake:A1", "Awake:A2", "Awake:C", "Awake:B", "Start:A1", "Start:A2",
+                             "RoutineBegin:A2", "Start:C", "Update:A1", "Update:A2", "Update:C"}));
     e->frame(kFrame);  // 2/60 s: one fixed step, physics before updates
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"FixedUpdate:A1", "FixedUpdate:A2", "FixedUpdate:C",
-                                                   "Update:A1", "Update:A2", "Update:C"}));
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"FixedUpdate:A1", "FixedUpdate:A2", "FixedUpdate:C",
+                                        "Update:A1", "Update:A2", "Update:C"}));
     e->frame(kFrame);  // 3/60 s, past 1/60 + 0.03: the routine resumes after the frame updates
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"FixedUpdate:A1", "FixedUpdate:A2", "FixedUpdate:C",
-                                                   "Update:A1", "Update:A2", "Update:C",
-                                                   "RoutineEnd:A2"}));
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"FixedUpdate:A1", "FixedUpdate:A2", "FixedUpdate:C",
+                                        "Update:A1", "Update:A2", "Update:C", "RoutineEnd:A2"}));
 }
 
 TEST(EngineLoop, HiddenObjectsWakeAndStartWhenShown) {
@@ -209,7 +210,7 @@ TEST(EngineLoop, ManyRemovalsInAFrameKeepTheRestInOrderAndEndEachOnce) {
         kids.back()->addComponent<EndCounter>();
     }
     e->frame(kFrame);
-    e->destroy(kids[1]);   // a child, then its parent, in one frame
+    e->destroy(kids[1]);  // a child, then its parent, in one frame
     e->destroy(roots[2]);
     e->destroy(roots[4]);
     e->destroy(roots[0]);
@@ -217,8 +218,9 @@ TEST(EngineLoop, ManyRemovalsInAFrameKeepTheRestInOrderAndEndEachOnce) {
     std::vector<std::string> left;
     for (auto& r : e->roots()) left.push_back(r->name());
     EXPECT_EQ(left, (std::vector<std::string>{"R1", "R3", "R5"}));
-    EXPECT_EQ(EndCounter::ends(), (std::map<std::string, int>{
-                                      {"K0", 1}, {"K1", 1}, {"K2", 1}, {"K3", 1}, {"R0", 1}, {"R2", 1}, {"R4", 1}}));
+    EXPECT_EQ(EndCounter::ends(),
+              (std::map<std::string, int>{
+                  {"K0", 1}, {"K1", 1}, {"K2", 1}, {"K3", 1}, {"R0", 1}, {"R2", 1}, {"R4", 1}}));
     e->destroy(e->roots()[1].get());
     e->frame(kFrame);
     EXPECT_EQ(e->roots().size(), 2u);

@@ -54,18 +54,29 @@ TEST(EngineScene, FindWithTagSeesEveryChangeSinceTheLastLookUp) {
         std::vector<std::string> found;
     };
     const Case cases[] = {
-        {"retagged", [](eng::Engine&, GameObject* first, GameObject*) { first->setTag("Duvar"); }, {"B"}},
-        {"hidden", [](eng::Engine&, GameObject* first, GameObject*) { first->setActive(false); }, {"B"}},
-        {"parent hidden", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setActive(false); }, {"A"}},
-        {"removed", [](eng::Engine& e, GameObject* first, GameObject*) {
+        {"retagged",
+         [](eng::Engine&, GameObject* first, GameObject*) { first->setTag("Duvar"); },
+         {"B"}},
+        {"hidden",
+         [](eng::Engine&, GameObject* first, GameObject*) { first->setActive(false); },
+         {"B"}},
+        {"parent hidden",
+         [](eng::Engine&, GameObject*, GameObject* holder) { holder->setActive(false); },
+         {"A"}},
+        {"removed",
+         [](eng::Engine& e, GameObject* first, GameObject*) {
              e.destroy(first);
              e.frame(kFrame);
-         }, {"B"}},
-        {"made", [](eng::Engine& e, GameObject*, GameObject*) { e.createObject("C")->setTag("Gecerli"); },
+         },
+         {"B"}},
+        {"made",
+         [](eng::Engine& e, GameObject*, GameObject*) { e.createObject("C")->setTag("Gecerli"); },
          {"A", "B", "C"}},
-        {"moved before it", [](eng::Engine&, GameObject* first, GameObject* holder) { first->setParent(holder); },
+        {"moved before it",
+         [](eng::Engine&, GameObject* first, GameObject* holder) { first->setParent(holder); },
          {"B", "A"}},
-        {"put first", [](eng::Engine&, GameObject*, GameObject* holder) { holder->setSiblingIndex(0); },
+        {"put first",
+         [](eng::Engine&, GameObject*, GameObject* holder) { holder->setSiblingIndex(0); },
          {"B", "A"}},
     };
     for (const Case& c : cases) {
@@ -203,16 +214,32 @@ TEST(EngineScene, AWorldPositionReadOnceFollowsEveryLaterChangeAbove) {
         Vec3Expect expect;
     };
     const Case cases[] = {
-        {"grandparent moved", [](GameObject* g, GameObject*, GameObject*) { g->setLocalPosition({5, 0, 0}); },
+        {"grandparent moved",
+         [](GameObject* g, GameObject*, GameObject*) {
+             g->setLocalPosition({5, 0, 0});
+         },
          {6, 1}},
-        {"grandparent turned", [](GameObject* g, GameObject*, GameObject*) { g->rotate(90); }, {-1, 1}},
-        {"parent scaled", [](GameObject*, GameObject* p, GameObject*) { p->setLocalScale({3, 3, 1}); },
+        {"grandparent turned",
+         [](GameObject* g, GameObject*, GameObject*) { g->rotate(90); },
+         {-1, 1}},
+        {"parent scaled",
+         [](GameObject*, GameObject* p, GameObject*) {
+             p->setLocalScale({3, 3, 1});
+         },
          {1, 3}},
-        {"parent put elsewhere in the world", [](GameObject*, GameObject* p, GameObject*) { p->setPosition({0, -4, 0}); },
+        {"parent put elsewhere in the world",
+         [](GameObject*, GameObject* p, GameObject*) {
+             p->setPosition({0, -4, 0});
+         },
          {0, -3}},
-        {"parent moved under another", [](GameObject*, GameObject* p, GameObject* o) { p->setParent(o, false); },
+        {"parent moved under another",
+         [](GameObject*, GameObject* p, GameObject* o) { p->setParent(o, false); },
          {11, 1}},
-        {"parent teleported", [](GameObject*, GameObject* p, GameObject*) { p->teleport({2, 2, 0}); }, {2, 3}},
+        {"parent teleported",
+         [](GameObject*, GameObject* p, GameObject*) {
+             p->teleport({2, 2, 0});
+         },
+         {2, 3}},
     };
     for (const Case& c : cases) {
         auto e = makeEngine();

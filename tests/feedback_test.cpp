@@ -23,7 +23,8 @@ namespace {
 struct Play {
     std::unique_ptr<GameSession> session;
     // A level from the build list ("Level1") or a fixture file ("level_walled.json").
-    Play(const std::string& scene, const std::vector<double>& taps, const std::string& lang = "en") {
+    Play(const std::string& scene, const std::vector<double>& taps,
+         const std::string& lang = "en") {
         Options o;
         o.headless = true;
         if (scene.find(".json") != std::string::npos)
@@ -67,12 +68,24 @@ TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
         {"a wall ball", "Level1", {0.6583}, 0, "en", "Hit a wall"},
         {"no shots", "level_noshots.json", {}, 0, "en", "Out of shots"},
         {"the time limit", "level_ballthenwall.json", {}, 1.0f, "en", "Time is up"},
-        {"a line, in Turkish", "level_walled.json", {1.0}, 0, "tr", "Duvara \xC3\xA7\x61rpt\xC4\xB1n"},
-        {"the time limit, in Turkish", "level_ballthenwall.json", {}, 1.0f, "tr", "S\xC3\xBCre doldu"},
+        {"a line, in Turkish",
+         "level_walled.json",
+         {1.0},
+         0,
+         "tr",
+         "Duvara \xC3\xA7\x61rpt\xC4\xB1n"},
+        {"the time limit, in Turkish",
+         "level_ballthenwall.json",
+         {},
+         1.0f,
+         "tr",
+         "S\xC3\xBCre doldu"},
     };
     for (const Case& c : cases) {
         Play play(c.scene, c.taps, c.lang);
-        if (c.timeLimit > 0) play.engine().createObject("Limit")->addComponent<GameOverAfterSec>()->Seconds = c.timeLimit;
+        if (c.timeLimit > 0)
+            play.engine().createObject("Limit")->addComponent<GameOverAfterSec>()->Seconds =
+                c.timeLimit;
         play.run(3.0);
         ASSERT_TRUE(GameManager::GameOver) << c.name;
         eng::GameObject* reason = play.engine().find("LosePanel/Reason");
@@ -92,7 +105,8 @@ TEST(LossReason, TheFirstCauseStandsWhenAnotherFollows) {
     ASSERT_TRUE(GameManager::GameOver);
     GameManager::_hak = 0;
     play.run(2.0);
-    EXPECT_EQ(play.engine().find("LosePanel/Reason")->getComponent<eng::Text>()->text(), "Hit a wall");
+    EXPECT_EQ(play.engine().find("LosePanel/Reason")->getComponent<eng::Text>()->text(),
+              "Hit a wall");
 }
 
 TEST(EndOfLevel, TheAimIconAndTheTutorialGuideGoWithTheCounterAndTheLabel) {
@@ -158,7 +172,8 @@ TEST(DrawingOrder, BallsDrawOverTheLinesThatJoinThem) {
         const eng::Vec2 p = camera.worldToScreen(ball->position());
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
         int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
         EXPECT_LE(d, 2) << ball->path();
         ++checked;
     }

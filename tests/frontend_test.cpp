@@ -18,7 +18,8 @@ struct FrontEnd {
     TempDir dir;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<TraceLog> trace;
-    explicit FrontEnd(const std::string& scene, const std::string& lang = "en", const std::string& prefs = "") {
+    explicit FrontEnd(const std::string& scene, const std::string& lang = "en",
+                      const std::string& prefs = "") {
         Options o;
         o.headless = true;
         o.scene = scene;
@@ -56,7 +57,8 @@ TEST(Splash, ShowsTheLoadingLabelFadesAndLoadsTheMainPage) {
     for (const char* lang : {"en", "tr", "de"}) {
         FrontEnd fe("Splash", lang);
         fe.frames(1);
-        EXPECT_EQ(fe.component<eng::Text>("Loading")->text(), std::string(lang) == "en" ? "Loading" : "Yükleniyor");
+        EXPECT_EQ(fe.component<eng::Text>("Loading")->text(),
+                  std::string(lang) == "en" ? "Loading" : "Yükleniyor");
         int fadeFrame = 0, loadFrame = 0;
         for (int i = 2; i <= 200 && !loadFrame; ++i) {
             fe.frames(1);
@@ -112,7 +114,8 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
         ASSERT_TRUE(panel->activeSelf());
         panel->getComponent<RateController>()->RateUs();
         ASSERT_EQ(fe.trace->of("url").size(), 1u);
-        EXPECT_EQ(fe.trace->of("url")[0]["value"], std::string("market://details?id=") + appPackageIdentifier());
+        EXPECT_EQ(fe.trace->of("url")[0]["value"],
+                  std::string("market://details?id=") + appPackageIdentifier());
         fe.frames(55);
         EXPECT_TRUE(panel->activeSelf()) << "still seen while the store opens";
         fe.frames(10);
@@ -120,7 +123,8 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
     }
     FrontEnd later("AnaSayfa");
     later.frames(1);
-    EXPECT_FALSE(later.object("RatePanel")->activeSelf()) << "hidden in every scene for the rest of the run";
+    EXPECT_FALSE(later.object("RatePanel")->activeSelf())
+        << "hidden in every scene for the rest of the run";
     RateController::yes = false;
     FrontEnd nextRun("AnaSayfa");
     nextRun.frames(1);

@@ -1,11 +1,12 @@
 // The tutorial guides: their localized texts and box sizes, the first level's guide that follows
 // the shots left and the win, and the guide that moves on when a watched ball leaves.
+#include "hud/guides.h"
+
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
-#include "hud/guides.h"
 #include "level/game_manager.h"
 #include "test_support.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 struct GuideLevel {
     std::unique_ptr<GameSession> session;
-    explicit GuideLevel(const std::string& lang = "en", int w = 1080, int h = 1920, int shots = -1) {
+    explicit GuideLevel(const std::string& lang = "en", int w = 1080, int h = 1920,
+                        int shots = -1) {
         Options o;
         o.headless = true;
         o.lang = lang;
@@ -23,7 +25,8 @@ struct GuideLevel {
         o.height = h;
         o.sceneFile = fixtureFolder() + "/level_ballthenwall.json";
         session = std::make_unique<GameSession>(o);
-        if (shots >= 0) session->engine().find("GameManager")->getComponent<GameManager>()->VurusHakki = shots;
+        if (shots >= 0)
+            session->engine().find("GameManager")->getComponent<GameManager>()->VurusHakki = shots;
     }
     eng::Engine& engine() { return session->engine(); }
     void frames(int n) {
@@ -36,7 +39,9 @@ struct GuideLevel {
         o->rect->size = {500, 60};
         return o->addComponent<eng::Text>();
     }
-    eng::GameObject* object(const std::string& name) { return engine().createObject(name, engine().find("Canvas")); }
+    eng::GameObject* object(const std::string& name) {
+        return engine().createObject(name, engine().find("Canvas"));
+    }
 };
 
 }  // namespace
@@ -48,8 +53,10 @@ TEST(Guides, FirstLevelTextsInBothLanguages) {
         const char* lines;
         const char* out;
     };
-    for (const Case c : {Case{"en", "TAP ANYWHERE TO CRUSH", "DON'T TOUCH LINES", "TAP AGAIN TO GO OUT"},
-                         Case{"tr", "KIRMAK İÇİN DOKUN", "ÇİZGİLERE ASLA TOPU ATMA", "DIŞARI ÇIKMAK İÇİN DOKUN"}}) {
+    for (const Case c :
+         {Case{"en", "TAP ANYWHERE TO CRUSH", "DON'T TOUCH LINES", "TAP AGAIN TO GO OUT"},
+          Case{"tr", "KIRMAK İÇİN DOKUN", "ÇİZGİLERE ASLA TOPU ATMA",
+               "DIŞARI ÇIKMAK İÇİN DOKUN"}}) {
         GuideLevel level(c.lang);
         auto* g = level.object("Guides")->addComponent<GuideTexts>();
         g->Crush_ = level.text("Crush");
@@ -75,7 +82,8 @@ TEST(Guides, FirstLevelTextsGetAFixedBoxOnlyOnVeryTallScreens) {
         g->Out_ = level.text("Out");
         level.frames(1);
         const eng::Rect box = eng::canvasRect(g->Lines_->gameObject());
-        EXPECT_EQ(box.width == 272 && box.height == 31, c.fixed) << c.w << "x" << c.h << ": " << box.width << "x" << box.height;
+        EXPECT_EQ(box.width == 272 && box.height == 31, c.fixed)
+            << c.w << "x" << c.h << ": " << box.width << "x" << box.height;
     }
 }
 

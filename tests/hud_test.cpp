@@ -61,14 +61,20 @@ TEST(Hud, TheCameraFitsTallScreens) {
         bool backdropScaled;
     };
     // 0.4 passes the second test too and ends at 19.6; 0.75 keeps the scene's values.
-    const Case cases[] = {{800, 2000, 19.6f, true}, {1000, 2000, 17.6f, true}, {1080, 1920, 17.6f, true},
-                          {1200, 2000, 15.6f, true}, {1500, 2000, 12, false}};
+    const Case cases[] = {{800, 2000, 19.6f, true},
+                          {1000, 2000, 17.6f, true},
+                          {1080, 1920, 17.6f, true},
+                          {1200, 2000, 15.6f, true},
+                          {1500, 2000, 12, false}};
     for (const Case& c : cases) {
         Hud hud(screen(c.w, c.h));
         hud.frames(1);
-        EXPECT_FLOAT_EQ(hud.engine().find("Main Camera")->getComponent<eng::Camera>()->orthographicSize, c.viewSize)
+        EXPECT_FLOAT_EQ(
+            hud.engine().find("Main Camera")->getComponent<eng::Camera>()->orthographicSize,
+            c.viewSize)
             << c.w << "x" << c.h;
-        EXPECT_EQ(hud.engine().find("Backimg")->localScale() == (eng::Vec3{5, 5, 5}), c.backdropScaled);
+        EXPECT_EQ(hud.engine().find("Backimg")->localScale() == (eng::Vec3{5, 5, 5}),
+                  c.backdropScaled);
     }
 }
 
@@ -78,7 +84,8 @@ TEST(Hud, TheLevelLabelReadsTheLevelInTheDevicesLanguage) {
         int level;
         const char* text;
     };
-    for (const Case c : {Case{"tr", 1, "Bölüm 1"}, Case{"en", 130, "Level 130"}, Case{"de", 7, "Bölüm 7"}}) {
+    for (const Case c :
+         {Case{"tr", 1, "Bölüm 1"}, Case{"en", 130, "Level 130"}, Case{"de", 7, "Bölüm 7"}}) {
         TempDir dir;
         std::ifstream in(fixtureFolder() + "/level_ballthenwall.json");
         nlohmann::json scene = nlohmann::json::parse(in);
@@ -100,13 +107,15 @@ TEST(Hud, TheLabelTakesTheLevelsColour) {
         eng::Color colour;
     };
     const eng::Color templateColour{1, 1, 1, 0.9f};
-    const Case cases[] = {{1, {0, 0, 0, 1}}, {2, {1, 1, 1, 1}}, {3, {1, 0.92156863f, 0.015686275f, 1}},
-                          {4, {0, 0, 0, 1}}, {6, templateColour}, {7, {1, 1, 1, 1}}};
+    const Case cases[] = {
+        {1, {0, 0, 0, 1}}, {2, {1, 1, 1, 1}},   {3, {1, 0.92156863f, 0.015686275f, 1}},
+        {4, {0, 0, 0, 1}}, {6, templateColour}, {7, {1, 1, 1, 1}}};
     for (const Case& c : cases) {
         Hud hud;
         hud.engine().find("GameManager")->getComponent<GameManager>()->LevelRengi = c.scheme;
         hud.frames(2);
-        EXPECT_EQ(hud.engine().find("LevelText")->getComponent<eng::Text>()->color(), c.colour) << c.scheme;
+        EXPECT_EQ(hud.engine().find("LevelText")->getComponent<eng::Text>()->color(), c.colour)
+            << c.scheme;
     }
 }
 
@@ -129,16 +138,19 @@ TEST(Hud, TouchingThePauseButtonPausesOnTouchDown) {
 }
 
 TEST(Hud, AScriptedPressOnThePauseButtonPausesInItsFrame) {
-    const std::string command = std::string(GAME_BINARY) + " --headless --scene-file " + fixtureFolder() +
-                                "/level_ballthenwall.json --seconds 1.5 --press 1.0@Pause --trace -";
+    const std::string command =
+        std::string(GAME_BINARY) + " --headless --scene-file " + fixtureFolder() +
+        "/level_ballthenwall.json --seconds 1.5 --press 1.0@Pause --trace -";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     int pausedFrame = -1, scaleZeroFrame = -1;
     char line[4096];
     while (fgets(line, sizeof line, pipe)) {
         auto j = nlohmann::json::parse(line);
-        if (j["event"] == "show" && j["object"] == "PausePanel" && pausedFrame < 0) pausedFrame = j["frame"];
-        if (j["event"] == "timescale" && j["value"] == 0 && scaleZeroFrame < 0) scaleZeroFrame = j["frame"];
+        if (j["event"] == "show" && j["object"] == "PausePanel" && pausedFrame < 0)
+            pausedFrame = j["frame"];
+        if (j["event"] == "timescale" && j["value"] == 0 && scaleZeroFrame < 0)
+            scaleZeroFrame = j["frame"];
     }
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(pausedFrame, 60) << "the frame of the touch-down";

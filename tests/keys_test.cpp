@@ -85,7 +85,8 @@ TEST(Keys, EnterOrSpaceGoOnFromTheWinAndLossPanels) {
             loseLevel(LossCause::Wall);
         r.run(0.2);
         r.press(c.key);
-        EXPECT_EQ(r.sceneLoads(c.then), 0u) << c.name << ": a press as the panel comes up is ignored";
+        EXPECT_EQ(r.sceneLoads(c.then), 0u)
+            << c.name << ": a press as the panel comes up is ignored";
         r.run(0.5);
         r.press(c.key);
         EXPECT_EQ(r.sceneLoads(c.then), 1u) << c.name;
@@ -96,8 +97,8 @@ TEST(Keys, EnterOrSpaceGoOnFromTheWinAndLossPanels) {
 TEST(Keys, ALevelPausesWhenTheWindowLosesThePlayersAttention) {
     struct Case {
         const char* name;
-        double at;    // seconds into the level
-        bool won;     // the level is won first
+        double at;  // seconds into the level
+        bool won;   // the level is won first
         bool pauses;
     };
     for (const Case c : {Case{"playing", 1.0, false, true}, Case{"starting up", 0.2, false, true},

@@ -32,7 +32,9 @@ struct LanguageCase {
     const char* code;
     bool english;
 };
-void PrintTo(const LanguageCase& c, std::ostream* out) { *out << c.code; }
+void PrintTo(const LanguageCase& c, std::ostream* out) {
+    *out << c.code;
+}
 
 class LangForDevice : public LangTest, public testing::WithParamInterface<LanguageCase> {};
 

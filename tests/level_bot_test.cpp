@@ -22,9 +22,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() { return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / ".."); }
-fs::path tool(const char* name) { return fs::path(GAME_BINARY).parent_path() / name; }
-fs::path fixtures() { return fs::path(TEST_SCENES) / "level_bot"; }
+fs::path repoRoot() {
+    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
+}
+fs::path tool(const char* name) {
+    return fs::path(GAME_BINARY).parent_path() / name;
+}
+fs::path fixtures() {
+    return fs::path(TEST_SCENES) / "level_bot";
+}
 
 struct ToolRun {
     int status = -1;
@@ -33,7 +39,8 @@ struct ToolRun {
 
 ToolRun runBinary(const fs::path& binary, const std::string& args) {
     TempDir dir;
-    const std::string command = binary.string() + " " + args + " > " + dir.file("out") + " 2> " + dir.file("err");
+    const std::string command =
+        binary.string() + " " + args + " > " + dir.file("out") + " 2> " + dir.file("err");
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -48,16 +55,21 @@ class LevelBot : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir_.file("in"));
-        for (const auto& f : fs::directory_iterator(fixtures())) fs::copy_file(f.path(), fs::path(dir_.file("in")) / f.path().filename());
+        for (const auto& f : fs::directory_iterator(fixtures()))
+            fs::copy_file(f.path(), fs::path(dir_.file("in")) / f.path().filename());
         ASSERT_EQ(make().status, 0);
     }
     ToolRun make(const std::string& extra = "") const {
-        return runBinary(tool("make_levels"), extra + " --in " + dir_.file("in") + " --out " + dir_.file("pack/Scenes") + assets());
+        return runBinary(tool("make_levels"), extra + " --in " + dir_.file("in") + " --out " +
+                                                  dir_.file("pack/Scenes") + assets());
     }
     ToolRun bot(const std::string& args) const {
-        return runBinary(tool("level_bot"), args + " --in " + dir_.file("in") + " --scenes " + dir_.file("pack/Scenes") + assets());
+        return runBinary(tool("level_bot"), args + " --in " + dir_.file("in") + " --scenes " +
+                                                dir_.file("pack/Scenes") + assets());
     }
-    std::string description(int n) const { return dir_.file("in/Level" + std::to_string(n) + ".json"); }
+    std::string description(int n) const {
+        return dir_.file("in/Level" + std::to_string(n) + ".json");
+    }
     static std::string assets() { return " --assets " + (repoRoot() / "assets").string(); }
     // The report of one level from a --json - run.
     static json report(const ToolRun& r) { return json::parse(r.out)["levels"][0]; }
@@ -71,10 +83,12 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     const ToolRun found = bot("--level 1 --write --players 200 --json -");
     ASSERT_EQ(found.status, 0) << found.errors;
     const json r = report(found);
-    // A still launcher facing a ring of valid balls: crush the one in front, go out through its gap.
+    // A still launcher facing a ring of valid balls: crush the one in front, go out through its
+    // gap.
     EXPECT_EQ(r["taps"].size(), 2u);
     EXPECT_TRUE(r["ok"]);
-    for (const json& w : r["windows"]) EXPECT_GE(w["seconds"].get<double>(), 0.5) << "nothing moves: any moment will do";
+    for (const json& w : r["windows"])
+        EXPECT_GE(w["seconds"].get<double>(), 0.5) << "nothing moves: any moment will do";
     EXPECT_EQ(r["randomPlayer"]["share"], 1.0);
     EXPECT_EQ(r["randomPlayer"]["medianShots"], 2.0);
     EXPECT_EQ(r["randomPlayer"]["difficulty"], 0.0);
@@ -91,7 +105,8 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     const ToolRun again = bot("--level 1 --write --json -");
     ASSERT_EQ(again.status, 0) << again.errors;
     EXPECT_FALSE(report(again)["written"]);
-    EXPECT_NE(report(again).value("note", "").find("kept the stored plan"), std::string::npos) << again.out;
+    EXPECT_NE(report(again).value("note", "").find("kept the stored plan"), std::string::npos)
+        << again.out;
     EXPECT_EQ(levels::readDescription(description(1), {}).plan->taps, d.plan->taps);
 
     // Edited afterwards, the level needs proving again.
@@ -111,19 +126,23 @@ TEST_F(LevelBot, FailsALevelWithoutAWayOutAndOneWithoutRoomToPlay) {
     };
     const Case cases[] = {
         {2, "no winning plan"},  // a ring of walls
-        {3, "unfair"},           // one valid ball among walls, passed by a launcher turning at 600 degrees a second
+        {3, "unfair"},  // one valid ball among walls, passed by a launcher turning at 600 degrees a
+                        // second
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("Level" + std::to_string(c.level));
-        const ToolRun r = bot("--level " + std::to_string(c.level) + " --write --players 100 --json -");
+        const ToolRun r =
+            bot("--level " + std::to_string(c.level) + " --write --players 100 --json -");
         EXPECT_EQ(r.status, 1);
         const json rep = report(r);
         EXPECT_FALSE(rep["ok"]);
-        EXPECT_NE(rep["problem"].get<std::string>().find(c.problem), std::string::npos) << rep.dump();
+        EXPECT_NE(rep["problem"].get<std::string>().find(c.problem), std::string::npos)
+            << rep.dump();
         EXPECT_EQ(rep["randomPlayer"]["wins"], 0);
         EXPECT_TRUE(rep["randomPlayer"]["bound"]);
     }
-    EXPECT_FALSE(levels::readDescription(description(2), {}).plan.has_value()) << "nothing found, nothing stored";
+    EXPECT_FALSE(levels::readDescription(description(2), {}).plan.has_value())
+        << "nothing found, nothing stored";
 }
 
 TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
@@ -135,7 +154,8 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
     };
     const std::vector<Case> cases = {
         {"a level without a description", [] {}, "--level 9", description(9)},
-        {"a broken description", [&] { std::ofstream(description(2)) << "{ \"shots\": 3, "; }, "--level 2", description(2)},
+        {"a broken description", [&] { std::ofstream(description(2)) << "{ \"shots\": 3, "; },
+         "--level 2", description(2)},
         {"a description the scene was not made from",
          [&] {
              json d = json::parse(std::ifstream(description(3)));
@@ -166,9 +186,11 @@ TEST(LevelBotParts, SharedRandomPlaysEndAsEachPlayedAlone) {
     constexpr uint64_t kSeed = 7;
     const bot::Difficulty shared = bot::measureDifficulty(game, kPlays, kSeed);
     int wins = 0;
-    for (const std::vector<int>& play : bot::randomPlays(kPlays, game.shots(), kSeed)) wins += bot::playPlan(game, play).levelWon;
+    for (const std::vector<int>& play : bot::randomPlays(kPlays, game.shots(), kSeed))
+        wins += bot::playPlan(game, play).levelWon;
     EXPECT_EQ(shared.wins, wins);
     EXPECT_GT(wins, 0);
     EXPECT_LT(wins, kPlays);
-    EXPECT_EQ(bot::measureDifficulty(game, kPlays, kSeed).wins, shared.wins) << "the same seed, the same plays";
+    EXPECT_EQ(bot::measureDifficulty(game, kPlays, kSeed).wins, shared.wins)
+        << "the same seed, the same plays";
 }

@@ -62,7 +62,9 @@ PlayRun play(const std::string& scene, const std::string& args, double seconds =
     return run;
 }
 
-std::string fixture(const std::string& name) { return fixtureFolder() + "/" + name; }
+std::string fixture(const std::string& name) {
+    return fixtureFolder() + "/" + name;
+}
 
 }  // namespace
 
@@ -108,7 +110,8 @@ TEST(LevelPlay, AWallLosesAfterItsGrace) {
     for (auto& e : run.of("timescale")) scales.push_back(e["value"].get<double>());
     ASSERT_FALSE(scales.empty());
     EXPECT_NEAR(scales.front(), 0.55, 1e-6) << "slow motion begins with the loss";
-    for (double s : scales) EXPECT_TRUE(std::abs(s - 0.55) < 1e-6 || std::abs(s - 0.9) < 1e-6 || s == 1.0);
+    for (double s : scales)
+        EXPECT_TRUE(std::abs(s - 0.55) < 1e-6 || std::abs(s - 0.9) < 1e-6 || s == 1.0);
 }
 
 TEST(LevelPlay, AValidBallStopsTheBulletBeforeTheWall) {
@@ -131,8 +134,10 @@ TEST(LevelPlay, ABulletStopsAtWhatATurningAreaHoldsInItsWay) {
     // The area turns slowly; the first piece on the bullet's path stands at x = 3 and another
     // at 5, beyond it. The bullet stops at the first and never reaches the second.
     const Case cases[] = {
-        {"level_turningwall.json", true, 0, "BulletOlum", 3 - 0.065 - 0.2},  // a wall, a valid ball beyond
-        {"level_turningball.json", false, 1, "BulletPatlama", 3 - 0.54 - 0.2},  // a valid ball, a wall ball beyond
+        {"level_turningwall.json", true, 0, "BulletOlum",
+         3 - 0.065 - 0.2},  // a wall, a valid ball beyond
+        {"level_turningball.json", false, 1, "BulletPatlama",
+         3 - 0.54 - 0.2},  // a valid ball, a wall ball beyond
     };
     for (const Case& c : cases) {
         const PlayRun run = play(fixture(c.fixture), "--tap 1.0", 2.0);
@@ -185,14 +190,16 @@ TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
     TempDir dir;
     std::ifstream in(fixture("level_open.json"));
     std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string other = dir.write("level_open_20.json", scene.replace(scene.find("\"buildIndex\": 12"), 16, "\"buildIndex\": 20"));
+    const std::string other =
+        dir.write("level_open_20.json",
+                  scene.replace(scene.find("\"buildIndex\": 12"), 16, "\"buildIndex\": 20"));
     const std::string prefs = dir.file("prefs.json");
     auto command = [&](const std::string& file, const std::string& errors) {
         return std::string(GAME_BINARY) + " --headless --scene-file " + file +
                " --seconds 3 --tap 1.0 --prefs " + prefs + " > /dev/null 2> " + dir.file(errors);
     };
-    const std::string both = command(fixture("level_open.json"), "a.txt") + " & " +
-                             command(other, "b.txt") + " & wait";
+    const std::string both =
+        command(fixture("level_open.json"), "a.txt") + " & " + command(other, "b.txt") + " & wait";
     ASSERT_EQ(std::system(both.c_str()), 0);
     std::ifstream saved(prefs);
     const json store = json::parse(saved);

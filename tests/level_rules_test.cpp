@@ -114,9 +114,15 @@ TEST(LevelRules, PraiseComesInBothLanguagesAndInTheLevelsColour) {
         eng::Color expected;
     };
     const eng::Color scene{0.2f, 0.3f, 0.4f, 1};
-    const Case cases[] = {{0, palette::kPraiseRed}, {1, palette::kPraiseRed}, {2, palette::kCyan},
-                          {3, palette::kYellow},    {4, palette::kBlack},     {5, palette::kWhite},
-                          {6, scene},               {7, palette::kWhite},     {-1, scene},
+    const Case cases[] = {{0, palette::kPraiseRed},
+                          {1, palette::kPraiseRed},
+                          {2, palette::kCyan},
+                          {3, palette::kYellow},
+                          {4, palette::kBlack},
+                          {5, palette::kWhite},
+                          {6, scene},
+                          {7, palette::kWhite},
+                          {-1, scene},
                           {8, scene}};
     for (const char* lang : {"en", "tr"}) {
         for (const Case& c : cases) {
@@ -150,8 +156,11 @@ TEST(LevelRules, TurningSpeedFollowsTheLaunchersMode) {
         float degreesPerSecond;  // of the target angle
     };
     // Moving: 3 x (speed / 2); fire-and-stop before its first shot: two steps a frame.
-    const Case cases[] = {{true, false, 7, -9},  {true, false, -7, 9}, {true, false, 1, 0},
-                          {false, false, 7, 0},  {false, true, 7, -18}};
+    const Case cases[] = {{true, false, 7, -9},
+                          {true, false, -7, 9},
+                          {true, false, 1, 0},
+                          {false, false, 7, 0},
+                          {false, true, 7, -18}};
     for (const Case& c : cases) {
         Level level("level_open.json");
         GameManager& gm = level.manager();
@@ -161,7 +170,8 @@ TEST(LevelRules, TurningSpeedFollowsTheLaunchersMode) {
         level.frames(61);  // the first frame starts the launcher; then 60 frames, one second
         auto* player = level.engine().find("Player")->getComponent<PlayerScript>();
         EXPECT_NEAR(player->degisimhizi, c.degreesPerSecond * 61 / 60, 0.05)
-            << "speed " << c.speed << (c.moving ? " moving" : "") << (c.fireAndStop ? " fire-and-stop" : "");
+            << "speed " << c.speed << (c.moving ? " moving" : "")
+            << (c.fireAndStop ? " fire-and-stop" : "");
     }
 }
 
@@ -204,7 +214,8 @@ TEST(LevelRules, HomingPullsOnlyWithinRange) {
         float distance;
         bool before, after;  // yardimci before and after the check
     };
-    const Case cases[] = {{1.1f, false, true}, {1.3f, true, false}, {1.2f, true, true}, {1.2f, false, false}};
+    const Case cases[] = {
+        {1.1f, false, true}, {1.3f, true, false}, {1.2f, true, true}, {1.2f, false, false}};
     for (const Case& c : cases) {
         Level level("level_open.json");
         level.frames(40);
@@ -271,7 +282,8 @@ TEST(LevelRules, EveryShotReversesTheTurnWhenAsked) {
     gm.PlayerHareketli = true;
     gm.PlayerVurdugundaDonsun = true;
     gm.playerdonushizi = 20;
-    for (const char* piece : {"Wall", "Outer", "Ball"}) level.object(piece)->setActive(false);  // free flight
+    for (const char* piece : {"Wall", "Outer", "Ball"})
+        level.object(piece)->setActive(false);  // free flight
     level.frames(40);
     auto* player = level.engine().find("Player")->getComponent<PlayerScript>();
     for (int shot = 0; shot < 3; ++shot) {
@@ -308,7 +320,8 @@ TEST(LevelTimers, ATimeLimitLosesOnlyAPlayedLevel) {
         bool lost;
     };
     // Under 0.6 s it ends in the start-up window; after a win it does nothing.
-    for (const Case c : {Case{0.4f, false, false}, Case{1.0f, false, true}, Case{1.0f, true, false}}) {
+    for (const Case c :
+         {Case{0.4f, false, false}, Case{1.0f, false, true}, Case{1.0f, true, false}}) {
         Level level("level_ballthenwall.json");
         addTo<GameOverAfterSec>(level, "Limit")->Seconds = c.seconds;
         level.frames(30);
@@ -412,7 +425,8 @@ TEST(LevelBullets, ABulletRemovedWithinTheGraceDeclaresNoLoss) {
     auto bulletTemplate = level.engine().resources().load<eng::Template>("Prefabs/Bullet");
     eng::GameObject* bullet = level.engine().instantiate(*bulletTemplate, {0.7f, 0, 0}, 0);
     eng::ObjectRef ref(bullet);
-    for (int i = 0; i < 10 && !bullet->getComponent<BulletScript>()->duvaradegdi; ++i) level.frames(1);
+    for (int i = 0; i < 10 && !bullet->getComponent<BulletScript>()->duvaradegdi; ++i)
+        level.frames(1);
     ASSERT_TRUE(bullet->getComponent<BulletScript>()->duvaradegdi);
     level.engine().destroy(bullet);  // as a wall ball that removes bullets would
     level.frames(10);

@@ -1,6 +1,8 @@
 // The level select page: locked and unlocked buttons from the stored progress, the "N/130" label,
 // the list's scroll position, the level a button loads, the tall-screen scaling, the back button,
 // the marks on the buttons and a locked level's answer to a tap.
+#include "frontend/level_select.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,7 +16,6 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "frontend/level_select.h"
 #include "hud/ui_manager.h"
 #include "test_support.h"
 
@@ -26,7 +27,8 @@ struct Page {
     TempDir dir;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<TraceLog> trace;
-    explicit Page(const std::string& prefs = "{}", int w = 1080, int h = 1920, std::vector<std::string> assets = {}) {
+    explicit Page(const std::string& prefs = "{}", int w = 1080, int h = 1920,
+                  std::vector<std::string> assets = {}) {
         std::ofstream(dir.file("prefs.json")) << prefs;
         Options o;
         o.headless = true;
@@ -47,8 +49,15 @@ struct Page {
         });
         return found;
     }
-    eng::Text* label(int level) { return button(level)->findChild("Text")->getComponent<eng::Text>(); }
-    float scroll() { return engine().find("Scroll View")->getComponent<eng::ScrollView>()->verticalNormalizedPosition(); }
+    eng::Text* label(int level) {
+        return button(level)->findChild("Text")->getComponent<eng::Text>();
+    }
+    float scroll() {
+        return engine()
+            .find("Scroll View")
+            ->getComponent<eng::ScrollView>()
+            ->verticalNormalizedPosition();
+    }
     std::string progress() { return engine().find("Progress")->getComponent<eng::Text>()->text(); }
 };
 
@@ -129,7 +138,9 @@ TEST(LevelSelect, TallScreensDrawTheSetsSmaller) {
     for (const Case c : {Case{900, 1800, 0.85f}, Case{1080, 1920, 1}, Case{800, 2000, 0.85f}}) {
         Page page("{}", c.w, c.h);
         for (int s = 1; s <= 5; ++s)
-            EXPECT_FLOAT_EQ(page.engine().find("LevelSet" + std::to_string(s))->localScale().x, c.scale) << c.w << "x" << c.h;
+            EXPECT_FLOAT_EQ(page.engine().find("LevelSet" + std::to_string(s))->localScale().x,
+                            c.scale)
+                << c.w << "x" << c.h;
     }
 }
 
@@ -150,7 +161,10 @@ TEST(LevelSelect, ButtonsShowALockATickOrTheNextLevelToPlay) {
     };
     const Case cases[] = {
         {"a fresh install", "{}", 1, {}},
-        {"levels 1 and 2 won", R"({"1Done": 1, "2Done": 1, "2Unlocked": 1, "3Unlocked": 1, "LastLevelNumber": 2})", 3, {1, 2}},
+        {"levels 1 and 2 won",
+         R"({"1Done": 1, "2Done": 1, "2Unlocked": 1, "3Unlocked": 1, "LastLevelNumber": 2})",
+         3,
+         {1, 2}},
         // Level 1 replayed and lost since: level 2 stays next; what was won keeps its tick.
         {"level 1 won, 2 open", R"({"1Done": 1, "2Unlocked": 1, "LastLevelNumber": 1})", 2, {1}},
     };
@@ -163,9 +177,11 @@ TEST(LevelSelect, ButtonsShowALockATickOrTheNextLevelToPlay) {
             const bool won = std::find(c.won.begin(), c.won.end(), level) != c.won.end();
             EXPECT_EQ(b->findChild("Lock")->activeSelf(), !open) << c.name << ", level " << level;
             EXPECT_EQ(b->findChild("Done")->activeSelf(), won) << c.name << ", level " << level;
-            EXPECT_EQ(b->findChild("Next")->activeSelf(), level == c.next) << c.name << ", level " << level;
+            EXPECT_EQ(b->findChild("Next")->activeSelf(), level == c.next)
+                << c.name << ", level " << level;
             const eng::Color plate = b->getComponent<eng::Image>()->color();
-            EXPECT_EQ(plate.a == 1, level == c.next) << c.name << ": only the next level's plate is lit, " << level;
+            EXPECT_EQ(plate.a == 1, level == c.next)
+                << c.name << ": only the next level's plate is lit, " << level;
         }
     }
 }
@@ -190,7 +206,8 @@ TEST(LevelSelect, ATapOnALockedLevelShakesItAndSoundsButLoadsNothing) {
     EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Shake");
     EXPECT_EQ(lockedSounds(), 1u);
     for (int i = 0; i < 30; ++i) page.session->frame();
-    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Still") << "a short shake";
+    EXPECT_EQ(page.button(3)->getComponent<eng::Animator>()->currentState(), "Still")
+        << "a short shake";
     EXPECT_FLOAT_EQ(page.button(3)->localRotation(), 0) << "and it ends upright";
     EXPECT_EQ(page.engine().sceneName(), "LevelSelect");
     tap(1);  // an open level loads, with no shake and no refusal
@@ -216,7 +233,8 @@ TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
     Page page(R"({"12Unlocked": 1, "13Unlocked": 1})", 1080, 1920, {pack.path()});
     EXPECT_TRUE(page.button(12)->getComponent<eng::Button>()->interactable);
     EXPECT_TRUE(page.session->engine().hasScene("Level130"));
-    EXPECT_FALSE(page.session->engine().hasScene("Level131")) << "in the build list, but there is no scene";
+    EXPECT_FALSE(page.session->engine().hasScene("Level131"))
+        << "in the build list, but there is no scene";
 
     Options o;
     o.headless = true;
@@ -229,12 +247,14 @@ TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
     EXPECT_EQ(level.engine().sceneName(), "LevelSelect");
 
     const std::string err = pack.file("stderr.txt");
-    const std::string command = std::string(GAME_BINARY) + " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
+    const std::string command = std::string(GAME_BINARY) +
+                                " --headless --scene Level131 --seconds 1 --assets " + pack.path() +
                                 " 2> " + err;
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
     std::ifstream errors(err);
-    const std::string text((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(errors)),
+                           std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

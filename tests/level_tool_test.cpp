@@ -24,11 +24,11 @@
 #include "level/level_colors.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
+#include "level_description.h"
 #include "pieces/areas_manager.h"
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
-#include "level_description.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -37,15 +37,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() { return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / ".."); }
-fs::path toolBinary() { return fs::path(GAME_BINARY).parent_path() / "make_levels"; }
-fs::path fixtureDescriptions() { return fs::path(TEST_SCENES) / "level_tool" / "good"; }
-std::string assetsArg() { return " --assets " + (repoRoot() / "assets").string(); }
+fs::path repoRoot() {
+    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
+}
+fs::path toolBinary() {
+    return fs::path(GAME_BINARY).parent_path() / "make_levels";
+}
+fs::path fixtureDescriptions() {
+    return fs::path(TEST_SCENES) / "level_tool" / "good";
+}
+std::string assetsArg() {
+    return " --assets " + (repoRoot() / "assets").string();
+}
 
 // Copies fixture files into the folder "in" of `dir`.
 void copyFixture(const TempDir& dir, std::initializer_list<const char*> files) {
     fs::create_directories(dir.file("in"));
-    for (const char* f : files) fs::copy_file(fixtureDescriptions() / f, fs::path(dir.file("in")) / f);
+    for (const char* f : files)
+        fs::copy_file(fixtureDescriptions() / f, fs::path(dir.file("in")) / f);
 }
 
 struct ToolRun {
@@ -115,7 +124,8 @@ class LevelTool : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        const ToolRun run = runTool("--in " + fixtureDescriptions().string() + " --out " + dir_->file("Scenes") + assetsArg());
+        const ToolRun run = runTool("--in " + fixtureDescriptions().string() + " --out " +
+                                    dir_->file("Scenes") + assetsArg());
         ASSERT_EQ(run.status, 0) << run.errors;
         scene_ = new json(readJson(dir_->file("Scenes/Level1.json")));
     }
@@ -185,7 +195,8 @@ TEST_F(LevelTool, BallsAreNamedInChildOrderWithTheirLineSettings) {
             const char end = g.ends[k];
             EXPECT_EQ(line["SonObject"], end != 'n');
             if (end == 'f') {
-                EXPECT_EQ(line["gameObject2"]["ref"], "Level/Alanlar/" + std::string(g.name) + "/" + ballName(g, 0));
+                EXPECT_EQ(line["gameObject2"]["ref"],
+                          "Level/Alanlar/" + std::string(g.name) + "/" + ballName(g, 0));
             } else {
                 EXPECT_FALSE(line.contains("gameObject2"));
             }
@@ -196,7 +207,8 @@ TEST_F(LevelTool, BallsAreNamedInChildOrderWithTheirLineSettings) {
 TEST_F(LevelTool, BallsSitOnTheirCircleByPlace) {
     for (const GroupCase& g : kGroups) {
         for (size_t k = 0; k < g.ballPlaces.size(); ++k) {
-            const double angle = (g.startAngle + 360.0 * g.ballPlaces[k] / g.places) * std::numbers::pi / 180;
+            const double angle =
+                (g.startAngle + 360.0 * g.ballPlaces[k] / g.places) * std::numbers::pi / 180;
             const eng::Vec3 p = find(std::string(g.name) + "/" + ballName(g, k))->localPosition();
             EXPECT_NEAR(p.x, g.radius * std::cos(angle), 1e-3) << g.name << " " << k;
             EXPECT_NEAR(p.y, g.radius * std::sin(angle), 1e-3) << g.name << " " << k;
@@ -221,8 +233,10 @@ TEST_F(LevelTool, LettersGiveTheirKindsSwitchesAndTags) {
         const char* tag;
     };
     // "Closed" is "vwxs".
-    for (const Kind k : {Kind{"Closed/Ball (0)", true, false, "Gecerli"}, Kind{"Closed/Ball (1)", false, false, "Untagged"},
-                         Kind{"Closed/Ball (2)", false, true, "Untagged"}, Kind{"Closed/Ball (3)", true, true, "Untagged"}}) {
+    for (const Kind k : {Kind{"Closed/Ball (0)", true, false, "Gecerli"},
+                         Kind{"Closed/Ball (1)", false, false, "Untagged"},
+                         Kind{"Closed/Ball (2)", false, true, "Untagged"},
+                         Kind{"Closed/Ball (3)", true, true, "Untagged"}}) {
         eng::GameObject* ball = find(k.ball);
         ASSERT_NE(ball, nullptr) << k.ball;
         auto* toplar = ball->getComponent<Toplar>();
@@ -244,7 +258,8 @@ TEST_F(LevelTool, AreasCarryBodyHingeAndTheirSwitches) {
         bool turns, reverse, stop;
         float speed;
     };
-    for (const AreaCase a : {AreaCase{"Wheel", true, true, false, -40}, AreaCase{"Brake", false, false, true, 30}}) {
+    for (const AreaCase a :
+         {AreaCase{"Wheel", true, true, false, -40}, AreaCase{"Brake", false, false, true, 30}}) {
         eng::GameObject* area = find(a.name);
         ASSERT_NE(area, nullptr) << a.name;
         EXPECT_NE(area->getComponent<eng::Rigidbody>(), nullptr) << a.name;
@@ -285,7 +300,8 @@ TEST_F(LevelTool, LevelSwitchesLookAndNameComeFromTheDescription) {
     // Scheme 2 of the fixture palette: the camera's ground and a glow ball half way to white.
     const json& set = (*scene_)["objects"][0]["set"];
     EXPECT_EQ(set["Main Camera"]["Camera.backgroundColor"], json::array({0.0, 0.0, 0.2, 1.0}));
-    EXPECT_EQ(groupJson("Halo")["children"][0]["set"][""]["SpriteRenderer.color"], json::array({0.5, 0.751, 1.0, 1.0}));
+    EXPECT_EQ(groupJson("Halo")["children"][0]["set"][""]["SpriteRenderer.color"],
+              json::array({0.5, 0.751, 1.0, 1.0}));
     EXPECT_EQ((*scene_)["objects"][1]["scale"], json::array({10.0, 10.0, 1.0}));
 }
 
@@ -305,43 +321,73 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         const char* names = "";  // what else the message must name
     };
     const std::vector<Case> cases = {
-        {"unknown key", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv", "colour": 1}]})j", "rings[0].colour"},
-        {"unknown ball letter", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvqv"}]})j", "rings[0].balls"},
-        {"duplicate group name", R"j({"shots": 3, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"}],
-                                     "areas": [{"name": "A", "radius": 4, "balls": "vvvv"}]})j", "areas[0].name"},
+        {"unknown key",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv", "colour": 1}]})j",
+         "rings[0].colour"},
+        {"unknown ball letter",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvqv"}]})j",
+         "rings[0].balls"},
+        {"duplicate group name",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"}],
+                                     "areas": [{"name": "A", "radius": 4, "balls": "vvvv"}]})j",
+         "areas[0].name"},
         {"missing shots", R"j({"rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
-        {"satellite following a missing ball", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+        {"satellite following a missing ball",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
                                      "satellites": [{"name": "M", "follows": "A/Ball (4)", "radius": 1.2, "balls": "vvv"}]})j",
          "satellites[0].follows"},
-        {"a name the level uses", R"j({"shots": 3, "rings": [{"name": "Player", "radius": 3, "balls": "vvvv"}]})j", "rings[0].name"},
-        {"unknown launcher mode", R"j({"shots": 3, "launcher": {"mode": "fast"}, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
+        {"a name the level uses",
+         R"j({"shots": 3, "rings": [{"name": "Player", "radius": 3, "balls": "vvvv"}]})j",
+         "rings[0].name"},
+        {"unknown launcher mode",
+         R"j({"shots": 3, "launcher": {"mode": "fast"}, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
          "launcher.mode"},
-        {"overlapping balls", R"j({"shots": 3, "rings": [{"name": "A", "radius": 1, "balls": "vvvvvvvv"}]})j", "rings[0].balls"},
-        {"ring outside the outer ring", R"j({"shots": 3, "outerRadius": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
+        {"overlapping balls",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 1, "balls": "vvvvvvvv"}]})j",
+         "rings[0].balls"},
+        {"ring outside the outer ring",
+         R"j({"shots": 3, "outerRadius": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j",
          "outerRadius"},
-        {"shots of the wrong type", R"j({"shots": "many", "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
-        {"more planned taps than shots", R"j({"shots": 1, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
-                                     "plan": {"taps": [1, 2], "proof": "0123456789abcdef"}})j", "plan.taps"},
-        {"planned taps out of order", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
-                                     "plan": {"taps": [2, 1], "proof": "0123456789abcdef"}})j", "plan.taps[1]"},
-        {"a planned tap in the start-up", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
-                                     "plan": {"taps": [0.3], "proof": "0123456789abcdef"}})j", "plan.taps[0]"},
-        {"a plan without its proof", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
-                                     "plan": {"taps": [1]}})j", "plan.proof"},
-        {"balls on the outer ring's line", R"j({"shots": 3, "outerRadius": 6, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"},
-                                     {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j", "outerRadius", "'Edge' (rings[1])"},
-        {"off-centre ring past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
-                                     "balls": "vvvv", "center": [4, 1]}]})j", "outerRadius", "'Side' (rings[0])"},
-        {"area off the centre", R"j({"shots": 3, "areas": [{"name": "Cog", "radius": 1.5, "balls": "vvvv", "center": [3, 0]}]})j",
+        {"shots of the wrong type",
+         R"j({"shots": "many", "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}]})j", "shots"},
+        {"more planned taps than shots",
+         R"j({"shots": 1, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1, 2], "proof": "0123456789abcdef"}})j",
+         "plan.taps"},
+        {"planned taps out of order",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [2, 1], "proof": "0123456789abcdef"}})j",
+         "plan.taps[1]"},
+        {"a planned tap in the start-up",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [0.3], "proof": "0123456789abcdef"}})j",
+         "plan.taps[0]"},
+        {"a plan without its proof",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+                                     "plan": {"taps": [1]}})j",
+         "plan.proof"},
+        {"balls on the outer ring's line",
+         R"j({"shots": 3, "outerRadius": 6, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"},
+                                     {"name": "Edge", "radius": 5.2, "balls": "vvvvvvvv"}]})j",
+         "outerRadius", "'Edge' (rings[1])"},
+        {"off-centre ring past the outer ring",
+         R"j({"shots": 3, "outerRadius": 6.4, "rings": [{"name": "Side", "radius": 2,
+                                     "balls": "vvvv", "center": [4, 1]}]})j",
+         "outerRadius", "'Side' (rings[0])"},
+        {"area off the centre",
+         R"j({"shots": 3, "areas": [{"name": "Cog", "radius": 1.5, "balls": "vvvv", "center": [3, 0]}]})j",
          "areas[0].center"},
-        {"satellite touching its planet", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
+        {"satellite touching its planet",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"}],
                                      "satellites": [{"name": "Moon", "follows": "A/Ball (0)", "radius": 0.8, "balls": "vvv"}]})j",
          "satellites[0].radius"},
-        {"moon of a moon touching the ball its planet follows", R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "v-v-"}],
+        {"moon of a moon touching the ball its planet follows",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "v-v-"}],
                                      "satellites": [{"name": "Moon", "follows": "A/Ball (0)", "radius": 1.6, "balls": "v-w-", "size": 1},
                                      {"name": "Tiny", "follows": "Moon/Ball (1)", "radius": 0.9, "balls": "vvwv", "size": 1}]})j",
          "satellites[1].balls", "'A/Ball (0)'"},
-        {"satellite carried past the outer ring", R"j({"shots": 3, "outerRadius": 6.4, "areas": [{"name": "W", "radius": 4, "balls": "vvvvvvvv"}],
+        {"satellite carried past the outer ring",
+         R"j({"shots": 3, "outerRadius": 6.4, "areas": [{"name": "W", "radius": 4, "balls": "vvvvvvvv"}],
                                      "satellites": [{"name": "Moon", "follows": "W/Ball (3)", "radius": 1.5, "balls": "vvvv"}]})j",
          "outerRadius", "'Moon' (satellites[0])"},
     };
@@ -349,12 +395,15 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         TempDir dir;
         copyFixture(dir, {"palette.json"});
         const std::string file = dir.write("in/Level1.json", c.description);
-        const ToolRun run = runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        const ToolRun run =
+            runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
         EXPECT_EQ(run.status, 2) << c.what;
         EXPECT_NE(run.errors.find(file), std::string::npos) << c.what << ": " << run.errors;
-        EXPECT_NE(run.errors.find("key '" + std::string(c.key) + "'"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("key '" + std::string(c.key) + "'"), std::string::npos)
+            << c.what << ": " << run.errors;
         EXPECT_NE(run.errors.find(c.names), std::string::npos) << c.what << ": " << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << c.what << ": " << run.errors;
         EXPECT_FALSE(fs::exists(dir.file("out"))) << c.what << ": nothing written";
     }
 }
@@ -362,7 +411,8 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
 // A second level that only renames, reorders or turns the first one is refused; one that changes
 // a piece, a motion or a size is a level of its own.
 TEST_F(LevelTool, ALayoutIsUsedByOneLevelOnly) {
-    const char* first = R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+    const char* first =
+        R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
                                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
                              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
                              "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j";
@@ -372,50 +422,66 @@ TEST_F(LevelTool, ALayoutIsUsedByOneLevelOnly) {
         bool copy;
     };
     const std::vector<Case> cases = {
-        {"other names and key order", R"j({"outerRadius": 8, "areas": [{"speed": 20, "balls": "vxvvwv", "radius": 5.5, "name": "Gear"}], "shots": 5,
+        {"other names and key order",
+         R"j({"outerRadius": 8, "areas": [{"speed": 20, "balls": "vxvvwv", "radius": 5.5, "name": "Gear"}], "shots": 5,
             "scheme": 3, "rings": [{"balls": "vvwv", "name": "Core", "radius": 2.5}, {"name": "Bow", "radius": 4, "balls": "vvv-vv", "closed": false}],
-            "satellites": [{"name": "Luna", "follows": "Gear/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+            "satellites": [{"name": "Luna", "follows": "Gear/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j",
+         true},
         {"a closed ring written from another ball, a turn of 360 and the lists in another order",
          R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 360},
                                     {"name": "Inner", "radius": 2.5, "balls": "wvvv", "startAngle": -180}],
              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
-             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", true},
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j",
+         true},
         {"the whole level turned by a place of the wheel",
          R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv", "startAngle": 60},
                                     {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false, "startAngle": 60}],
              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20, "startAngle": 60}],
-             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1, "startAngle": 60}]})j", true},
-        {"one letter changed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1, "startAngle": 60}]})j",
+         true},
+        {"one letter changed",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
                                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
                              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
-                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvx", "size": 1}]})j", false},
-        {"the wheel turning the other way", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvx", "size": 1}]})j",
+         false},
+        {"the wheel turning the other way",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
                                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
                              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": -20}],
-                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
-        {"the arc closed", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j",
+         false},
+        {"the arc closed",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.5, "balls": "vvwv"},
                                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv"}],
                              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
-                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
-        {"the inner ring a little larger", R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.6, "balls": "vvwv"},
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j",
+         false},
+        {"the inner ring a little larger",
+         R"j({"shots": 3, "outerRadius": 8, "rings": [{"name": "Inner", "radius": 2.6, "balls": "vvwv"},
                                                    {"name": "Arc", "radius": 4, "balls": "vvv-vv", "closed": false}],
                              "areas": [{"name": "Wheel", "radius": 5.5, "balls": "vxvvwv", "speed": 20}],
-                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j", false},
+                             "satellites": [{"name": "Moon", "follows": "Wheel/Ball (1)", "radius": 1.2, "balls": "vvv", "size": 1}]})j",
+         false},
     };
     for (const Case& c : cases) {
         TempDir dir;
         copyFixture(dir, {"palette.json"});
         const std::string firstFile = dir.write("in/Level1.json", first);
         const std::string secondFile = dir.write("in/Level2.json", c.second);
-        const ToolRun run = runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        const ToolRun run =
+            runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
         if (!c.copy) {
             EXPECT_EQ(run.status, 0) << c.what << ": " << run.errors;
             continue;
         }
         EXPECT_EQ(run.status, 2) << c.what;
-        EXPECT_EQ(run.errors.rfind("make_levels: " + secondFile + ": ", 0), 0u) << c.what << ": " << run.errors;
-        EXPECT_NE(run.errors.find("the layout is that of " + firstFile), std::string::npos) << c.what << ": " << run.errors;
-        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.errors.rfind("make_levels: " + secondFile + ": ", 0), 0u)
+            << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("the layout is that of " + firstFile), std::string::npos)
+            << c.what << ": " << run.errors;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << c.what << ": " << run.errors;
     }
 }
 
@@ -432,7 +498,8 @@ TEST_F(LevelTool, CheckNamesScenesWhoseDescriptionChanged) {
     std::ofstream(dir.file("in/Level1.json")) << d.dump(1);
     const ToolRun stale = runTool("--check " + args);
     EXPECT_EQ(stale.status, 1);
-    EXPECT_NE(stale.errors.find(dir.file("out") + "/Level1.json"), std::string::npos) << stale.errors;
+    EXPECT_NE(stale.errors.find(dir.file("out") + "/Level1.json"), std::string::npos)
+        << stale.errors;
     EXPECT_EQ(runTool(args).status, 0);
     EXPECT_EQ(runTool("--check " + args).status, 0) << "regenerated";
 }
@@ -441,7 +508,8 @@ namespace {
 // The descriptions as the tool finds them.
 std::vector<std::pair<int, fs::path>> committedDescriptions() {
     std::vector<std::pair<int, fs::path>> out;
-    for (const levels::LevelEntry& entry : levels::descriptionFiles((repoRoot() / "tools/levels").string()))
+    for (const levels::LevelEntry& entry :
+         levels::descriptionFiles((repoRoot() / "tools/levels").string()))
         out.push_back({entry.number, entry.description});
     return out;
 }
@@ -466,14 +534,17 @@ TEST_F(LevelTool, CheckNamesPlansProvenOnAnEarlierLevel) {
     const ToolRun stale = runTool("--check " + args);
     EXPECT_EQ(stale.status, 1);
     EXPECT_NE(stale.errors.find("stale plan: " + file), std::string::npos) << stale.errors;
-    EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos) << "the scene itself is current: " << stale.errors;
+    EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos)
+        << "the scene itself is current: " << stale.errors;
 }
 
 TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
     for (const auto& [number, description] : committedDescriptions()) {
         const levels::Description d = levels::readDescription(description.string(), {});
-        ASSERT_TRUE(d.plan.has_value()) << description << " holds no plan; run level_bot --level " << number << " --write";
-        EXPECT_EQ(d.plan->proof, d.fingerprint) << description << " changed since its plan was proven";
+        ASSERT_TRUE(d.plan.has_value())
+            << description << " holds no plan; run level_bot --level " << number << " --write";
+        EXPECT_EQ(d.plan->proof, d.fingerprint)
+            << description << " changed since its plan was proven";
     }
 }
 
@@ -485,7 +556,6 @@ TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
 }
 
 // --- the committed levels ------------------------------------------------------------------------
-
 
 TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
     const auto levels = committedDescriptions();
@@ -514,13 +584,19 @@ TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
 // --- the palette ---------------------------------------------------------------------------------
 
 namespace {
-double channel(double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
-double luminance(double r, double g, double b) { return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b); }
+double channel(double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double luminance(double r, double g, double b) {
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
 double luminance(const std::string& hex) {
     auto at = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0; };
     return luminance(at(0), at(1), at(2));
 }
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 }  // namespace
 
 // The praise the game colours by scheme, and the shot counter, stay readable on the background.
@@ -530,9 +606,11 @@ TEST_F(LevelTool, TextsStayReadableOnEverySchemesBackground) {
         json colours = palette["schemes"][std::to_string(scheme)];
         if (colours.is_string()) colours = palette["schemes"][colours.get<std::string>()];
         const double ground = luminance(colours["background"].get<std::string>());
-        EXPECT_GE(contrast(ground, luminance(colours["counter"].get<std::string>())), 4.5) << "scheme " << scheme;
+        EXPECT_GE(contrast(ground, luminance(colours["counter"].get<std::string>())), 4.5)
+            << "scheme " << scheme;
         if (const auto praise = praiseColor(scheme)) {
-            EXPECT_GE(contrast(ground, luminance(praise->r, praise->g, praise->b)), 3.0) << "scheme " << scheme;
+            EXPECT_GE(contrast(ground, luminance(praise->r, praise->g, praise->b)), 3.0)
+                << "scheme " << scheme;
         }
     }
 }

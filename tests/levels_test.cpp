@@ -29,8 +29,9 @@ struct Outcome {
 // Runs level `number` headless with taps at the given real times, until two seconds after the last.
 Outcome play(int number, const std::vector<double>& taps) {
     TempDir dir;
-    std::string command = std::string(GAME_BINARY) + " --headless --level " + std::to_string(number) +
-                          " --seconds " + std::to_string(taps.back() + 2.0) + " --report --trace " + dir.file("trace.jsonl");
+    std::string command =
+        std::string(GAME_BINARY) + " --headless --level " + std::to_string(number) + " --seconds " +
+        std::to_string(taps.back() + 2.0) + " --report --trace " + dir.file("trace.jsonl");
     for (double t : taps) command += " --tap " + std::to_string(t);
     command += " > " + dir.file("report.json");
     Outcome out;
@@ -49,16 +50,19 @@ Outcome play(int number, const std::vector<double>& taps) {
             out.lastShotFrame = e["frame"];
         }
         if (event == "sound" && e.value("clip", "") == "Music/crush2") out.crushFrame = e["frame"];
-        if (event == "flag" && e.value("name", "") == "GameOver" && e.value("value", false) && !out.lossFrame)
+        if (event == "flag" && e.value("name", "") == "GameOver" && e.value("value", false) &&
+            !out.lossFrame)
             out.lossFrame = e["frame"];
-        out.wallDeath = out.wallDeath || (event == "spawn" && e.value("template", "") == "BulletOlum");
+        out.wallDeath =
+            out.wallDeath || (event == "spawn" && e.value("template", "") == "BulletOlum");
     }
     return out;
 }
 
 // The winning taps stored in level `number`'s description.
 std::vector<double> storedPlan(int number) {
-    const std::string file = std::string(TEST_SCENES) + "/../../tools/levels/Level" + std::to_string(number) + ".json";
+    const std::string file =
+        std::string(TEST_SCENES) + "/../../tools/levels/Level" + std::to_string(number) + ".json";
     const levels::Description d = levels::readDescription(file, {});
     return d.plan ? d.plan->taps : std::vector<double>{};
 }
@@ -78,8 +82,12 @@ struct LosingPlan {
 const std::vector<LosingPlan> kLosingPlans = {
     {"a line is lethal once the wall's grace of 0.05 s is over", 2, {4.3}, true, false, 4},
     {"a wall ball is lethal in the step it is touched", 2, {4.7}, false, true, 0},
-    {"five crushes that never open the way out lose once the shots are spent (1.3 s later)", 1,
-     {1.29, 2.51, 3.73, 4.96, 6.18}, false, false, 78},
+    {"five crushes that never open the way out lose once the shots are spent (1.3 s later)",
+     1,
+     {1.29, 2.51, 3.73, 4.96, 6.18},
+     false,
+     false,
+     78},
 };
 
 }  // namespace

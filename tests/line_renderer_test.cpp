@@ -196,7 +196,11 @@ TEST(LineRenderer, BendsLeaveNoGap) {
     // Width 1 throughout.
     const Case cases[] = {
         {"a right angle to the left", {{0, 0}, {2, 0}, {2, 2}}, {2.5f, -0.5f}, {1.5f, 0.5f}, 1e-4f},
-        {"a right angle to the right", {{0, 0}, {2, 0}, {2, -2}}, {2.5f, 0.5f}, {1.5f, -0.5f}, 1e-4f},
+        {"a right angle to the right",
+         {{0, 0}, {2, 0}, {2, -2}},
+         {2.5f, 0.5f},
+         {1.5f, -0.5f},
+         1e-4f},
         // A hairpin's mitre would reach far out; it is held to four half widths.
         {"almost straight back", {{0, 0}, {2, 0}, {0, 0.01f}}, {4, 0}, {0, 0}, 0.01f},
     };
@@ -247,8 +251,8 @@ TEST(LineRenderer, WorldPointsIgnoreTheObjectLocalPointsFollowIt) {
         const auto v = rig.vertices();
         ASSERT_EQ(v.size(), 4u);
         const Vec2 start = (corner(v, 0, 0).position + corner(v, 0, 3).position) * 0.5f;
-        const std::string what = std::string(c.world ? "world" : "local") + " at rotation " +
-                                 std::to_string(c.rotation);
+        const std::string what =
+            std::string(c.world ? "world" : "local") + " at rotation " + std::to_string(c.rotation);
         expectNear(start, c.start, what + ": start");
         expectNear(corner(v, 0, 2).position, c.endLeft, what + ": end left");
     }

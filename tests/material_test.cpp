@@ -85,7 +85,8 @@ TEST(MaterialFiles, BrokenMaterialsNameTheFileAndTheKey) {
         {R"({"color": "red"})", {"key 'color'", "[r, g, b]"}},
         {R"({"color": [1, 0]})", {"key 'color'", "[r, g, b]"}},
         {R"({"color": [255, 0, 0, 255]})", {"key 'color'", "0 to 1"}},
-        {R"({"blending": "multiply"})", {"key 'blending'", "unknown blending \"multiply\"", "additive"}},
+        {R"({"blending": "multiply"})",
+         {"key 'blending'", "unknown blending \"multiply\"", "additive"}},
         {R"({"blending": 1})", {"key 'blending'", "unknown blending 1"}},
         {R"({"tiling": [0, 1]})", {"key 'tiling'", "above 0"}},
         {R"({"tiling": [1, -2]})", {"key 'tiling'", "above 0"}},
@@ -129,10 +130,9 @@ TEST(MaterialFiles, ABrokenPictureNamesThePicturesFile) {
 TEST(MaterialFiles, ASceneNamingAMissingMaterialNamesTheField) {
     TempDir dir;
     for (const char* type : {"LineRenderer", "ParticleSystem"}) {
-        const std::string scene =
-            dir.write("scene.json", std::string(R"({"objects": [{"name": "L", "components": [)") +
-                                        R"({"type": ")" + type +
-                                        R"(", "material": "Material/Nothing"}]}]})");
+        const std::string scene = dir.write(
+            "scene.json", std::string(R"({"objects": [{"name": "L", "components": [)") +
+                              R"({"type": ")" + type + R"(", "material": "Material/Nothing"}]}]})");
         auto e = makeEngine();
         e->loadSceneFile(scene);
         try {

@@ -31,7 +31,8 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheProgramAndWhatWasExpected) {
     };
     for (const Case& c : cases) {
         std::string args = std::string("--headless ") + c.args;
-        if (args.find("--seconds") == std::string::npos && args.find("--frames") == std::string::npos)
+        if (args.find("--seconds") == std::string::npos &&
+            args.find("--frames") == std::string::npos)
             args += " --seconds 0.1";  // a good run would end at once
         const ProgramRun run = runGame(args);
         EXPECT_EQ(run.status, 2) << c.args;

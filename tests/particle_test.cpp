@@ -1,8 +1,6 @@
 // Particle systems: bursts and rates, lifetimes, world against local space, the emitter shapes,
 // gravity, time scale, the stop action, Play and Stop, the cap, repeatable randomness, the
 // quads they hand the renderer, and their scene-file fields.
-#include "engine/graphics/particle_system.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "engine/base/load_error.h"
 #include "engine/core/template.h"
+#include "engine/graphics/particle_system.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -53,9 +52,8 @@ struct Rig {
 // Loads a scene of one object "P" whose ParticleSystem has the given fields.
 std::unique_ptr<eng::Engine> sceneWithSystem(const TempDir& dir, const std::string& fields) {
     const std::string scene = dir.write(
-        "scene.json",
-        R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem")" + fields +
-            "}]}]}");
+        "scene.json", R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem")" +
+                          fields + "}]}]}");
     auto e = makeEngine();
     e->loadSceneFile(scene);
     e->applyPendingLoad();
@@ -143,8 +141,8 @@ TEST(Particle, WorldSpaceStaysBehindLocalFollows) {
         eng::SimulationSpace space;
         Vec2 after;  // where the particle is once the object has moved to (5, 0) and turned
     };
-    for (const Case c : {Case{eng::SimulationSpace::World, {1, 2}},
-                         Case{eng::SimulationSpace::Local, {5, 0}}}) {
+    for (const Case c :
+         {Case{eng::SimulationSpace::World, {1, 2}}, Case{eng::SimulationSpace::Local, {5, 0}}}) {
         Rig rig;
         rig.object->setLocalPosition({1, 2});
         rig.settings().space = c.space;
@@ -287,7 +285,8 @@ TEST(Particle, StopActionDestroyRemovesTheObjectOnceFinished) {
         eng::StopAction action;
         bool removed;
     };
-    for (const Case c : {Case{eng::StopAction::Destroy, true}, Case{eng::StopAction::None, false}}) {
+    for (const Case c :
+         {Case{eng::StopAction::Destroy, true}, Case{eng::StopAction::None, false}}) {
         Rig rig;
         rig.settings().duration = 0.5f;
         rig.settings().looping = false;
@@ -573,7 +572,8 @@ TEST(Particle, BadFieldsNameTheField) {
         {R"(, "rate": -1)", {"field 'ParticleSystem.rate'", "below 0"}},
         {R"(, "rate": "fast")", {"field 'ParticleSystem.rate'", "expected a number"}},
         {R"(, "shape": "cone")",
-         {"field 'ParticleSystem.shape'", "unknown shape 'cone'", "\"point\", \"circle\", \"box\""}},
+         {"field 'ParticleSystem.shape'", "unknown shape 'cone'",
+          "\"point\", \"circle\", \"box\""}},
         {R"(, "simulationSpace": "screen")",
          {"field 'ParticleSystem.simulationSpace'", "unknown simulationSpace 'screen'"}},
         {R"(, "stopAction": "disable")",
@@ -596,7 +596,8 @@ TEST(Particle, BadFieldsNameTheField) {
          {"field 'ParticleSystem.bursts'", "burst 0"}},
         {R"(, "startColor2": [1])", {"field 'ParticleSystem.startColor2'", "[r, g, b]"}},
         {R"(, "playOnAwake": 1)", {"field 'ParticleSystem.playOnAwake'", "true or false"}},
-        {R"(, "sortingLayer": "Top")", {"field 'ParticleSystem.sortingLayer'", "unknown sorting layer"}},
+        {R"(, "sortingLayer": "Top")",
+         {"field 'ParticleSystem.sortingLayer'", "unknown sorting layer"}},
         {R"(, "emissionRate": 5)", {"field 'ParticleSystem.emissionRate'", "unknown field"}},
     };
     for (const Case& c : cases) {
@@ -609,7 +610,8 @@ TEST(Particle, BadFieldsNameTheField) {
 
 TEST(Particle, TemplatesThatBurstAndGoAwayLeaveNothingBehind) {
     TempDir dir;
-    dir.write("Fx/Puff.json", R"({"objects": [{"name": "Puff", "components": [{"type": "ParticleSystem",
+    dir.write("Fx/Puff.json",
+              R"({"objects": [{"name": "Puff", "components": [{"type": "ParticleSystem",
         "duration": 0.25, "looping": false, "rate": 0, "bursts": [{"time": 0, "count": 6}],
         "lifetime": 0.5, "speed": 1, "stopAction": "destroy"}]}]})");
     auto e = makeEngine(dir.path());

@@ -3,10 +3,9 @@
 // them, shapes that change and scale, hinges with motors, and the scene-file fields.
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/load_error.h"
 #include "engine/physics/collider.h"
@@ -111,7 +110,8 @@ struct Scene {
         o->addComponent<TriggerLog>();
         return o;
     }
-    GameObject* box(const std::string& name, Vec2 at, float rotation, Vec2 size, bool trigger = true) {
+    GameObject* box(const std::string& name, Vec2 at, float rotation, Vec2 size,
+                    bool trigger = true) {
         GameObject* o = object(name, at, rotation);
         auto* b = o->addComponent<BoxCollider>();
         b->size = size;
@@ -155,7 +155,8 @@ using Names = std::vector<std::string>;
 
 }  // namespace
 
-// --- trigger contacts at speed --------------------------------------------------------------------
+// --- trigger contacts at speed
+// --------------------------------------------------------------------
 
 TEST(PhysicsTriggers, ABulletNeverTunnelsThroughAThinWall) {
     struct Case {
@@ -169,24 +170,25 @@ TEST(PhysicsTriggers, ABulletNeverTunnelsThroughAThinWall) {
     // 4 units a step: walls at 5, 6.02 and 8 sit inside, just past and exactly at a step's end.
     // The wall is 0.13 by 2 and the bullet's radius 0.2: off the path by up to 1.2 it is touched.
     const Case cases[] = {
-        {0, 5.0f, 0, 0, true, 1},      {0, 6.02f, 0, 0, true, 1},     {0, 8.0f, 0, 0, true, 1},
-        {37, 7.93f, 0, 0, true, 1},    {90, 4.1f, 0, 0, true, 1},     {-145, 10.3f, 0, 0, true, 1},
-        {200, 5.5f, 0, 30, true, 1},   {15, 6.7f, 0, 60, false, 1},   {0, 6, 1.15f, 0, true, 1},
-        {0, 6, 1.25f, 0, true, 0},     {63, 9, -1.19f, 0, false, 1},  {63, 9, -1.21f, 0, true, 0},
+        {0, 5.0f, 0, 0, true, 1},    {0, 6.02f, 0, 0, true, 1},    {0, 8.0f, 0, 0, true, 1},
+        {37, 7.93f, 0, 0, true, 1},  {90, 4.1f, 0, 0, true, 1},    {-145, 10.3f, 0, 0, true, 1},
+        {200, 5.5f, 0, 30, true, 1}, {15, 6.7f, 0, 60, false, 1},  {0, 6, 1.15f, 0, true, 1},
+        {0, 6, 1.25f, 0, true, 0},   {63, 9, -1.19f, 0, false, 1}, {63, 9, -1.21f, 0, true, 0},
         {120, 2.5f, 0, 0, true, 1},  // reached within the bullet's first step
     };
     for (const Case& c : cases) {
         Scene s;
         const Vec2 along = direction(c.angle);
         const Vec2 across = direction(c.angle + 90);
-        GameObject* wall = s.box("Wall", along * c.distance + across * c.lateral, c.angle + c.tilt,
-                                 {0.13f, 2});
+        GameObject* wall =
+            s.box("Wall", along * c.distance + across * c.lateral, c.angle + c.tilt, {0.13f, 2});
         GameObject* shot = s.bullet("Bullet", {0, 0}, c.angle, 200, c.bulletTrigger);
         s.steps(6);  // 24 units: well past the wall
         const Names expectWall(c.hits, "Bullet"), expectBullet(c.hits, "Wall");
         EXPECT_EQ(Scene::log(wall), expectWall) << "angle " << c.angle << " distance " << c.distance
                                                 << " lateral " << c.lateral << " tilt " << c.tilt;
-        EXPECT_EQ(Scene::log(shot), expectBullet) << "angle " << c.angle << " distance " << c.distance;
+        EXPECT_EQ(Scene::log(shot), expectBullet)
+            << "angle " << c.angle << " distance " << c.distance;
     }
 }
 
@@ -207,7 +209,8 @@ TEST(PhysicsTriggers, TheNearerOfTwoTriggersOnThePathComesFirst) {
         GameObject* shot = s.bullet("Bullet", {0, 0}, c.angle);
         s.steps(3);
         EXPECT_EQ(Scene::log(shot), (Names{"Near", "Far"})) << "angle " << c.angle;
-        EXPECT_EQ(TriggerLog::all(), (Names{"Bullet<Near", "Near<Bullet", "Bullet<Far", "Far<Bullet"}))
+        EXPECT_EQ(TriggerLog::all(),
+                  (Names{"Bullet<Near", "Near<Bullet", "Bullet<Far", "Far<Bullet"}))
             << "angle " << c.angle;
         EXPECT_EQ(Scene::log(near).size(), 1u);
         EXPECT_EQ(Scene::log(far).size(), 1u);
@@ -240,10 +243,10 @@ TEST(PhysicsTriggers, OnlyPairsWithATriggerAndAMovingBodyReport) {
         int hits;
     };
     const Case cases[] = {
-        {Kinematic, None, true, false, 1},   {Kinematic, None, false, true, 1},
-        {Kinematic, Static, true, true, 1},  {Kinematic, Kinematic, true, false, 1},
-        {Dynamic, None, true, true, 1},      {None, None, true, true, 0},
-        {Static, None, true, true, 0},       {Kinematic, None, false, false, 0},
+        {Kinematic, None, true, false, 1},  {Kinematic, None, false, true, 1},
+        {Kinematic, Static, true, true, 1}, {Kinematic, Kinematic, true, false, 1},
+        {Dynamic, None, true, true, 1},     {None, None, true, true, 0},
+        {Static, None, true, true, 0},      {Kinematic, None, false, false, 0},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -431,7 +434,8 @@ TEST(PhysicsTriggers, AMoverStoppedAtItsFirstContactMeetsNothingBeyond) {
     // It stands where it touched the near wall (its radius 0.2 short of the wall's face).
     EXPECT_NEAR(shot->position().x, 5 - 0.065f - 0.2f, 0.02f);
     EXPECT_EQ(Scene::log(near).size(), 1u) << "standing on it reports nothing more";
-    EXPECT_FALSE(s.engine->system<eng::PhysicsSystem>()->stopAtContact(*shot->getComponent<Collider>()))
+    EXPECT_FALSE(
+        s.engine->system<eng::PhysicsSystem>()->stopAtContact(*shot->getComponent<Collider>()))
         << "outside a contact there is nothing to stop at";
 }
 
@@ -440,7 +444,8 @@ TEST(PhysicsTriggers, AMoverStopsAtAWallThatMovesTooWhicheverJoinedTheWorldFirst
         bool wallMoves;    // on a kinematic body sliding across the bullet's path
         bool bulletFirst;  // the bullet joins the world before the walls
     };
-    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+    for (const Case c :
+         {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
         Scene s;
         auto shoot = [&s] {
             GameObject* shot = s.bullet("Bullet", {0, 0}, 0);
@@ -466,7 +471,8 @@ TEST(PhysicsTriggers, AMoverStopsAtAWallThatMovesTooWhicheverJoinedTheWorldFirst
     }
 }
 
-// --- shapes that change and scale -----------------------------------------------------------------
+// --- shapes that change and scale
+// -----------------------------------------------------------------
 
 TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {
     Scene s;
@@ -512,7 +518,8 @@ TEST(PhysicsShapes, AGrownColliderMeetsAgainOnlyWhatLeftItAStepBefore) {
         ball->getComponent<CircleCollider>()->radius = 30;
         s.steps(1);
         const Names& met = Scene::log(ball);
-        EXPECT_EQ(static_cast<size_t>(std::count(met.begin(), met.end(), "Bullet")), c.ballMeetsBullet)
+        EXPECT_EQ(static_cast<size_t>(std::count(met.begin(), met.end(), "Bullet")),
+                  c.ballMeetsBullet)
             << c.stepsBetween << " steps between";
         EXPECT_EQ(Scene::log(other), Names{"Ball"}) << "the grown ball reaches the others";
     }
@@ -554,8 +561,8 @@ TEST(PhysicsShapes, EdgesReportWhereTheBulletCrossesThem) {
     };
     // A square of half-size 5 round the origin; open, its side from (5, 5) back to (-5, 5)
     // (the last point) is missing, so a bullet going straight up leaves unseen.
-    for (const Case c : {Case{true, 0, 1}, Case{true, 90, 1}, Case{true, 225, 1},
-                         Case{false, 0, 1}, Case{false, 90, 0}}) {
+    for (const Case c : {Case{true, 0, 1}, Case{true, 90, 1}, Case{true, 225, 1}, Case{false, 0, 1},
+                         Case{false, 90, 0}}) {
         Scene s;
         GameObject* ring = s.object("Ring", {0, 0});
         auto* edge = ring->addComponent<EdgeCollider>();
@@ -564,7 +571,8 @@ TEST(PhysicsShapes, EdgesReportWhereTheBulletCrossesThem) {
         edge->isTrigger = true;
         GameObject* shot = s.bullet("Bullet", {0, 0}, c.angle);
         s.steps(4);
-        EXPECT_EQ(Scene::log(shot), Names(c.hits, "Ring")) << "loop " << c.loop << " angle " << c.angle;
+        EXPECT_EQ(Scene::log(shot), Names(c.hits, "Ring"))
+            << "loop " << c.loop << " angle " << c.angle;
     }
 }
 
@@ -574,7 +582,7 @@ TEST(PhysicsBodies, AColliderAddedBelowABodyBelongsToItAndMovesWithIt) {
     Scene s;
     GameObject* carrier = s.object("Carrier", {0, 0});
     Rigidbody* rb = Scene::body(carrier, RigidbodyType::Kinematic);
-    carrier->addComponent<StepMover>()->speed = 100;  // 2 units a step along x
+    carrier->addComponent<StepMover>()->speed = 100;               // 2 units a step along x
     GameObject* wall = s.box("Wall", {10, 1.25f}, 0, {0.13f, 1});  // above the carrier's path
     s.steps(2);
     GameObject* hook = s.object("Hook", {carrier->position().x, 1.2f}, 0, carrier);
@@ -586,7 +594,8 @@ TEST(PhysicsBodies, AColliderAddedBelowABodyBelongsToItAndMovesWithIt) {
     s.steps(5);
     EXPECT_EQ(Scene::log(wall), Names{"Hook"});
     EXPECT_EQ(Scene::log(hook), Names{"Wall"});
-    EXPECT_EQ(Scene::log(carrier), Names{"Wall"}) << "the body's object hears of its colliders' contacts";
+    EXPECT_EQ(Scene::log(carrier), Names{"Wall"})
+        << "the body's object hears of its colliders' contacts";
 }
 
 TEST(PhysicsBodies, ABodyAddedAtRunTimeTakesOverTheCollider) {
@@ -680,7 +689,8 @@ TEST(PhysicsHinge, AMotorTurnsTheBodyAtItsSpeedAndFreezingStopsIt) {
     rb->setConstraints(RigidbodyConstraints::None);
     hinge->setMotor({45, 1000});
     run(*e, 25);
-    EXPECT_NEAR(eng::wrapDegrees(launcher->rotation() - frozenAt), 22.5f, 1) << "thawed, at the new speed";
+    EXPECT_NEAR(eng::wrapDegrees(launcher->rotation() - frozenAt), 22.5f, 1)
+        << "thawed, at the new speed";
     hinge->useMotor = false;
     hinge->setMotor({-90, 1000});
     run(*e, 5);
@@ -715,10 +725,12 @@ TEST(PhysicsHinge, WithoutHingeAndBodyTheColliderStaysAsAStaticOne) {
     EXPECT_EQ(Scene::log(barrel), Names{"Bullet"});
 }
 
-// --- places Box2D must never see ------------------------------------------------------------------
+// --- places Box2D must never see
+// ------------------------------------------------------------------
 
 TEST(PhysicsBodies, APlaceGoneNonFiniteOrFarOffTakesNoPartAndStopsNothing) {
-    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity(),
+                nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         const char* what;
         Vec3 position;
@@ -733,7 +745,8 @@ TEST(PhysicsBodies, APlaceGoneNonFiniteOrFarOffTakesNoPartAndStopsNothing) {
     };
     for (const auto& c : cases) {
         for (const bool fromTheStart : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (fromTheStart ? ", from the start" : ", moved there"));
+            SCOPED_TRACE(std::string(c.what) +
+                         (fromTheStart ? ", from the start" : ", moved there"));
             Scene s;
             // A static collider of its own and a ring under a body, put where no world extends by
             // code (a script, an animation) before or after they join it; Box2D's own checks would
@@ -787,17 +800,21 @@ TEST(PhysicsScene, BadFieldsStopTheLoadNamingTheField) {
         {R"({"type": "EdgeCollider", "points": [[0, 0]]})", "EdgeCollider.points", "at least 2"},
         {R"({"type": "EdgeCollider", "points": [[0, 0], [1, 0], [1, 0]]})", "EdgeCollider.points",
          "points 1 and 2"},
-        {R"({"type": "Rigidbody", "bodyType": "floating"})", "Rigidbody.bodyType", "dynamic, kinematic, static"},
-        {R"({"type": "Rigidbody", "constraints": "freezeX"})", "Rigidbody.constraints", "none, freezeAll"},
-        {R"({"type": "HingeJoint", "maxMotorTorque": -5})", "HingeJoint.maxMotorTorque", "0 or more"},
-        {R"({"type": "HingeJoint", "motorSpeed": "fast"})", "HingeJoint.motorSpeed", "expected a number"},
+        {R"({"type": "Rigidbody", "bodyType": "floating"})", "Rigidbody.bodyType",
+         "dynamic, kinematic, static"},
+        {R"({"type": "Rigidbody", "constraints": "freezeX"})", "Rigidbody.constraints",
+         "none, freezeAll"},
+        {R"({"type": "HingeJoint", "maxMotorTorque": -5})", "HingeJoint.maxMotorTorque",
+         "0 or more"},
+        {R"({"type": "HingeJoint", "motorSpeed": "fast"})", "HingeJoint.motorSpeed",
+         "expected a number"},
     };
     registerPhysicsTestTypes();
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string file = dir.write(
-            "bad.json", std::string(R"({"objects": [{"name": "Probe", "components": [)") +
-                            c.component + "]}]}");
+        const std::string file =
+            dir.write("bad.json", std::string(R"({"objects": [{"name": "Probe", "components": [)") +
+                                      c.component + "]}]}");
         auto e = makeEngine();
         e->loadSceneFile(file);
         try {

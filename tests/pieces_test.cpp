@@ -25,7 +25,8 @@ using nlohmann::json;
 namespace {
 
 // A ball of a piece template at a position, named, with extra overrides.
-json ball(const std::string& piece, const std::string& name, float x, float y, json set = json::object()) {
+json ball(const std::string& piece, const std::string& name, float x, float y,
+          json set = json::object()) {
     json b = {{"template", "Prefabs/Pieces/" + piece}, {"name", name}, {"position", {x, y, 0}}};
     if (!set.empty()) b["set"] = {{"", set}};
     return b;
@@ -45,11 +46,15 @@ struct PieceLevel {
 
     // `objects` go beside the level base; `manager` overrides GameManager fields.
     explicit PieceLevel(json objects, json manager = json::object()) {
-        json gm = {{"GameManager.VurusHakki", 3}, {"GameManager.PlayerHareketli", false},
-                   {"GameManager.playerdonushizi", 0}, {"GameManager.LevelRengi", 1}};
+        json gm = {{"GameManager.VurusHakki", 3},
+                   {"GameManager.PlayerHareketli", false},
+                   {"GameManager.playerdonushizi", 0},
+                   {"GameManager.LevelRengi", 1}};
         for (auto& [k, v] : manager.items()) gm["GameManager." + k] = v;
-        json scene = {{"name", "Pieces"}, {"buildIndex", 5},
-                      {"objects", json::array({{{"template", "Prefabs/LevelBase"}, {"name", "Level"},
+        json scene = {{"name", "Pieces"},
+                      {"buildIndex", 5},
+                      {"objects", json::array({{{"template", "Prefabs/LevelBase"},
+                                                {"name", "Level"},
                                                 {"set", {{"GameManager", gm}}}}})}};
         scene["objects"].push_back({{"template", "Prefabs/Pieces/OuterRing"}, {"name", "Outer"}});
         for (auto& o : objects) scene["objects"].push_back(o);
@@ -110,21 +115,26 @@ TEST(Balls, SizeClassesSetRadiusAndDrawingSize) {
                           {"BallBomb", 1, 0.34f, 0.5f, 1}, {"BallGlow", 0, 0.54f, 1.0f, 2}};
     for (const Case& c : cases) {
         json set = {{"CircleCollider.radius", 0.7}, {"SpriteRenderer.size", {2, 2}}};
-        set[std::string(c.piece).find("Glow") != std::string::npos ? "ToplarGlow.Size" : "Toplar.Size"] = c.size;
-        PieceLevel level(json::array({group("G", json::array({ball(c.piece, "Ball (0)", 5, 5, set)}))}));
+        set[std::string(c.piece).find("Glow") != std::string::npos ? "ToplarGlow.Size"
+                                                                   : "Toplar.Size"] = c.size;
+        PieceLevel level(
+            json::array({group("G", json::array({ball(c.piece, "Ball (0)", 5, 5, set)}))}));
         level.frames(1);
         eng::GameObject* b = level.find("G/Ball (0)");
         ASSERT_NE(b, nullptr);
-        EXPECT_FLOAT_EQ(b->getComponent<eng::CircleCollider>()->radius, c.radius) << c.piece << " " << c.size;
-        EXPECT_FLOAT_EQ(b->getComponent<eng::SpriteRenderer>()->size().x, c.drawing) << c.piece << " " << c.size;
+        EXPECT_FLOAT_EQ(b->getComponent<eng::CircleCollider>()->radius, c.radius)
+            << c.piece << " " << c.size;
+        EXPECT_FLOAT_EQ(b->getComponent<eng::SpriteRenderer>()->size().x, c.drawing)
+            << c.piece << " " << c.size;
         auto* piece = b->getComponent<BallPiece>();
         EXPECT_EQ(piece->Size, c.sizeAfter);
     }
 }
 
 TEST(Balls, WallBallsAreRetaggedAndOthersKeepTheirTag) {
-    PieceLevel level(json::array({group("G", json::array({ball("Ball", "Ball (0)", 3, 3), ball("BallWall", "Ball (1)", -3, 3),
-                                                          ball("BallBomb", "Ball (2)", 3, -3)}))}));
+    PieceLevel level(json::array({group(
+        "G", json::array({ball("Ball", "Ball (0)", 3, 3), ball("BallWall", "Ball (1)", -3, 3),
+                          ball("BallBomb", "Ball (2)", 3, -3)}))}));
     level.frames(1);
     EXPECT_EQ(level.find("G/Ball (0)")->tag(), "Gecerli");
     EXPECT_EQ(level.find("G/Ball (1)")->tag(), "Duvar");
@@ -147,7 +157,8 @@ TEST(Balls, ABulletCrushesAValidBall) {
     EXPECT_FALSE(b->getComponent<eng::CircleCollider>()->enabled());
     EXPECT_EQ(level.count("sound", "clip", "Music/crush2"), 1u);
     level.frames(1);
-    EXPECT_EQ(level.count("spawn", "template", "TopPatlama"), 1u) << "the burst shows the next frame";
+    EXPECT_EQ(level.count("spawn", "template", "TopPatlama"), 1u)
+        << "the burst shows the next frame";
     level.frames(40);  // 0.7 s after the hit is 42 frames
     EXPECT_TRUE(b);
     level.frames(2);
@@ -195,13 +206,17 @@ TEST(Balls, AnExplodingBallBlastsItsOwnGroupOnly) {
     EXPECT_FALSE(bomb->getComponent<eng::SpriteRenderer>()->enabled());
     EXPECT_FLOAT_EQ(bomb->getComponent<eng::CircleCollider>()->radius, 30);
     level.frames(5);  // within the blast's 0.1 s
-    EXPECT_EQ(level.count("spawn", "template", "ExpoTopPatlama"), 2u) << "the bomb and the blasted bomb burst";
-    EXPECT_FALSE(level.find("G/Ball (1)")->getComponent<eng::SpriteRenderer>()->enabled()) << "same-group wall ball crushed";
+    EXPECT_EQ(level.count("spawn", "template", "ExpoTopPatlama"), 2u)
+        << "the bomb and the blasted bomb burst";
+    EXPECT_FALSE(level.find("G/Ball (1)")->getComponent<eng::SpriteRenderer>()->enabled())
+        << "same-group wall ball crushed";
     auto* secondBomb = level.find("G/Ball (2)");
     EXPECT_FALSE(secondBomb->getComponent<eng::SpriteRenderer>()->enabled());
     EXPECT_NE(secondBomb->tag(), "Bomba") << "no chain detonation";
-    EXPECT_TRUE(level.find("G/Ball (3)")->getComponent<eng::SpriteRenderer>()->enabled()) << "valid balls untouched";
-    EXPECT_TRUE(level.find("H/Ball (0)")->getComponent<eng::SpriteRenderer>()->enabled()) << "other groups untouched";
+    EXPECT_TRUE(level.find("G/Ball (3)")->getComponent<eng::SpriteRenderer>()->enabled())
+        << "valid balls untouched";
+    EXPECT_TRUE(level.find("H/Ball (0)")->getComponent<eng::SpriteRenderer>()->enabled())
+        << "other groups untouched";
     EXPECT_FALSE(GameManager::GameOver);
     eng::ObjectRef blasted(level.find("G/Ball (1)"));
     level.frames(30);
@@ -209,7 +224,8 @@ TEST(Balls, AnExplodingBallBlastsItsOwnGroupOnly) {
 }
 
 TEST(Balls, AtAWinEveryBallBurstsAndLeaves) {
-    PieceLevel level(json::array({group("G", json::array({ball("Ball", "Ball (0)", 3, 0), ball("BallWall", "Ball (1)", -3, 0)}))}));
+    PieceLevel level(json::array({group(
+        "G", json::array({ball("Ball", "Ball (0)", 3, 0), ball("BallWall", "Ball (1)", -3, 0)}))}));
     level.frames(40);
     GameManager::GameWin = true;
     eng::ObjectRef a(level.find("G/Ball (0)")), b(level.find("G/Ball (1)"));
@@ -225,8 +241,9 @@ TEST(Balls, AtAWinEveryBallBurstsAndLeaves) {
 
 TEST(Balls, GlowBallsBurstTheSameInEveryScheme) {
     for (int scheme : {1, 2, 6}) {
-        PieceLevel level(json::array({group("G", json::array({ball("BallGlow", "BallGlow (0)", 3, 0)}))}),
-                         {{"LevelRengi", scheme}});
+        PieceLevel level(
+            json::array({group("G", json::array({ball("BallGlow", "BallGlow (0)", 3, 0)}))}),
+            {{"LevelRengi", scheme}});
         level.frames(40);
         level.find("G/BallGlow (0)")->getComponent<eng::SpriteRenderer>()->setEnabled(false);
         level.frames(1);
@@ -239,32 +256,44 @@ TEST(Balls, BurstsFollowTheLevelColour) {
         int scheme;
         const char* burst;  // empty: none
     };
-    const Case cases[] = {{0, "TopPatlama"},  {1, "TopPatlama"},  {2, "TopPatlama2"}, {3, "TopPatlama3"},
-                          {4, "TopPatlama4"}, {5, "TopPatlama5"}, {6, ""},            {7, "TopPatlama7"}};
+    const Case cases[] = {{0, "TopPatlama"},
+                          {1, "TopPatlama"},
+                          {2, "TopPatlama2"},
+                          {3, "TopPatlama3"},
+                          {4, "TopPatlama4"},
+                          {5, "TopPatlama5"},
+                          {6, ""},
+                          {7, "TopPatlama7"}};
     for (const Case& c : cases) {
-        PieceLevel level(json::array({group("G", json::array({ball("Ball", "Ball (0)", 3, 0)}))}), {{"LevelRengi", c.scheme}});
+        PieceLevel level(json::array({group("G", json::array({ball("Ball", "Ball (0)", 3, 0)}))}),
+                         {{"LevelRengi", c.scheme}});
         level.frames(2);
         auto* b = level.get<Toplar>("G/Ball (0)");
-        EXPECT_EQ(b->NormalpatlamaTop ? b->NormalpatlamaTop->path : std::string(), c.burst) << "scheme " << c.scheme;
+        EXPECT_EQ(b->NormalpatlamaTop ? b->NormalpatlamaTop->path : std::string(), c.burst)
+            << "scheme " << c.scheme;
     }
 }
 
 TEST(Lines, TheSecondEndIsTheNextBallOfTheGroup) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 2, 0)), withLine(ball("Ball", "Ball (1)", 0, 2)),
-                          withLine(ball("Ball", "Ball (2)", -2, 0)), ball("Ball", "Ball (3)", 0, -2)});
+    json g = json::array(
+        {withLine(ball("Ball", "Ball (0)", 2, 0)), withLine(ball("Ball", "Ball (1)", 0, 2)),
+         withLine(ball("Ball", "Ball (2)", -2, 0)), ball("Ball", "Ball (3)", 0, -2)});
     // The last ball of an open chain has no line: no Ball (4).
     g[3] = withLine(g[3]);
     PieceLevel level(json::array({group("G", g)}));
     level.frames(2);
     EXPECT_EQ(level.get<Line>("G/Ball (2)")->gameObject2.get(), level.find("G/Ball (3)"));
     EXPECT_FALSE(level.get<Line>("G/Ball (3)")->gameObject2);
-    EXPECT_EQ(level.find("G/Ball (3)")->findChild("Line"), nullptr) << "no line, wall or shield burst";
+    EXPECT_EQ(level.find("G/Ball (3)")->findChild("Line"), nullptr)
+        << "no line, wall or shield burst";
     EXPECT_NE(level.find("G/Ball (2)")->findChild("Line"), nullptr);
 }
 
 TEST(Lines, AClosedRingJoinsItsLastBallToTheFirst) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 2, 0)),
-                          withLine(ball("Ball", "Ball (1)", -2, 0), {{"SonObject", true}, {"gameObject2", {{"ref", "G/Ball (0)"}}}})});
+    json g =
+        json::array({withLine(ball("Ball", "Ball (0)", 2, 0)),
+                     withLine(ball("Ball", "Ball (1)", -2, 0),
+                              {{"SonObject", true}, {"gameObject2", {{"ref", "G/Ball (0)"}}}})});
     PieceLevel level(json::array({group("G", g)}));
     level.frames(2);
     EXPECT_EQ(level.get<Line>("G/Ball (1)")->gameObject2.get(), level.find("G/Ball (0)"));
@@ -282,8 +311,9 @@ TEST(Lines, WallSizeAndAngleFollowTheSegment) {
                           {{0, 3, 0}, {0, 6, 0}, false, 2.34f, 90},
                           {{1, 1, 0}, {0, 2, 0}, false, 0.78f * std::sqrt(2.0f), -45}};
     for (const Case& c : cases) {
-        json g = json::array({withLine(ball("Ball", "Ball (0)", c.a.x, c.a.y), {{"FullHareketliTop", c.full}}),
-                              ball("Ball", "Ball (1)", c.b.x, c.b.y)});
+        json g = json::array(
+            {withLine(ball("Ball", "Ball (0)", c.a.x, c.a.y), {{"FullHareketliTop", c.full}}),
+             ball("Ball", "Ball (1)", c.b.x, c.b.y)});
         PieceLevel level(json::array({group("G", g)}));
         level.frames(2);
         auto* line = level.get<Line>("G/Ball (0)");
@@ -302,7 +332,8 @@ TEST(Lines, WallSizeAndAngleFollowTheSegment) {
 }
 
 TEST(Lines, TheWallStopsFollowingOnThe68thFrame) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 3, 0)), ball("Ball", "Ball (1)", 5, 0)});
+    json g =
+        json::array({withLine(ball("Ball", "Ball (0)", 3, 0)), ball("Ball", "Ball (1)", 5, 0)});
     PieceLevel level(json::array({group("G", g)}));
     level.frames(1);  // the start step and the first frame update
     auto* line = level.get<Line>("G/Ball (0)");
@@ -316,7 +347,8 @@ TEST(Lines, TheWallStopsFollowingOnThe68thFrame) {
 }
 
 TEST(Lines, ACrushedEndBreaksTheLineAndOpensTheWall) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 4, -2)), ball("Ball", "Ball (1)", 4, 2)});
+    json g =
+        json::array({withLine(ball("Ball", "Ball (0)", 4, -2)), ball("Ball", "Ball (1)", 4, 2)});
     PieceLevel level(json::array({group("G", g)}));
     level.frames(40);
     eng::ObjectRef lineObject(level.find("G/Ball (0)/Line"));
@@ -336,7 +368,8 @@ TEST(Lines, ACrushedEndBreaksTheLineAndOpensTheWall) {
 }
 
 TEST(Lines, AnUnbrokenWallLosesTheShot) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 4, -2)), ball("Ball", "Ball (1)", 4, 2)});
+    json g =
+        json::array({withLine(ball("Ball", "Ball (0)", 4, -2)), ball("Ball", "Ball (1)", 4, 2)});
     PieceLevel level(json::array({group("G", g)}));
     level.frames(40);
     level.shoot({0.7f, 0, 0}, 0);
@@ -345,7 +378,8 @@ TEST(Lines, AnUnbrokenWallLosesTheShot) {
 }
 
 TEST(Lines, ALossClearsLinesAndShieldBursts) {
-    json g = json::array({withLine(ball("Ball", "Ball (0)", 4, -2)), withLine(ball("Ball", "Ball (1)", 4, 2))});
+    json g = json::array(
+        {withLine(ball("Ball", "Ball (0)", 4, -2)), withLine(ball("Ball", "Ball (1)", 4, 2))});
     g.push_back(ball("Ball", "Ball (2)", -4, 2));
     PieceLevel level(json::array({group("G", g)}));
     level.frames(40);
@@ -358,13 +392,17 @@ TEST(Lines, ALossClearsLinesAndShieldBursts) {
     EXPECT_FALSE(lineB);
     EXPECT_FALSE(shieldA) << "removed without playing";
     level.frames(2);
-    EXPECT_EQ(level.get<Line>("G/Ball (0)"), nullptr) << "the ball drops its Line component after 0.01 s";
+    EXPECT_EQ(level.get<Line>("G/Ball (0)"), nullptr)
+        << "the ball drops its Line component after 0.01 s";
 }
 
 TEST(Lines, GlowLinesJoinGlowBallsOnlyWithTheirOwnLook) {
-    json g = json::array({{{"template", "Prefabs/Pieces/BallGlow"}, {"name", "BallGlow (0)"}, {"position", {3, 0, 0}},
+    json g = json::array({{{"template", "Prefabs/Pieces/BallGlow"},
+                           {"name", "BallGlow (0)"},
+                           {"position", {3, 0, 0}},
                            {"components", {{{"type", "LineGlow"}}}}},
-                          ball("Ball", "Ball (1)", 5, 0), ball("BallGlow", "BallGlow (1)", 3, 3)});
+                          ball("Ball", "Ball (1)", 5, 0),
+                          ball("BallGlow", "BallGlow (1)", 3, 3)});
     for (int scheme : {2, 6}) {
         PieceLevel level(json::array({group("G", g)}), {{"LevelRengi", scheme}});
         level.frames(2);
@@ -387,7 +425,8 @@ json area(json switches, json children) {
     return a;
 }
 json areaBalls() {
-    return json::array({ball("Ball", "Ball (0)", 3, 0), ball("Ball", "Ball (1)", -3, 0), ball("Ball", "Ball (2)", 0, 3)});
+    return json::array({ball("Ball", "Ball (0)", 3, 0), ball("Ball", "Ball (1)", -3, 0),
+                        ball("Ball", "Ball (2)", 0, 3)});
 }
 }  // namespace
 
@@ -411,14 +450,16 @@ TEST(Areas, AnIdleAreaKeepsItsMotorOff) {
 }
 
 TEST(Areas, ACrushReversesOnceAndOnlyAfterTheSpacing) {
-    PieceLevel level(json::array({area({{"DuzHizi", 30}, {"VuruldugundaTersDon", true}}, areaBalls())}));
+    PieceLevel level(
+        json::array({area({{"DuzHizi", 30}, {"VuruldugundaTersDon", true}}, areaBalls())}));
     level.frames(60);  // 1 s in: past the 0.8 s spacing
     auto* areaManager = level.get<AreasManager>("A");
     level.crush("A/Ball (0)");
     level.crush("A/Ball (1)");
     level.frames(1);
     EXPECT_TRUE(areaManager->tersedon) << "two crushes in one frame reverse once";
-    EXPECT_FLOAT_EQ(level.get<eng::HingeJoint>("A")->motor().motorSpeed, -30) << "the motor follows next frame";
+    EXPECT_FLOAT_EQ(level.get<eng::HingeJoint>("A")->motor().motorSpeed, -30)
+        << "the motor follows next frame";
     level.frames(1);
     EXPECT_FLOAT_EQ(level.get<eng::HingeJoint>("A")->motor().motorSpeed, 30);
     // The crushed balls are still children for 0.7 s; the next reversal needs 0.8 s more, by which
@@ -428,7 +469,9 @@ TEST(Areas, ACrushReversesOnceAndOnlyAfterTheSpacing) {
 }
 
 TEST(Areas, StopOnHitFreezesForGood) {
-    PieceLevel level(json::array({area({{"DuzHizi", 30}, {"VuruldugundaDur", true}, {"VuruldugundaTersDon", true}}, areaBalls())}));
+    PieceLevel level(json::array(
+        {area({{"DuzHizi", 30}, {"VuruldugundaDur", true}, {"VuruldugundaTersDon", true}},
+              areaBalls())}));
     level.frames(30);
     level.crush("A/Ball (2)");
     level.frames(1);
@@ -459,7 +502,9 @@ TEST(Areas, AreasLoseMotorHingeAndBodyAtTheEnd) {
 TEST(Satellites, FollowTheirPlanetUnlessTheLinkIsBroken) {
     for (bool broken : {false, true}) {
         json moon = ball("Ball", "Moon", 9, 9);
-        moon["components"] = {{{"type", "UyduScript"}, {"SonrakiGezegen", {{"ref", "A/Ball (0)"}}}, {"baglantibozuldu", broken}}};
+        moon["components"] = {{{"type", "UyduScript"},
+                               {"SonrakiGezegen", {{"ref", "A/Ball (0)"}}},
+                               {"baglantibozuldu", broken}}};
         PieceLevel level(json::array({area({{"DuzHizi", 60}}, areaBalls()), moon}));
         level.frames(60);
         const eng::Vec3 planet = level.find("A/Ball (0)")->position();

@@ -68,7 +68,9 @@ struct StoreWithoutItsFolder {
     double now = 0;
     PrefStore store;
     explicit StoreWithoutItsFolder(const fs::path& dir)
-        : folder(dir / "not_yet"), path((folder / "prefs.json").string()), store(path, [this] { return now; }) {
+        : folder(dir / "not_yet"),
+          path((folder / "prefs.json").string()),
+          store(path, [this] { return now; }) {
         store.setInt("Eff", 1);
     }
 };
@@ -363,7 +365,9 @@ struct DamagedCase {
     const char* name;
     std::string content;
 };
-void PrintTo(const DamagedCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PrefsDamagedFile : public PrefsFileTest, public testing::WithParamInterface<DamagedCase> {};
 

@@ -1,7 +1,7 @@
 // The run's random generator: ranges and repeatability.
-#include <gtest/gtest.h>
-
 #include "engine/base/random.h"
+
+#include <gtest/gtest.h>
 
 TEST(Random, RangesKeepTheirEnds) {
     eng::Random r(7);

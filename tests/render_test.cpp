@@ -45,7 +45,9 @@ constexpr int kWidth = 180, kHeight = 320;
 constexpr float kPixelsPerUnit = kHeight / 10.0f;  // the fixtures' camera shows 10 units of height
 const Color kBackground{0.2f, 0.4f, 0.6f, 1};
 
-std::string fixture(const std::string& name) { return fixtureFolder() + "/" + name; }
+std::string fixture(const std::string& name) {
+    return fixtureFolder() + "/" + name;
+}
 
 std::string describe(Color c) {
     std::ostringstream out;
@@ -76,8 +78,10 @@ class PictureFolder {
 public:
     PictureFolder() {
         std::filesystem::create_directories(dir_.file("Sprites"));
-        writePicture(dir_.file("Sprites/RenderWhite.png"), 8, 8, {255, 255, 255, 255}, {255, 255, 255, 255});
-        writePicture(dir_.file("Sprites/RenderHalves.png"), 64, 32, {255, 0, 0, 255}, {0, 0, 255, 255});
+        writePicture(dir_.file("Sprites/RenderWhite.png"), 8, 8, {255, 255, 255, 255},
+                     {255, 255, 255, 255});
+        writePicture(dir_.file("Sprites/RenderHalves.png"), 64, 32, {255, 0, 0, 255},
+                     {0, 0, 255, 255});
     }
     std::string path() const { return dir_.path(); }
     std::string file(const std::string& name) const { return dir_.file(name); }
@@ -164,8 +168,8 @@ TEST(RenderWorld, DrawsEachPointAsLayersOrdersAndSceneOrderSay) {
     Drawn drawn("render_world.json");
     for (const auto& c : cases) {
         const Color got = drawn.world(c.at.x, c.at.y);
-        EXPECT_TRUE(near(got, c.expected)) << c.what << ": got " << describe(got) << ", expected "
-                                           << describe(c.expected);
+        EXPECT_TRUE(near(got, c.expected))
+            << c.what << ": got " << describe(got) << ", expected " << describe(c.expected);
     }
 }
 
@@ -178,10 +182,8 @@ struct CameraCase {
 
 TEST(RenderWorld, TheCameraDecidesHowManyPixelsAUnitTakesAndWhereItSits) {
     const CameraCase cases[] = {
-        {5, 0, 32, 90},
-        {2.5f, 0, 64, 90},
-        {10, 0, 16, 90},
-        {5, 1, 32, 58},     // the camera moved right: the world moves left
+        {5, 0, 32, 90},      {2.5f, 0, 64, 90},
+        {10, 0, 16, 90},     {5, 1, 32, 58},  // the camera moved right: the world moves left
         {5, -0.5f, 32, 106},
     };
     Drawn drawn("render_scale.json");
@@ -199,7 +201,8 @@ TEST(RenderWorld, TheCameraDecidesHowManyPixelsAUnitTakesAndWhereItSits) {
 }
 
 TEST(RenderWorld, DrawingAndTheCameraAgreeOnWhereAWorldPointIs) {
-    // Pointers are mapped to the world through Camera::screenToWorld; drawing must use the same map.
+    // Pointers are mapped to the world through Camera::screenToWorld; drawing must use the same
+    // map.
     Drawn drawn("render_scale.json");
     eng::GameObject& object = drawn.object("Main Camera");
     auto* camera = object.getComponent<eng::Camera>();
@@ -253,11 +256,13 @@ TEST(RenderWorld, StillPartsCoveringTheScreenAreDrawnOnceAndLookTheSame) {
     auto* render = kept.engine().system<eng::RenderSystem>();
     kept.draw();
     kept.draw();
-    EXPECT_GT(render->keptStillBatches(), 0u) << "still since the last frame, and more than a screen";
+    EXPECT_GT(render->keptStillBatches(), 0u)
+        << "still since the last frame, and more than a screen";
     Drawn fresh("render_world.json");
     withBackdrop(fresh);
     fresh.draw();
-    EXPECT_EQ(fresh.engine().system<eng::RenderSystem>()->keptStillBatches(), 0u) << "a first frame keeps nothing";
+    EXPECT_EQ(fresh.engine().system<eng::RenderSystem>()->keptStillBatches(), 0u)
+        << "a first frame keeps nothing";
     EXPECT_TRUE(frame(kept) == frame(fresh)) << "the kept picture shows what drawing it shows";
 
     // A change in the still part is drawn at once, and kept again from the next frame on.
@@ -344,10 +349,12 @@ TEST(RenderGeometry, SkipsABatchWhoseIndicesLeaveItsVertices) {
 
 TEST(RenderInterface, ImagesLieOverTheWorldAndHiddenOnesAreNotDrawn) {
     Drawn drawn("render_world.json");
-    EXPECT_TRUE(near(drawn.pixel(128, 48), {0.5f, 0, 0.5f, 1})) << "the image covers the green sprite";
+    EXPECT_TRUE(near(drawn.pixel(128, 48), {0.5f, 0, 0.5f, 1}))
+        << "the image covers the green sprite";
     EXPECT_TRUE(near(drawn.pixel(116, 48), {0, 1, 0, 1})) << "beside it the sprite shows";
     EXPECT_TRUE(near(drawn.pixel(150, 160), kBackground)) << "a hidden image";
-    EXPECT_TRUE(near(drawn.pixel(84, 128), {1, 0, 0, 1})) << "an image shows its sprite: red on the left";
+    EXPECT_TRUE(near(drawn.pixel(84, 128), {1, 0, 0, 1}))
+        << "an image shows its sprite: red on the left";
     EXPECT_TRUE(near(drawn.pixel(96, 128), {0, 0, 1, 1})) << "and blue on the right";
     drawn.object("Canvas").getComponent<eng::Canvas>()->setEnabled(false);
     drawn.draw();
@@ -360,11 +367,13 @@ TEST(RenderInterface, AMaskShowsWhatLiesBelowItOnlyInsideItsBox) {
     EXPECT_TRUE(near(drawn.pixel(30, 60), {0, 1, 0, 1})) << "inside the mask";
     EXPECT_TRUE(near(drawn.pixel(12, 60), kBackground)) << "cut off over the background";
     EXPECT_TRUE(near(drawn.pixel(48, 60), {1, 0, 0, 1})) << "cut off over the world's sprite";
-    EXPECT_TRUE(near(drawn.pixel(90, 128), {1, 0, 0, 1}) || near(drawn.pixel(90, 128), {0, 0, 1, 1}))
+    EXPECT_TRUE(near(drawn.pixel(90, 128), {1, 0, 0, 1}) ||
+                near(drawn.pixel(90, 128), {0, 0, 1, 1}))
         << "objects after the mask are not cut";
     drawn.object("Masked").getComponent<eng::Mask>()->setEnabled(false);
     drawn.draw();
-    EXPECT_TRUE(near(drawn.pixel(12, 60), {0, 1, 0, 1})) << "a switched-off mask lets all of it show";
+    EXPECT_TRUE(near(drawn.pixel(12, 60), {0, 1, 0, 1}))
+        << "a switched-off mask lets all of it show";
 }
 
 TEST(RenderInterface, AButtonShowsWhetherItIsPressedOrNotInteractable) {
@@ -507,7 +516,8 @@ TEST(RenderInterface, AnOutlineDrawsTheLettersAgainUnderThemInItsColour) {
 TEST(RenderText, TheBundledFontHasEveryTurkishLetter) {
     eng::SurfaceTarget target(4, 4);
     eng::TextCache texts(target.renderer());
-    const std::string file = eng::Resources({eng::defaultAssetFolder()}).locate("Fonts/Comfortaa-Bold", ".ttf");
+    const std::string file =
+        eng::Resources({eng::defaultAssetFolder()}).locate("Fonts/Comfortaa-Bold", ".ttf");
     ASSERT_FALSE(file.empty());
     TTF_Font* font = texts.font(file, 24);
     ASSERT_NE(font, nullptr);
@@ -529,7 +539,8 @@ TEST(RenderText, TheBundledFontHasEveryTurkishLetter) {
 TEST(RenderText, AStringIsRenderedOnceWhileItIsShownAndDroppedWhenNoLonger) {
     eng::SurfaceTarget target(4, 4);
     eng::TextCache texts(target.renderer());
-    const std::string file = eng::Resources({eng::defaultAssetFolder()}).locate("Fonts/Comfortaa-Bold", ".ttf");
+    const std::string file =
+        eng::Resources({eng::defaultAssetFolder()}).locate("Fonts/Comfortaa-Bold", ".ttf");
     const eng::TextTexture* first = texts.get("Level 12", file, 30, 0, eng::TextAlignment::Center);
     ASSERT_NE(first, nullptr);
     for (int frame = 0; frame < 3 * eng::TextCache::kKeepFrames; ++frame) {
@@ -557,7 +568,6 @@ TEST(RenderText, AMissingFontDrawsNoTextAndNoCrash) {
 
 // --- screenshots through the program -----------------------------------------------------------
 
-
 TEST(RenderScreenshot, WritesThePngOfTheDrawnFrameAtTheAskedSize) {
     const struct {
         const char* size;  // --size, or empty for the default
@@ -567,9 +577,9 @@ TEST(RenderScreenshot, WritesThePngOfTheDrawnFrameAtTheAskedSize) {
     for (const auto& c : cases) {
         const std::string shot = pictures.file(std::string("shot_") + c.size + ".png");
         const std::string size = *c.size ? std::string(" --size ") + c.size : std::string();
-        const ProgramRun run = runGame("--headless --scene-file " + fixture("render_world.json") +
-                                       " --assets " + pictures.path() + size +
-                                       " --seconds 0.5 --screenshot " + shot + " --at 0.2");
+        const ProgramRun run =
+            runGame("--headless --scene-file " + fixture("render_world.json") + " --assets " +
+                    pictures.path() + size + " --seconds 0.5 --screenshot " + shot + " --at 0.2");
         ASSERT_EQ(run.status, 0) << run.errors;
         SDL_Surface* png = IMG_Load(shot.c_str());
         ASSERT_NE(png, nullptr) << IMG_GetError();
@@ -602,7 +612,8 @@ TEST(RenderScreenshot, BadArgumentsExitWithOneMessage) {
         {scene + " --screenshot " + good, "--at"},
         {scene + " --at 0.5", "--screenshot"},
         {scene + " --screenshot " + dir.file("shot.jpg") + " --at 0.5", ".png"},
-        {scene + " --screenshot " + dir.file("no/such/folder/shot.png") + " --at 0.5", "does not exist"},
+        {scene + " --screenshot " + dir.file("no/such/folder/shot.png") + " --at 0.5",
+         "does not exist"},
         {scene + " --screenshot " + dir.file("folder.png") + " --at 0.5", "folder"},
         {scene + " --screenshot " + good + " --at -1", "--at"},
         {scene + " --screenshot " + good + " --at soon", "--at"},
@@ -621,9 +632,9 @@ TEST(RenderScreenshot, AFailingWriteExitsWithOneMessage) {
     // /proc exists but takes no new files, whoever runs the test.
     if (!std::filesystem::is_directory("/proc")) GTEST_SKIP() << "no /proc here";
     PictureFolder pictures;
-    const ProgramRun run = runGame("--headless --scene-file " + fixture("render_scale.json") +
-                                   " --assets " + pictures.path() +
-                                   " --seconds 1 --screenshot /proc/shot.png --at 0.5");
+    const ProgramRun run =
+        runGame("--headless --scene-file " + fixture("render_scale.json") + " --assets " +
+                pictures.path() + " --seconds 1 --screenshot /proc/shot.png --at 0.5");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(lineCount(run.errors), 1) << run.errors;
     EXPECT_NE(run.errors.find("/proc/shot.png"), std::string::npos) << run.errors;
@@ -689,12 +700,12 @@ bool same(const eng::PointerEvent& e, eng::PointerPhase phase, Vec2 at, int id) 
 
 TEST(RenderWindowEvents, ATouchCountsOnceAsAFingerInDrawingPixels) {
     Translated t;
-    const auto events = t.feed({finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
-                                mouseButton(SDL_MOUSEBUTTONDOWN, 135, 480, SDL_TOUCH_MOUSEID),
-                                finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f),
-                                mouseMotion(270, 480, SDL_TOUCH_MOUSEID),
-                                finger(SDL_FINGERUP, 7, 0.5f, 0.75f),
-                                mouseButton(SDL_MOUSEBUTTONUP, 270, 720, SDL_TOUCH_MOUSEID)});
+    const auto events =
+        t.feed({finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f),
+                mouseButton(SDL_MOUSEBUTTONDOWN, 135, 480, SDL_TOUCH_MOUSEID),
+                finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f), mouseMotion(270, 480, SDL_TOUCH_MOUSEID),
+                finger(SDL_FINGERUP, 7, 0.5f, 0.75f),
+                mouseButton(SDL_MOUSEBUTTONUP, 270, 720, SDL_TOUCH_MOUSEID)});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_TRUE(same(events[0], eng::PointerPhase::Down, {270, 960}, 0));
     EXPECT_TRUE(same(events[1], eng::PointerPhase::Move, {540, 960}, 0));
@@ -703,12 +714,11 @@ TEST(RenderWindowEvents, ATouchCountsOnceAsAFingerInDrawingPixels) {
 
 TEST(RenderWindowEvents, TheMouseIsAPointerInDrawingPixelsAndTouchesEmulatedFromItAreIgnored) {
     Translated t;
-    const auto events = t.feed({mouseMotion(10, 10),  // not held: no pointer
-                                mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
-                                finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID),
-                                mouseMotion(110, 210),
-                                mouseButton(SDL_MOUSEBUTTONUP, 120, 220),
-                                mouseMotion(130, 230)});
+    const auto events =
+        t.feed({mouseMotion(10, 10),  // not held: no pointer
+                mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200),
+                finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f, SDL_MOUSE_TOUCHID), mouseMotion(110, 210),
+                mouseButton(SDL_MOUSEBUTTONUP, 120, 220), mouseMotion(130, 230)});
     ASSERT_EQ(events.size(), 3u);
     EXPECT_TRUE(same(events[0], eng::PointerPhase::Down, {200, 400}, 0));
     EXPECT_TRUE(same(events[1], eng::PointerPhase::Move, {220, 420}, 0));
@@ -717,9 +727,10 @@ TEST(RenderWindowEvents, TheMouseIsAPointerInDrawingPixelsAndTouchesEmulatedFrom
 
 TEST(RenderWindowEvents, FingersDownTogetherHaveTheirOwnIdsAndFreedIdsAreReused) {
     Translated t;
-    const auto events = t.feed({finger(SDL_FINGERDOWN, 100, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 200, 0.2f, 0.2f),
-                                finger(SDL_FINGERUP, 100, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 300, 0.3f, 0.3f),
-                                finger(SDL_FINGERUP, 555, 0.3f, 0.3f)});  // never went down
+    const auto events =
+        t.feed({finger(SDL_FINGERDOWN, 100, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 200, 0.2f, 0.2f),
+                finger(SDL_FINGERUP, 100, 0.1f, 0.1f), finger(SDL_FINGERDOWN, 300, 0.3f, 0.3f),
+                finger(SDL_FINGERUP, 555, 0.3f, 0.3f)});  // never went down
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].pointerId, 0);
     EXPECT_EQ(events[1].pointerId, 1);
@@ -741,7 +752,8 @@ TEST(RenderWindowEvents, SpaceAndEscapeArePressesOfTheFrameThatReadsThem) {
     EXPECT_TRUE(t.keys.pressedThisFrame(eng::Key::Escape));
     t.feed({key(SDLK_ESCAPE, true)});
     t.keys.readInput();
-    EXPECT_FALSE(t.keys.pressedThisFrame(eng::Key::Escape)) << "a held key's repeats are no presses";
+    EXPECT_FALSE(t.keys.pressedThisFrame(eng::Key::Escape))
+        << "a held key's repeats are no presses";
 }
 
 TEST(RenderWindowEvents, EnterAndTheWindowLosingAttentionAreReported) {
@@ -775,7 +787,8 @@ TEST(RenderWindowEvents, EnterAndTheWindowLosingAttentionAreReported) {
         {"in the background", {appEvent(SDL_APP_DIDENTERBACKGROUND)}, true},
         {"hidden (a tab behind another)", {windowEvent(SDL_WINDOWEVENT_HIDDEN)}, true},
         {"hidden and shown again (the window re-created for its renderer)",
-         {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)}, false},
+         {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+         false},
         {"focus gained", {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)}, false}};
     for (const Case& c : cases) {
         Translated fresh;

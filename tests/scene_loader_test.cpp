@@ -37,10 +37,12 @@ const BrokenFile kBroken[] = {
      {"object 'R'", "field 'TestLinks.recorder'", "no component of the field's type"}},
     {"missing asset",
      R"({"objects": [{"name": "Speaker", "components": [{"type": "AudioSource", "clip": "Music/Nothing"}]}]})",
-     {"object 'Speaker'", "field 'AudioSource.clip'", "no sound clip at resource path 'Music/Nothing'"}},
+     {"object 'Speaker'", "field 'AudioSource.clip'",
+      "no sound clip at resource path 'Music/Nothing'"}},
     {"missing template",
      R"({"objects": [{"name": "Holder", "children": [{"template": "Prefabs/Nope"}]}]})",
-     {"object 'Holder/Prefabs/Nope'", "field 'template'", "no template at resource path 'Prefabs/Nope'"}},
+     {"object 'Holder/Prefabs/Nope'", "field 'template'",
+      "no template at resource path 'Prefabs/Nope'"}},
     {"binding to an unknown action",
      R"({"objects": [{"name": "R", "components": [{"type": "Recorder"}, {"type": "TestLinks", "onFire": [{"ref": "R", "call": "Recorder.Explode"}]}]}]})",
      {"field 'TestLinks.onFire'", "no action 'Explode'"}},
@@ -54,15 +56,24 @@ const BrokenFile kBroken[] = {
      R"({"objects": [{"template": "Prefabs/Gun", "name": "G1", "set": {"Muzzle": {"Recorder.colour": 1}}}]})",
      {"object 'G1/Muzzle'", "field 'Recorder.colour'", "unknown field"}},
     {"object without a name", R"({"objects": [{"tag": "Duvar"}]})", {"field 'name'"}},
-    {"bad position", R"({"objects": [{"name": "P", "position": [1]}]})", {"object 'P'", "field 'position'"}},
-    {"unknown object key", R"({"objects": [{"name": "P", "colour": 1}]})", {"object 'P'", "unknown key 'colour'"}},
-    {"number beyond a float", R"({"objects": [{"name": "P", "position": [1e39, 0]}]})",
+    {"bad position",
+     R"({"objects": [{"name": "P", "position": [1]}]})",
+     {"object 'P'", "field 'position'"}},
+    {"unknown object key",
+     R"({"objects": [{"name": "P", "colour": 1}]})",
+     {"object 'P'", "unknown key 'colour'"}},
+    {"number beyond a float",
+     R"({"objects": [{"name": "P", "position": [1e39, 0]}]})",
      {"object 'P'", "field 'position'", "from -1000000 to 1000000, got 1e+39"}},
-    {"integer that would wrap", R"({"objects": [{"name": "T", "components": [{"type": "Text", "fontSize": 18446744073709551615}]}]})",
+    {"integer that would wrap",
+     R"({"objects": [{"name": "T", "components": [{"type": "Text", "fontSize": 18446744073709551615}]}]})",
      {"object 'T'", "field 'Text.fontSize'", "got 18446744073709551615"}},
-    {"not JSON, with the place", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}]}",
+    {"not JSON, with the place",
+     "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}]}",
      {"scene.json", "not valid JSON at line 3, column 13"}},
-    {"too deep", std::string(600, '[') + std::string(600, ']'), {"scene.json", "nests deeper than 512 levels at line 1, column 513"}},
+    {"too deep",
+     std::string(600, '[') + std::string(600, ']'),
+     {"scene.json", "nests deeper than 512 levels at line 1, column 513"}},
 };
 
 }  // namespace
@@ -91,10 +102,13 @@ TEST(SceneLoader, AQuotedValueKeepsTheMessageShort) {
     const std::string longText = "\"" + std::string(20000, 'x') + "\"";
     for (const std::string& value : {deep, longText}) {
         const std::string file = dir.write(
-            "scene.json", R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographicSize": )" + value + "}]}]}");
+            "scene.json",
+            R"({"objects": [{"name": "Cam", "components": [{"type": "Camera", "orthographicSize": )" +
+                value + "}]}]}");
         auto e = makeEngine();
         e->loadSceneFile(file);
-        expectLoadError([&] { e->applyPendingLoad(); }, "a long value", {"field 'Camera.orthographicSize'", "..."});
+        expectLoadError([&] { e->applyPendingLoad(); }, "a long value",
+                        {"field 'Camera.orthographicSize'", "..."});
         try {
             e->applyPendingLoad();
         } catch (const eng::LoadError& err) {
@@ -118,12 +132,14 @@ TEST(SceneLoader, LongQuotedNamesAreCutShort) {
          "f.json: object 'A/B', field 'x': no sprite at resource path 'S'"},
         {"a long name is cut", "f.json: object '" + longName + "', field 'x': bad",
          "f.json: object '" + cutName + "', field 'x': bad"},
-        {"every long name is cut", "'" + longName + "' and '" + longName + "'", "'" + cutName + "' and '" + cutName + "'"},
+        {"every long name is cut", "'" + longName + "' and '" + longName + "'",
+         "'" + cutName + "' and '" + cutName + "'"},
         {"an apostrophe in a word is no quote", "the scroll view's object, got '" + longName + "'",
          "the scroll view's object, got '" + cutName + "'"},
         {"an apostrophe inside a name does not end it", "object 'Bob's " + longName + "': bad",
          "object 'Bob's " + std::string(54, 'x') + "...': bad"},
-        {"a cut keeps whole letters", "object '" + letters + "'", "object '" + std::string(59, 'a') + "...'"},
+        {"a cut keeps whole letters", "object '" + letters + "'",
+         "object '" + std::string(59, 'a') + "...'"},
         {"an unclosed quote is cut with the line", "object '" + std::string(1000, 'y'),
          "object '" + std::string(392, 'y') + "..."},
     };
@@ -148,7 +164,8 @@ TEST(SceneLoader, ABrokenFileLeavesNothingOfItBehind) {
     e->frame(kFrame);
     const size_t before = e->roots().size();
     // A scene broken in its last object, after a whole one and half a template.
-    e->loadSceneFile(dir.write("broken.json", R"({"objects": [{"name": "Whole", "children": [{"name": "Child"}]},
+    e->loadSceneFile(
+        dir.write("broken.json", R"({"objects": [{"name": "Whole", "children": [{"name": "Child"}]},
         {"template": "Prefabs/Half"}]})"));
     EXPECT_THROW(e->applyPendingLoad(), eng::LoadError);
     for (const char* name : {"Whole", "Child", "Half", "Made", "Broken"}) {
@@ -167,8 +184,11 @@ TEST(SceneLoader, ABrokenFileLeavesNothingOfItBehind) {
 
 TEST(SceneLoader, BrokenTemplateNamesTheTemplateFile) {
     TempDir dir;
-    dir.write("Prefabs/Bad.json", R"({"objects": [{"name": "Bad", "components": [{"type": "Camera", "orthographicSize": true}]}]})");
-    const std::string file = dir.write("scene.json", R"({"objects": [{"template": "Prefabs/Bad"}]})");
+    dir.write(
+        "Prefabs/Bad.json",
+        R"({"objects": [{"name": "Bad", "components": [{"type": "Camera", "orthographicSize": true}]}]})");
+    const std::string file =
+        dir.write("scene.json", R"({"objects": [{"template": "Prefabs/Bad"}]})");
     auto e = makeEngine(dir.path());
     e->loadSceneFile(file);
     try {

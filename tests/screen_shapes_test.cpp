@@ -33,7 +33,6 @@ namespace {
 
 const Screen kScreens[] = {{1080, 2340}, {1080, 2400}, {1200, 1920}, {1920, 1080}, {720, 1280}};
 
-
 // The pixels only the outer ring draws: the world drawn with and without it, the interface left
 // out so that no button hides a part of it.
 struct RingPixels {
@@ -47,7 +46,8 @@ RingPixels ringPixels(Shot& shot) {
     const Frame with = shot.draw();
     std::vector<eng::SpriteRenderer*> rings;
     for (eng::GameObject* ring : e.findWithTag("SonHalka"))
-        if (auto* s = ring->getComponent<eng::SpriteRenderer>(); s && s->enabled()) rings.push_back(s);
+        if (auto* s = ring->getComponent<eng::SpriteRenderer>(); s && s->enabled())
+            rings.push_back(s);
     for (auto* s : rings) s->setEnabled(false);
     const Frame without = shot.draw();
     for (auto* s : rings) s->setEnabled(true);
@@ -56,7 +56,8 @@ RingPixels ringPixels(Shot& shot) {
     for (int y = 0; y < with.h; ++y)
         for (int x = 0; x < with.w; ++x) {
             int d = 0;
-            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
+            for (int c = 0; c < 3; ++c)
+                d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
             if (d < 24) continue;  // the faint end of the glow does not count
             out.at.push_back({x, y});
             out.minX = std::min(out.minX, x);
@@ -74,7 +75,8 @@ struct Box {
 };
 
 bool draws(const eng::GameObject& o) {
-    if (auto* image = o.getComponent<eng::Image>(); image && image->enabled() && image->color().a > 0.01f)
+    if (auto* image = o.getComponent<eng::Image>();
+        image && image->enabled() && image->color().a > 0.01f)
         return true;
     auto* text = o.getComponent<eng::Text>();
     return text && text->enabled() && !text->text().empty() && text->color().a > 0.01f;
@@ -121,10 +123,13 @@ void expectCleanInterface(eng::Engine& e, const std::string& what) {
     const float w = static_cast<float>(e.screenWidth()), h = static_cast<float>(e.screenHeight());
     for (size_t i = 0; i < boxes.size(); ++i) {
         const eng::Rect& r = boxes[i].rect;
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f && r.y + r.height <= h + 0.5f)
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f &&
+                    r.y + r.height <= h + 0.5f)
             << what << ": clipped by the screen's edge: " << describe(boxes[i]);
         for (size_t j = i + 1; j < boxes.size(); ++j) {
-            if (below(*boxes[j].object, *boxes[i].object) || below(*boxes[i].object, *boxes[j].object)) continue;
+            if (below(*boxes[j].object, *boxes[i].object) ||
+                below(*boxes[i].object, *boxes[j].object))
+                continue;
             const eng::Rect both = eng::intersection(r, boxes[j].rect);
             EXPECT_LE(both.width * both.height, 1.0f)
                 << what << ": " << describe(boxes[i]) << " overlaps " << describe(boxes[j]);
@@ -148,7 +153,8 @@ void expectWholeRingClearOfTheInterface(Shot& shot, const std::string& what) {
     for (const Box& b : interfaceBoxes(shot.engine())) {
         size_t covered = 0;
         for (auto [x, y] : ring.at)
-            covered += b.rect.contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            covered +=
+                b.rect.contains({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
         EXPECT_EQ(covered, 0u) << what << ": " << describe(b) << " lies on the outer ring";
     }
 }
@@ -210,15 +216,31 @@ TEST(PlayFieldFit, KeepsTheViewWhereTheRingFitsAndOtherwiseWidensOrMovesJustEnou
     };
     const eng::Rect topBand{0, 0, 1920, 160};
     const Case cases[] = {
-        {"fits: kept", {{1080, 1920}, {540, 960}, 500, {{300, 0, 480, 280}}, 20}, false, 1, {540, 960}},
+        {"fits: kept",
+         {{1080, 1920}, {540, 960}, 500, {{300, 0, 480, 280}}, 20},
+         false,
+         1,
+         {540, 960}},
         {"too wide for a tall phone: widened, not moved",
-         {{1080, 2340}, {540, 1170}, 560, {{300, 0, 480, 280}}, 20}, true, 560.0f / 520, {540, 1170}},
+         {{1080, 2340}, {540, 1170}, 560, {{300, 0, 480, 280}}, 20},
+         true,
+         560.0f / 520,
+         {540, 1170}},
         {"under a landscape window's top band: moved down, not widened",
-         {{1920, 1080}, {960, 540}, 430, {topBand}, 20}, true, 1, {960, 610}},
+         {{1920, 1080}, {960, 540}, 430, {topBand}, 20},
+         true,
+         1,
+         {960, 610}},
         {"too tall for the room below the band: widened and moved",
-         {{1920, 1080}, {960, 540}, 500, {topBand}, 20}, true, 500.0f / 440, {960, 620}},
+         {{1920, 1080}, {960, 540}, 500, {topBand}, 20},
+         true,
+         500.0f / 440,
+         {960, 620}},
         {"no room anywhere: kept as designed",
-         {{400, 400}, {200, 200}, 100, {{0, 0, 400, 400}}, 20}, false, 1, {200, 200}},
+         {{400, 400}, {200, 200}, 100, {{0, 0, 400, 400}}, 20},
+         false,
+         1,
+         {200, 200}},
     };
     for (const Case& c : cases) {
         const PlayFieldFit fit = fitPlayField(c.field);
@@ -227,7 +249,8 @@ TEST(PlayFieldFit, KeepsTheViewWhereTheRingFitsAndOtherwiseWidensOrMovesJustEnou
         EXPECT_NEAR(fit.centre.x, c.centre.x, 0.5f) << c.name;
         EXPECT_NEAR(fit.centre.y, c.centre.y, 1.0f) << c.name;
         if (fit.changed) {
-            EXPECT_GE(roomAround(c.field, fit.centre) + 0.5f, c.field.radius / fit.zoomOut) << c.name;
+            EXPECT_GE(roomAround(c.field, fit.centre) + 0.5f, c.field.radius / fit.zoomOut)
+                << c.name;
         }
     }
 }
@@ -242,7 +265,8 @@ struct ViewCase {
 TEST(LevelCamera, KeepsItsTableWhereTheWholeRingShowsAndWidensWhereItWouldCutItOff) {
     // 9:16 shows the whole ring with the table's size; a 0.6 screen (15.6) would cut the ring's
     // glow off, a tall phone (17.6) and a 0.4 screen (19.6) its sides.
-    const ViewCase cases[] = {{{1080, 1920}, 17.6f}, {{720, 1200}, 0}, {{1080, 2340}, 0}, {{800, 2000}, 0}};
+    const ViewCase cases[] = {
+        {{1080, 1920}, 17.6f}, {{720, 1200}, 0}, {{1080, 2340}, 0}, {{800, 2000}, 0}};
     for (const ViewCase& c : cases) {
         Shot shot("Level7", c.screen);
         shot.run(0.1);
@@ -273,7 +297,8 @@ TEST(LevelCamera, AResizeMidLevelRefitsTheViewAtOnceWithoutARestart) {
         expectWholeRingClearOfTheInterface(shot, "after turning to " + named(s));
         expectCleanInterface(shot.engine(), "after turning to " + named(s));
     }
-    EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, 17.6f) << "back where it began";
+    EXPECT_FLOAT_EQ(eng::mainCamera(shot.engine())->orthographicSize, 17.6f)
+        << "back where it began";
     EXPECT_TRUE(GameManager::GamePlaying);
     // Turned while paused: the pause panel's buttons lie over the field by design and do not
     // push the ring aside; the view is the one play has on that shape.
@@ -292,8 +317,8 @@ TEST(LevelCamera, AResizeMidLevelRefitsTheViewAtOnceWithoutARestart) {
 }
 
 TEST(LevelCamera, TheBackdropCoversTheWholeViewOnEveryShape) {
-    for (const Screen s : {Screen{1080, 2340}, Screen{1200, 1920}, Screen{1920, 1080}, Screen{1500, 2000},
-                           Screen{2400, 900}}) {
+    for (const Screen s : {Screen{1080, 2340}, Screen{1200, 1920}, Screen{1920, 1080},
+                           Screen{1500, 2000}, Screen{2400, 900}}) {
         for (const char* scene : {"Level7", "AnaSayfa"}) {
             Shot shot(scene, s);
             shot.run(0.2);
@@ -307,7 +332,8 @@ TEST(LevelCamera, TheBackdropCoversTheWholeViewOnEveryShape) {
             const Frame without = shot.draw();
             for (auto [x, y] : {std::pair{0, 0}, {s.w - 1, 0}, {0, s.h - 1}, {s.w - 1, s.h - 1}}) {
                 int d = 0;
-                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
+                for (int c = 0; c < 3; ++c)
+                    d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
                 EXPECT_GE(d, 3) << scene << " at " << named(s) << ", corner " << x << "," << y;
             }
         }

@@ -21,8 +21,12 @@ struct Screen {
     int w, h;
 };
 
-inline std::string named(const Screen& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-inline void PrintTo(const Screen& s, std::ostream* out) { *out << named(s); }
+inline std::string named(const Screen& s) {
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+inline void PrintTo(const Screen& s, std::ostream* out) {
+    *out << named(s);
+}
 
 // One drawn frame's pixels, as 0 to 255 channels.
 struct Frame {
@@ -35,7 +39,8 @@ struct Frame {
 // change shape during the run (the drawing uses its top left part).
 class Shot {
 public:
-    Shot(const std::string& scene, Screen screen, Screen surface = {0, 0}, const std::string& prefs = {})
+    Shot(const std::string& scene, Screen screen, Screen surface = {0, 0},
+         const std::string& prefs = {})
         : target_(std::max(screen.w, surface.w), std::max(screen.h, surface.h)) {
         Options o;
         o.headless = true;
@@ -74,7 +79,8 @@ public:
         const std::string folder = std::string(TEST_SHOTS_FOLDER);
         std::filesystem::create_directories(folder);
         std::string error;
-        EXPECT_TRUE(eng::saveScreenshot(target_.renderer(), folder + "/" + name + ".png", error)) << error;
+        EXPECT_TRUE(eng::saveScreenshot(target_.renderer(), folder + "/" + name + ".png", error))
+            << error;
     }
 
 private:

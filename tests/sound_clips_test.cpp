@@ -12,9 +12,13 @@
 
 namespace {
 
-std::filesystem::path committed(const char* file) { return std::filesystem::path(GAME_SOURCE_ASSETS) / "Music" / file; }
+std::filesystem::path committed(const char* file) {
+    return std::filesystem::path(GAME_SOURCE_ASSETS) / "Music" / file;
+}
 
-bool isClick(const char* file) { return std::string(file) == "Click.wav"; }
+bool isClick(const char* file) {
+    return std::string(file) == "Click.wav";
+}
 
 }  // namespace
 
@@ -58,7 +62,8 @@ TEST(SoundClips, EffectsAreShortAndTheIntroIsAPhraseWithAClearStartAndEnd) {
         double previous = -200;
         bool falling = false;
         for (size_t at = 0; at + sounds::kRate / 50 <= s.size(); at += sounds::kRate / 50) {
-            const double level = sounds::loudness(sounds::Samples(s.begin() + at, s.begin() + at + sounds::kRate / 50));
+            const double level = sounds::loudness(
+                sounds::Samples(s.begin() + at, s.begin() + at + sounds::kRate / 50));
             if (falling && level > previous + 3) ++onsets;
             falling = level < previous;
             previous = level;
@@ -71,9 +76,11 @@ TEST(SoundClips, TheCommittedFilesAreWhatTheGeneratorMakes) {
     for (const auto& clip : sounds::kClips) {
         const sounds::Samples s = sounds::readWav(committed(clip.file));
         const sounds::Samples made = clip.make();
-        ASSERT_EQ(s.size(), made.size()) << clip.file << ": remake with build/release/make_sounds assets/Music";
+        ASSERT_EQ(s.size(), made.size())
+            << clip.file << ": remake with build/release/make_sounds assets/Music";
         double worst = 0;
         for (size_t i = 0; i < s.size(); ++i) worst = std::max(worst, std::fabs(s[i] - made[i]));
-        EXPECT_LT(worst, 1.5 / 32767) << clip.file << ": remake with build/release/make_sounds assets/Music";
+        EXPECT_LT(worst, 1.5 / 32767)
+            << clip.file << ": remake with build/release/make_sounds assets/Music";
     }
 }

@@ -1,10 +1,11 @@
 // The sound service: the instance rule across scene loads, the "Eff" and "Music" switches, pitch
 // ranges and what the trace records.
+#include "services/sound_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
 #include "engine/audio/audio_source.h"
-#include "services/sound_manager.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -97,7 +98,8 @@ TEST(SoundManager, ASecondServiceRemovesItselfAndTheFirstPlaysOn) {
     f.engine->frame(kFrame);
     EXPECT_EQ(SoundManager::instance.get(), first);
     EXPECT_TRUE(firstObject);
-    EXPECT_EQ(f.engine->componentsOfType<SoundManager>().size(), 1u) << "the copy is gone after its first frame";
+    EXPECT_EQ(f.engine->componentsOfType<SoundManager>().size(), 1u)
+        << "the copy is gone after its first frame";
     EXPECT_TRUE(f.trace.of("stop").empty()) << "the load does not interrupt the music";
     ASSERT_EQ(f.trace.of("remove").size(), 1u);
     EXPECT_EQ(f.trace.of("remove")[0]["name"], "SoundManager");
@@ -119,7 +121,8 @@ TEST(SoundManager, ObjectsAfterTheServiceStillWakeAndStart) {
     // after them in that parent must not be skipped.
     Recorder::log().clear();
     SoundFixture f;
-    EXPECT_EQ(Recorder::log(), (std::vector<std::string>{"Awake:after", "Start:after", "Update:after"}));
+    EXPECT_EQ(Recorder::log(),
+              (std::vector<std::string>{"Awake:after", "Start:after", "Update:after"}));
 }
 
 TEST(SoundManager, TheIntroPlaysOnceAtEveryLevelStartAndNeverLoops) {

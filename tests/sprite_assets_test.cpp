@@ -47,7 +47,12 @@ const std::vector<Expected>& pictures() {
         {"BallWallGlow", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.03}}},
         {"BallBombGlow", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.11}}},
         // The barrel runs far to +x and is narrow there.
-        {"Launcher", 256, 256, Edges::Clear, {{0.5, 0.5}, {0.9, 0.5}, {0.96, 0.5}}, {{0.5, 0.05}, {0.9, 0.35}}},
+        {"Launcher",
+         256,
+         256,
+         Edges::Clear,
+         {{0.5, 0.5}, {0.9, 0.5}, {0.96, 0.5}},
+         {{0.5, 0.05}, {0.9, 0.35}}},
         {"AimIcon", 128, 128, Edges::Clear, {{0.5, 0.2}, {0.712, 0.712}}, {{0.62, 0.62}}},
         {"Bullet", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.2}}},
         {"Trail", 256, 64, Edges::Strip, {}, {{0.002, 0.5}}, {{0.5, 0.5}, {0.9, 0.5}}},
@@ -79,7 +84,12 @@ const std::vector<Expected>& pictures() {
          {{0.3, 0.5}, {0.73, 0.5}},
          {{0.73, 0.35}, {0.85, 0.5}}},
         {"UI/Lock", 128, 128, Edges::Clear, {{0.5, 0.8}, {0.5, 0.19}}, {{0.5, 0.62}, {0.5, 0.34}}},
-        {"UI/Check", 128, 128, Edges::Clear, {{0.42, 0.70}, {0.22, 0.50}, {0.78, 0.30}}, {{0.5, 0.3}, {0.3, 0.75}}},
+        {"UI/Check",
+         128,
+         128,
+         Edges::Clear,
+         {{0.42, 0.70}, {0.22, 0.50}, {0.78, 0.30}},
+         {{0.5, 0.3}, {0.3, 0.75}}},
         {"UI/Star", 128, 128, Edges::Clear, {{0.5, 0.53}}, {{0.25, 0.2}}},
         {"UI/Back", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.3, 0.42}}, {{0.7, 0.42}}},
     };
@@ -310,7 +320,8 @@ TEST(SpriteAssets, TheReadmeDescribesEveryPicture) {
 TEST(SpriteAssets, TheAppIconIsCommittedAtEverySizeAsTheGeneratorDrawsIt) {
     for (int size : sprites::appIconSizes()) {
         const sprites::Picture picture = sprites::appIcon(size);
-        const std::string file = std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
+        const std::string file =
+            std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
         SDL_Surface* loaded = IMG_Load(file.c_str());
         ASSERT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -323,10 +334,12 @@ TEST(SpriteAssets, TheAppIconIsCommittedAtEverySizeAsTheGeneratorDrawsIt) {
         for (int y = 0; y < std::min(rgba->h, size); ++y) {
             const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int x = 0; x < std::min(rgba->w, size) * 4; ++x)
-                differing += std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * size * 4 + x]) > 1;
+                differing +=
+                    std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * size * 4 + x]) > 1;
         }
         SDL_FreeSurface(rgba);
-        EXPECT_EQ(differing, 0) << file << " differs from the generator's drawing; remake the icons "
+        EXPECT_EQ(differing, 0) << file
+                                << " differs from the generator's drawing; remake the icons "
                                 << "with build/release/make_sprites --icons dist/icons";
         EXPECT_EQ(pixelAt(drawn, 0, 0)[3], 0) << size << ": the corner is clear";
         EXPECT_EQ(pixelAt(drawn, size / 2, size / 2)[3], 255) << size << ": the middle is opaque";

@@ -1,9 +1,8 @@
 // Sprites: a picture's size read from its PNG file without any video device, broken and missing
 // pictures, and the SpriteRenderer's fields as scene files write them.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -76,7 +76,9 @@ inline void registerTestTypes() {
         .field("onFire", &TestLinks::onFire);
 }
 
-inline std::string fixtureFolder() { return TEST_SCENES; }
+inline std::string fixtureFolder() {
+    return TEST_SCENES;
+}
 
 // A temporary folder removed at the end of the test.
 class TempDir {
@@ -109,7 +111,8 @@ private:
 };
 
 // An engine whose asset folders are `extra` (if given), the test fixtures and the game's assets.
-inline std::unique_ptr<eng::Engine> makeEngine(const std::string& extra = {}, std::string prefs = {}) {
+inline std::unique_ptr<eng::Engine> makeEngine(const std::string& extra = {},
+                                               std::string prefs = {}) {
     registerTestTypes();
     eng::EngineConfig config;
     if (!extra.empty()) config.assetFolders.push_back(extra);
@@ -179,8 +182,8 @@ inline ProgramRun runGame(const std::string& args, const std::string& env = {}) 
 // checked build would report as ours: leaks are looked for in the headless runs.
 inline std::string windowEnv() {
     const char* asan = std::getenv("ASAN_OPTIONS");
-    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") + (asan ? asan : "") +
-           ":detect_leaks=0";
+    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") +
+           (asan ? asan : "") + ":detect_leaks=0";
 }
 
 inline int lineCount(const std::string& text) {

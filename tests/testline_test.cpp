@@ -1,5 +1,7 @@
 // The line drawing test tool: press, drag and release draw a black line with a 3D box collider
 // along it; releases and holds without a press do nothing.
+#include "tools/testline.h"
+
 #include <gtest/gtest.h>
 
 #include "app/runner.h"
@@ -8,7 +10,6 @@
 #include "engine/physics/box_collider_3d.h"
 #include "engine/ui/interface_system.h"
 #include "test_support.h"
-#include "tools/testline.h"
 
 using namespace testing_support;
 
@@ -44,7 +45,9 @@ TEST(Testline, PressDragReleaseDrawsALineWithItsCollider) {
         float turn;
     };
     // Same x, different y: the ratio has no bound and the collider turns by 90 degrees.
-    const Case cases[] = {{{0, -3, 0}, {0, 3, 0}, 90}, {{-2, 0, 0}, {2, 0, 0}, 0}, {{-2, 2, 0}, {2, -2, 0}, -45},
+    const Case cases[] = {{{0, -3, 0}, {0, 3, 0}, 90},
+                          {{-2, 0, 0}, {2, 0, 0}, 0},
+                          {{-2, 2, 0}, {2, -2, 0}, -45},
                           {{-2, -2, 0}, {2, 2, 0}, 45}};
     for (const Case& c : cases) {
         LineTest t;
@@ -64,9 +67,11 @@ TEST(Testline, PressDragReleaseDrawsALineWithItsCollider) {
         eng::GameObject* collider = lines[0]->findChild("Collider");
         ASSERT_NE(collider, nullptr);
         EXPECT_NEAR(collider->rotation(), c.turn, 0.5f) << c.from.x << "," << c.from.y;
-        EXPECT_NEAR(collider->getComponent<eng::BoxCollider3D>()->size.x, eng::distance(c.from, c.to), 0.1f);
+        EXPECT_NEAR(collider->getComponent<eng::BoxCollider3D>()->size.x,
+                    eng::distance(c.from, c.to), 0.1f);
         EXPECT_NEAR(collider->position().x, (c.from.x + c.to.x) / 2, 0.05f);
-        EXPECT_FALSE(t.engine().find("Drawer")->getComponent<Testline>()->line) << "the tool forgets the finished line";
+        EXPECT_FALSE(t.engine().find("Drawer")->getComponent<Testline>()->line)
+            << "the tool forgets the finished line";
     }
 }
 

@@ -51,7 +51,8 @@ TEST(Trail, ReachesBackItsTimeOnlyAndShrinksAwayOnceTheObjectStops) {
     EXPECT_LT(shorter, length);
     EXPECT_GT(shorter, 0);
     for (int i = 0; i < 6; ++i) m.frame({});
-    EXPECT_EQ(m.line->positionCount(), 0) << "nothing drawn once the object has stood still its time";
+    EXPECT_EQ(m.line->positionCount(), 0)
+        << "nothing drawn once the object has stood still its time";
 }
 
 TEST(Trail, StandsStillWhileTheGameIsPaused) {

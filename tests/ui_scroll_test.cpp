@@ -37,7 +37,7 @@ namespace {
 
 constexpr float kMaxOffset = 4800;  // 6000 of content less 1200 of viewport
 constexpr float kViewHeight = 1200;
-const Vec2 kGap{450, 1020};         // between two columns, in the middle of the viewport
+const Vec2 kGap{450, 1020};           // between two columns, in the middle of the viewport
 const Vec2 kTopLeftButton{180, 630};  // the middle of the first button shown at the top left
 
 std::unique_ptr<eng::Engine> loadList(int width = 1080, int height = 1920) {
@@ -55,7 +55,9 @@ GameObject& object(eng::Engine& e, const std::string& name) {
     return *found;
 }
 
-ScrollView& list(eng::Engine& e) { return *object(e, "Levels").getComponent<ScrollView>(); }
+ScrollView& list(eng::Engine& e) {
+    return *object(e, "Levels").getComponent<ScrollView>();
+}
 
 std::string hitName(eng::Engine& e, Vec2 pixels) {
     GameObject* hit = e.system<eng::InterfaceSystem>()->hitTest(pixels);
@@ -63,7 +65,9 @@ std::string hitName(eng::Engine& e, Vec2 pixels) {
 }
 
 // The stretch shown for a drag `d` units past an end of the 1200-unit viewport.
-float stretchFor(float d) { return kViewHeight * (1 - 1 / (1 + 0.55f * d / kViewHeight)); }
+float stretchFor(float d) {
+    return kViewHeight * (1 - 1 / (1 + 0.55f * d / kViewHeight));
+}
 
 // A finger: each call queues one event and runs one frame.
 struct Finger {
@@ -312,8 +316,11 @@ TEST(UiScrollPosition, FollowsTheContentAndShortContentReadsTop) {
         float maxOffset;
     };
     const Case cases[] = {
-        {6000, 1200, 0.75f, kMaxOffset}, {6000, 2400, 0.5f, kMaxOffset}, {2400, 600, 0.5f, 1200},
-        {1200, 0, 1, 0}, {800, 0, 1, 0},
+        {6000, 1200, 0.75f, kMaxOffset},
+        {6000, 2400, 0.5f, kMaxOffset},
+        {2400, 600, 0.5f, 1200},
+        {1200, 0, 1, 0},
+        {800, 0, 1, 0},
     };
     for (const Case& c : cases) {
         auto e = loadList();

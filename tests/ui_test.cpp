@@ -23,7 +23,8 @@ using eng::Vec2;
 
 namespace {
 
-std::unique_ptr<eng::Engine> loadFixture(const std::string& file, int width = 1080, int height = 1920) {
+std::unique_ptr<eng::Engine> loadFixture(const std::string& file, int width = 1080,
+                                         int height = 1920) {
     auto e = makeEngine();
     e->setScreenSize(width, height);
     e->loadSceneFile(fixtureFolder() + "/" + file);
@@ -71,10 +72,11 @@ TEST(UiCanvas, ScaleFollowsTheScreenBetweenWidthAndHeight) {
         float scale;
     };
     const Vec2 reference{1080, 1920};
-    for (const Case c : {Case{{1080, 1920}, 0.5f, 1.0f}, Case{{540, 960}, 0.5f, 0.5f},
-                         Case{{1080, 1080}, 0.5f, 0.75f},  // sqrt(1 * 0.5625)
-                         Case{{1080, 1080}, 0.0f, 1.0f}, Case{{1080, 1080}, 1.0f, 0.5625f},
-                         Case{{2160, 1920}, 0.5f, 1.41421356f}, Case{{720, 1920}, 0.25f, 0.7377879f}}) {
+    for (const Case c :
+         {Case{{1080, 1920}, 0.5f, 1.0f}, Case{{540, 960}, 0.5f, 0.5f},
+          Case{{1080, 1080}, 0.5f, 0.75f},  // sqrt(1 * 0.5625)
+          Case{{1080, 1080}, 0.0f, 1.0f}, Case{{1080, 1080}, 1.0f, 0.5625f},
+          Case{{2160, 1920}, 0.5f, 1.41421356f}, Case{{720, 1920}, 0.25f, 0.7377879f}}) {
         EXPECT_NEAR(eng::Canvas::scaleFactorFor(c.screen, reference, c.match), c.scale, 1e-5f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
@@ -166,7 +168,8 @@ TEST(UiLayout, ScalingAnObjectScalesItsBoxAndChildrenAboutThePivot) {
     expectRectNear(eng::screenRect(topLeft), {20, 30, 255, 68}, "scaled box");
     // The child's box, 310 units right of the pivot and 20 to 70 below it, comes along:
     // x 20 + 310 * 0.85, top 30 + 20 * 0.85, sides 50 * 0.85.
-    expectRectNear(eng::screenRect(objectNamed(*e, "Child")), {283.5f, 47, 42.5f, 42.5f}, "its child");
+    expectRectNear(eng::screenRect(objectNamed(*e, "Child")), {283.5f, 47, 42.5f, 42.5f},
+                   "its child");
 }
 
 TEST(UiLayout, SettingTheSizeKeepsAnchorsAndPivot) {
@@ -177,9 +180,9 @@ TEST(UiLayout, SettingTheSizeKeepsAnchorsAndPivot) {
     };
     // 260 x 47 whatever the anchors, about the pivot. On the square screen (the canvas 1440 units
     // wide, 0.75 pixels each) a box between anchors still spans 1080 units less than the anchors.
-    for (const Case c : {Case{"Centered", {410, 936.5f, 260, 47}, 195},
-                         Case{"Stretch", {410, 1416.5f, 260, 47}, 465},
-                         Case{"TopLeft", {20, 30, 260, 47}, 195}}) {
+    for (const Case c :
+         {Case{"Centered", {410, 936.5f, 260, 47}, 195},
+          Case{"Stretch", {410, 1416.5f, 260, 47}, 465}, Case{"TopLeft", {20, 30, 260, 47}, 195}}) {
         auto e = loadFixture("ui_layout.json");
         GameObject& o = objectNamed(*e, c.object);
         eng::setRectSize(o, {260, 47});
@@ -261,18 +264,30 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
     const std::vector<Case> cases = {
         {"down and up inside", true, {{Step::Down, inside}, {Step::Up, inside}}, 1},
         {"released outside", true, {{Step::Down, inside}, {Step::Up, outside}}, 0},
-        {"slid out and back", true,
-         {{Step::Down, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Up, inside}}, 1},
+        {"slid out and back",
+         true,
+         {{Step::Down, inside}, {Step::Move, outside}, {Step::Move, inside}, {Step::Up, inside}},
+         1},
         {"went down outside", true, {{Step::Down, outside}, {Step::Up, inside}}, 0},
         {"released on its label", true, {{Step::Down, inside}, {Step::Up, onLabel}}, 1},
         {"not interactable", false, {{Step::Down, inside}, {Step::Up, inside}}, 0, 1},
-        {"not interactable, released outside", false, {{Step::Down, inside}, {Step::Up, outside}}, 0, 0},
-        {"made not interactable while held", true,
-         {{Step::Down, inside}, {Step::Lock, {}}, {Step::Up, inside}}, 0},
-        {"hidden while held", true,
-         {{Step::Down, inside}, {Step::Hide, {}}, {Step::Show, {}}, {Step::Up, inside}}, 0},
-        {"two taps", true,
-         {{Step::Down, inside}, {Step::Up, inside}, {Step::Down, onLabel}, {Step::Up, inside}}, 2},
+        {"not interactable, released outside",
+         false,
+         {{Step::Down, inside}, {Step::Up, outside}},
+         0,
+         0},
+        {"made not interactable while held",
+         true,
+         {{Step::Down, inside}, {Step::Lock, {}}, {Step::Up, inside}},
+         0},
+        {"hidden while held",
+         true,
+         {{Step::Down, inside}, {Step::Hide, {}}, {Step::Show, {}}, {Step::Up, inside}},
+         0},
+        {"two taps",
+         true,
+         {{Step::Down, inside}, {Step::Up, inside}, {Step::Down, onLabel}, {Step::Up, inside}},
+         2},
     };
     for (const Case& c : cases) {
         Recorder::log().clear();
@@ -285,12 +300,24 @@ TEST(UiButton, ClicksOnDownAndUpOverIt) {
         button->addOnRefused([&refused] { ++refused; });
         for (const Action& a : c.actions) {
             switch (a.step) {
-                case Step::Down: eng::pointerInput(*e).down(a.at); break;
-                case Step::Move: eng::pointerInput(*e).move(a.at); break;
-                case Step::Up: eng::pointerInput(*e).up(a.at); break;
-                case Step::Lock: button->interactable = false; break;
-                case Step::Hide: object.setActive(false); break;
-                case Step::Show: object.setActive(true); break;
+                case Step::Down:
+                    eng::pointerInput(*e).down(a.at);
+                    break;
+                case Step::Move:
+                    eng::pointerInput(*e).move(a.at);
+                    break;
+                case Step::Up:
+                    eng::pointerInput(*e).up(a.at);
+                    break;
+                case Step::Lock:
+                    button->interactable = false;
+                    break;
+                case Step::Hide:
+                    object.setActive(false);
+                    break;
+                case Step::Show:
+                    object.setActive(true);
+                    break;
             }
             e->frame(kFrame);
         }
@@ -305,8 +332,10 @@ TEST(UiButton, LooksPressedWhileHeldOverIt) {
     auto* button = objectNamed(*e, "Button").getComponent<eng::Button>();
     auto& input = eng::pointerInput(*e);
     const std::pair<eng::PointerEvent, bool> steps[] = {
-        {{eng::PointerPhase::Down, {540, 960}}, true},  {{eng::PointerPhase::Move, {540, 300}}, false},
-        {{eng::PointerPhase::Move, {540, 900}}, true},  {{eng::PointerPhase::Up, {540, 900}}, false},
+        {{eng::PointerPhase::Down, {540, 960}}, true},
+        {{eng::PointerPhase::Move, {540, 300}}, false},
+        {{eng::PointerPhase::Move, {540, 900}}, true},
+        {{eng::PointerPhase::Up, {540, 900}}, false},
     };
     for (const auto& [event, pressed] : steps) {
         input.push(event);
@@ -335,8 +364,10 @@ TEST(UiPointerEvents, AHookAddedAtRunTimeMakesABareObjectHittable) {
     EXPECT_EQ(ui->hitTest(onBare), nullptr) << "a box alone catches nothing";
 
     std::vector<eng::PointerEventData> downs;
-    eng::PointerEvents::of(bare).addPointerDown([&downs](const eng::PointerEventData& d) { downs.push_back(d); });
-    EXPECT_EQ(&eng::PointerEvents::of(bare), bare.getComponent<eng::PointerEvents>()) << "one per object";
+    eng::PointerEvents::of(bare).addPointerDown(
+        [&downs](const eng::PointerEventData& d) { downs.push_back(d); });
+    EXPECT_EQ(&eng::PointerEvents::of(bare), bare.getComponent<eng::PointerEvents>())
+        << "one per object";
     eng::pointerInput(*e).down(onBare, 3);
     e->frame(kFrame);
     ASSERT_EQ(downs.size(), 1u);
@@ -387,13 +418,15 @@ TEST(UiTypes, BadFieldValuesNameTheField) {
         {R"({"type": "Text", "fontSize": 0})", "Text.fontSize"},
         {R"({"type": "Text", "text": 12})", "Text.text"},
         {R"({"type": "Image", "raycastTarget": "yes"})", "Image.raycastTarget"},
-        {R"({"type": "Button", "onClick": [{"ref": "Nowhere", "call": "Recorder.Mark"}]})", "Button.onClick"},
+        {R"({"type": "Button", "onClick": [{"ref": "Nowhere", "call": "Recorder.Mark"}]})",
+         "Button.onClick"},
         {R"({"type": "PointerEvents", "pointerDown": {}})", "PointerEvents.pointerDown"},
     };
     for (const Case& c : cases) {
         TempDir dir;
         const std::string file = dir.write(
-            "bad.json", std::string(R"({"objects": [{"name": "Canvas", "components": [)") + c.component + "]}]}");
+            "bad.json", std::string(R"({"objects": [{"name": "Canvas", "components": [)") +
+                            c.component + "]}]}");
         auto e = makeEngine();
         e->loadSceneFile(file);
         try {
@@ -436,11 +469,24 @@ TEST(UiTapOptions, BadArgumentsExitWithOneMessage) {
         const char* value;
     };
     const Case cases[] = {
-        {"--tap", "abc"},       {"--tap", "1@2"},         {"--tap", "1.0@1.5,0.5"}, {"--tap", "1@0.5,-0.1"},
-        {"--tap", "-1"},        {"--tap", "1@0.5"},       {"--tap", "1@0.5,"},      {"--tap", "1@,0.5"},
-        {"--tap", "nan"},       {"--tap", "inf@0.5,0.5"}, {"--tap", "1@0.5,0.5,0.5"}, {"--tap", " 1"},
-        {"--tap", "1s"},        {"--press", "1.0"},       {"--press", "1.0@"},      {"--press", "x@Pause"},
-        {"--press", "-2@Pause"}, {"--press", "@Pause"},
+        {"--tap", "abc"},
+        {"--tap", "1@2"},
+        {"--tap", "1.0@1.5,0.5"},
+        {"--tap", "1@0.5,-0.1"},
+        {"--tap", "-1"},
+        {"--tap", "1@0.5"},
+        {"--tap", "1@0.5,"},
+        {"--tap", "1@,0.5"},
+        {"--tap", "nan"},
+        {"--tap", "inf@0.5,0.5"},
+        {"--tap", "1@0.5,0.5,0.5"},
+        {"--tap", " 1"},
+        {"--tap", "1s"},
+        {"--press", "1.0"},
+        {"--press", "1.0@"},
+        {"--press", "x@Pause"},
+        {"--press", "-2@Pause"},
+        {"--press", "@Pause"},
     };
     for (const Case& c : cases) {
         Options options;
@@ -472,8 +518,9 @@ TEST(UiScriptedTaps, DownInTheDueFrameUpInTheNext) {
         });
     // Out of order on purpose; two at once need two fingers.
     auto owned = std::make_unique<eng::ScriptedTaps>(
-        *e, std::vector<eng::ScriptedTap>{{0.02, 0.75, 0.75, ""}, {0, 0.5, 0.5, ""},
-                                          {0.02, 0.25, 0.5, ""}, {0.1, 0.1, 0.9, ""}});
+        *e,
+        std::vector<eng::ScriptedTap>{
+            {0.02, 0.75, 0.75, ""}, {0, 0.5, 0.5, ""}, {0.02, 0.25, 0.5, ""}, {0.1, 0.1, 0.9, ""}});
     const eng::ScriptedTaps* taps = owned.get();
     e->addSystem(std::move(owned));
     for (int i = 0; i < 8; ++i) e->frame(kFrame);
@@ -485,7 +532,8 @@ TEST(UiScriptedTaps, DownInTheDueFrameUpInTheNext) {
     EXPECT_EQ(downs[2].frame, 2);
     EXPECT_EQ(downs[2].at, (Vec2{250, 1000}));
     EXPECT_NE(downs[1].pointer, downs[2].pointer) << "two fingers at once";
-    EXPECT_EQ(downs[3].frame, 6) << "six frames of 1/60 s reach 0.1 s, though their sum falls short";
+    EXPECT_EQ(downs[3].frame, 6)
+        << "six frames of 1/60 s reach 0.1 s, though their sum falls short";
     EXPECT_EQ(downs[3].pointer, 0) << "a lone finger again";
     EXPECT_TRUE(taps->finished());
 }
@@ -494,9 +542,9 @@ TEST(UiScriptedTaps, HeadlessRunTapsAndPressesAtTheirFrames) {
     registerTestTypes();
     Recorder::log().clear();
     Options options;
-    ASSERT_EQ(parseArgs({"--scene-file", fixtureFolder() + "/ui_play_area.json", "--headless", "--tap",
-                         "0.05", "--press", "0.1@FireButton", "--press", "0.12@Ghost", "--tap",
-                         "0.2@0.5,0.06"},
+    ASSERT_EQ(parseArgs({"--scene-file", fixtureFolder() + "/ui_play_area.json", "--headless",
+                         "--tap", "0.05", "--press", "0.1@FireButton", "--press", "0.12@Ghost",
+                         "--tap", "0.2@0.5,0.06"},
                         options),
               0);
     GameSession session(options);
@@ -514,6 +562,7 @@ TEST(UiScriptedTaps, HeadlessRunTapsAndPressesAtTheirFrames) {
     // button, which lies over the play area: the button takes it, and clicks a frame after 12/60 s.
     EXPECT_EQ(tapFrames, (std::vector<int>{3}));
     EXPECT_EQ(pressFrames, (std::vector<int>{7, 13}));
-    EXPECT_NE(errors.find("'Ghost'"), std::string::npos) << "the hidden object is named: " << errors;
+    EXPECT_NE(errors.find("'Ghost'"), std::string::npos)
+        << "the hidden object is named: " << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }

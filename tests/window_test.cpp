@@ -17,11 +17,13 @@ namespace {
 struct FakeOpener {
     TempDir dir;
     FakeOpener() {
-        const std::string script = dir.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" +
-                                                               dir.file("opened.txt") + "\"\n");
+        const std::string script = dir.write(
+            "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + dir.file("opened.txt") + "\"\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
-    std::string env() const { return windowEnv() + " PATH=" + dir.path() + ":" + std::getenv("PATH"); }
+    std::string env() const {
+        return windowEnv() + " PATH=" + dir.path() + ":" + std::getenv("PATH");
+    }
     // What the opener was given, once it has run (it starts apart from the game).
     std::string opened() const {
         std::string text;
@@ -44,9 +46,10 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
                  {"Rate", std::string("market://details?id=") + appPackageIdentifier()}};
     for (const auto& c : cases) {
         FakeOpener opener;
-        const ProgramRun run = runGame("--scene AnaSayfa --seconds 1.5 --press 1@" + std::string(c.button) +
-                                           " --prefs " + opener.dir.file("prefs.json"),
-                                       opener.env());
+        const ProgramRun run =
+            runGame("--scene AnaSayfa --seconds 1.5 --press 1@" + std::string(c.button) +
+                        " --prefs " + opener.dir.file("prefs.json"),
+                    opener.env());
         ASSERT_EQ(run.status, 0) << c.button << ": " << run.errors;
         EXPECT_EQ(opener.opened(), c.address + "\n") << c.button;
     }
@@ -54,8 +57,8 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
 
 TEST(WindowAddresses, AHeadlessRunOnlyTracesTheAddress) {
     FakeOpener opener;
-    const ProgramRun run = runGame("--headless --scene AnaSayfa --seconds 1.5 --press 1@Privacy --trace -",
-                                   opener.env());
+    const ProgramRun run = runGame(
+        "--headless --scene AnaSayfa --seconds 1.5 --press 1@Privacy --trace -", opener.env());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find(privacyPageAddress()), std::string::npos) << "traced";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

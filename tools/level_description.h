@@ -22,9 +22,9 @@ namespace levels {
 // One letter of a "balls" string and what it becomes. Templates are under Prefabs/Pieces/.
 struct BallKind {
     char letter;
-    const char* name;          // for messages and the palette's keys ("valid", "wall", ...)
-    const char* piece;         // template of a plain ring
-    const char* glowPiece;     // template of a glow ring
+    const char* name;       // for messages and the palette's keys ("valid", "wall", ...)
+    const char* piece;      // template of a plain ring
+    const char* glowPiece;  // template of a glow ring
 };
 
 inline constexpr BallKind kBallKinds[] = {
@@ -49,7 +49,9 @@ inline std::string ballLetters() {
 
 // The collider radius of the ball pieces' size classes 1, 2 and 3.
 inline constexpr double kBallRadius[] = {0.34, 0.54, 0.84};
-inline double ballRadius(int size) { return kBallRadius[size - 1]; }
+inline double ballRadius(int size) {
+    return kBallRadius[size - 1];
+}
 
 // --- the description --------------------------------------------------------------------------
 
@@ -64,7 +66,8 @@ struct Launcher {
 };
 
 struct AreaMotion {
-    double speed = 30;  // degrees per second; the area turns at minus this (clockwise when positive)
+    double speed =
+        30;  // degrees per second; the area turns at minus this (clockwise when positive)
     bool turns = true;
     bool reverseOnHit = false;
     bool stopOnHit = false;
@@ -148,12 +151,13 @@ enum class GroupKind { Ring, Area, Satellite };
 
 namespace detail {
 
-inline const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher", "timeLimit", "outerRadius",
-                                               "rings", "areas", "satellites", "guide", kPlanKey};
+inline const std::set<std::string> kTopKeys = {"shots",       "scheme", "launcher", "timeLimit",
+                                               "outerRadius", "rings",  "areas",    "satellites",
+                                               "guide",       kPlanKey};
 inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
                                                     "ownAnimation"};
-inline const std::set<std::string> kRingKeys = {"name", "radius", "balls", "startAngle", "size",
-                                                "closed", "glow", "fullFollow", "center"};
+inline const std::set<std::string> kRingKeys = {
+    "name", "radius", "balls", "startAngle", "size", "closed", "glow", "fullFollow", "center"};
 inline const std::set<std::string> kAreaOnlyKeys = {"speed", "turns", "reverseOnHit", "stopOnHit"};
 
 // The keys a group of this kind takes: a ring's, with the turning switches (areas) or the
@@ -172,12 +176,15 @@ inline Launcher readLauncher(const Fields& top) {
     Launcher l;
     if (!top.has("launcher")) return l;
     const Fields f(top.file(), top.raw("launcher"), "launcher", kLauncherKeys);
-    const std::map<std::string, LauncherMode> modes = {
-        {"moving", LauncherMode::Moving}, {"fireAndStop", LauncherMode::FireAndStop}, {"still", LauncherMode::Still}};
+    const std::map<std::string, LauncherMode> modes = {{"moving", LauncherMode::Moving},
+                                                       {"fireAndStop", LauncherMode::FireAndStop},
+                                                       {"still", LauncherMode::Still}};
     const std::string mode = f.text("mode", "moving");
-    if (!modes.count(mode)) f.fail("mode", "unknown mode '" + mode + "' (moving, fireAndStop, still)");
+    if (!modes.count(mode))
+        f.fail("mode", "unknown mode '" + mode + "' (moving, fireAndStop, still)");
     l.mode = modes.at(mode);
-    if (l.mode == LauncherMode::Still && f.has("speed")) f.fail("speed", "a still launcher does not turn");
+    if (l.mode == LauncherMode::Still && f.has("speed"))
+        f.fail("speed", "a still launcher does not turn");
     l.speed = l.mode == LauncherMode::Still ? 0 : f.integer("speed", 2, 400, 20);
     l.reverseOnShot = f.flag("reverseOnShot", false);
     l.independent = f.flag("independent", false);
@@ -189,18 +196,24 @@ inline void checkBalls(const Fields& f, const Group& g) {
     int count = 0;
     for (char c : g.balls) {
         if (c != kGapLetter && !ballKind(c))
-            f.fail("balls", std::string("unknown ball letter '") + c + "' (letters: " + ballLetters() + ")");
+            f.fail("balls",
+                   std::string("unknown ball letter '") + c + "' (letters: " + ballLetters() + ")");
         count += c != kGapLetter;
     }
     if (count == 0) f.fail("balls", "no ball at all");
     if (g.closed && count == static_cast<int>(g.balls.size()) && count < 3)
         f.fail("closed", "a closed ring without gaps needs at least 3 balls");
     const double diameter = 2 * ballRadius(g.size);
-    const double spacing = 2 * g.radius * std::sin(std::numbers::pi / static_cast<double>(g.balls.size()));
+    const double spacing =
+        2 * g.radius * std::sin(std::numbers::pi / static_cast<double>(g.balls.size()));
     if (g.balls.size() > 1 && spacing < diameter) {
-        const int most = diameter >= 2 * g.radius ? 1 : static_cast<int>(std::numbers::pi / std::asin(diameter / (2 * g.radius)));
-        f.fail("balls", "the balls overlap: a ring of radius " + shortNumber(g.radius) + " has room for " +
-                            std::to_string(most) + " places of size " + std::to_string(g.size));
+        const int most =
+            diameter >= 2 * g.radius
+                ? 1
+                : static_cast<int>(std::numbers::pi / std::asin(diameter / (2 * g.radius)));
+        f.fail("balls", "the balls overlap: a ring of radius " + shortNumber(g.radius) +
+                            " has room for " + std::to_string(most) + " places of size " +
+                            std::to_string(g.size));
     }
 }
 
@@ -210,7 +223,8 @@ inline AreaMotion readMotion(const Fields& f) {
     m.turns = f.flag("turns", true);
     m.reverseOnHit = f.flag("reverseOnHit", false);
     m.stopOnHit = f.flag("stopOnHit", false);
-    if (m.reverseOnHit && m.stopOnHit) f.fail("stopOnHit", "an area either reverses or stops when hit, not both");
+    if (m.reverseOnHit && m.stopOnHit)
+        f.fail("stopOnHit", "an area either reverses or stops when hit, not both");
     return m;
 }
 
@@ -238,7 +252,8 @@ inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) 
 }
 
 // Reads the list `listKey` of groups of one kind onto `out`.
-inline void readGroups(const Fields& top, const std::string& listKey, GroupKind kind, std::vector<Group>& out) {
+inline void readGroups(const Fields& top, const std::string& listKey, GroupKind kind,
+                       std::vector<Group>& out) {
     const Json& list = top.list(listKey);
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string key = listKey + "[" + std::to_string(i) + "]";
@@ -252,9 +267,11 @@ inline void checkNames(const Description& d, const std::set<std::string>& reserv
     std::set<std::string> seen;
     for (const Group& g : d.groups) {
         if (reserved.count(g.name))
-            throw DescriptionError(d.file, g.key + ".name", "'" + g.name + "' is the name of an object of the level itself");
+            throw DescriptionError(d.file, g.key + ".name",
+                                   "'" + g.name + "' is the name of an object of the level itself");
         if (!seen.insert(g.name).second)
-            throw DescriptionError(d.file, g.key + ".name", "the group name '" + g.name + "' is used twice");
+            throw DescriptionError(d.file, g.key + ".name",
+                                   "the group name '" + g.name + "' is used twice");
     }
 }
 
@@ -287,13 +304,15 @@ inline void checkSatellites(const Description& d) {
             const auto planet = balls.find(*g.follows);
             if (planet == balls.end())
                 throw DescriptionError(d.file, g.key + ".follows",
-                                       "no ball '" + *g.follows + "' in the groups before (balls are named Ball (k) "
-                                       "or BallGlow (k) by child index; gaps take no number)");
+                                       "no ball '" + *g.follows +
+                                           "' in the groups before (balls are named Ball (k) "
+                                           "or BallGlow (k) by child index; gaps take no number)");
             const double clear = ballRadius(planet->second.size) + ballRadius(g.size);
             if (g.radius < clear)
-                throw DescriptionError(d.file, g.key + ".radius",
-                                       "the satellite's balls would touch the ball it follows (radius " +
-                                           shortNumber(round4(clear)) + " or more)");
+                throw DescriptionError(
+                    d.file, g.key + ".radius",
+                    "the satellite's balls would touch the ball it follows (radius " +
+                        shortNumber(round4(clear)) + " or more)");
             // From each ball up the chain to this satellite's centre.
             double dx = planet->second.x, dy = planet->second.y;
             for (std::string up = planet->second.follows; !up.empty();) {
@@ -302,7 +321,8 @@ inline void checkSatellites(const Description& d) {
                 for (const Slot& s : slotsOf(g))
                     if (std::hypot(dx + s.x, dy + s.y) < room)
                         throw DescriptionError(d.file, g.key + ".balls",
-                                               "the satellite's " + ballName(g.glow, s.child) + " would touch '" + up +
+                                               "the satellite's " + ballName(g.glow, s.child) +
+                                                   " would touch '" + up +
                                                    "', a ball up its chain of planets");
                 dx += above.x;
                 dy += above.y;
@@ -310,7 +330,8 @@ inline void checkSatellites(const Description& d) {
             }
         }
         for (const Slot& s : slotsOf(g))
-            balls[g.name + "/" + ballName(g.glow, s.child)] = {g.size, s.x, s.y, g.follows.value_or("")};
+            balls[g.name + "/" + ballName(g.glow, s.child)] = {g.size, s.x, s.y,
+                                                               g.follows.value_or("")};
     }
 }
 
@@ -323,11 +344,12 @@ inline void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
         const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
         if (reach + kOuterRoom > d.outerRadius)
-            throw DescriptionError(d.file, "outerRadius",
-                                   "the outer ring must lie outside every group with room for the balls: '" + g.name +
-                                       "' (" + g.key + ") reaches " + shortNumber(round4(reach)) +
-                                       ", so the outer ring needs a radius of at least " +
-                                       shortNumber(round4(reach + kOuterRoom)));
+            throw DescriptionError(
+                d.file, "outerRadius",
+                "the outer ring must lie outside every group with room for the balls: '" + g.name +
+                    "' (" + g.key + ") reaches " + shortNumber(round4(reach)) +
+                    ", so the outer ring needs a radius of at least " +
+                    shortNumber(round4(reach + kOuterRoom)));
     }
 }
 
@@ -350,7 +372,8 @@ inline Description readDescription(const std::string& file, const std::set<std::
     d.guide = top.text("guide", "");
     if (!d.guide.empty() && d.guide != "first" && d.guide != "second")
         throw DescriptionError(file, "guide", "unknown guide '" + d.guide + "' (first, second)");
-    if (d.groups.empty()) throw DescriptionError(file, "rings", "a level needs at least one ring or area");
+    if (d.groups.empty())
+        throw DescriptionError(file, "rings", "a level needs at least one ring or area");
     d.plan = readPlan(top, d.shots);
     d.fingerprint = levelFingerprint(json);
     detail::checkNames(d, reserved);

@@ -26,7 +26,8 @@ inline std::vector<std::string> buildList(const std::string& assets) {
     std::vector<std::string> names;
     const Json& scenes = top.list("scenes");
     for (size_t i = 0; i < scenes.size(); ++i) {
-        if (!scenes[i].is_string()) top.fail("scenes[" + std::to_string(i) + "]", "expected a scene name");
+        if (!scenes[i].is_string())
+            top.fail("scenes[" + std::to_string(i) + "]", "expected a scene name");
         names.push_back(scenes[i].get<std::string>());
     }
     return names;
@@ -34,22 +35,29 @@ inline std::vector<std::string> buildList(const std::string& assets) {
 
 namespace detail {
 // Every object name in a template file, following the templates it holds.
-inline void collectNames(const Json& object, const std::string& assets, std::set<std::string>& names) {
+inline void collectNames(const Json& object, const std::string& assets,
+                         std::set<std::string>& names) {
     if (!object.is_object()) return;
-    if (object.contains("name") && object["name"].is_string()) names.insert(object["name"].get<std::string>());
+    if (object.contains("name") && object["name"].is_string())
+        names.insert(object["name"].get<std::string>());
     if (object.contains("template") && object["template"].is_string()) {
-        const Json inner = readJsonFile((std::filesystem::path(assets) / (object["template"].get<std::string>() + ".json")).string());
+        const Json inner = readJsonFile(
+            (std::filesystem::path(assets) / (object["template"].get<std::string>() + ".json"))
+                .string());
         for (const Json& o : inner.value("objects", Json::array())) collectNames(o, assets, names);
     }
-    for (const Json& child : object.value("children", Json::array())) collectNames(child, assets, names);
+    for (const Json& child : object.value("children", Json::array()))
+        collectNames(child, assets, names);
 }
 }  // namespace detail
 
 // The names group names must not take: the tool's own objects and every object of the level base.
 inline std::set<std::string> reservedNames(const std::string& assets) {
     std::set<std::string> names = kToolObjectNames;
-    const Json base = readJsonFile((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
-    for (const Json& o : base.value("objects", Json::array())) detail::collectNames(o, assets, names);
+    const Json base =
+        readJsonFile((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
+    for (const Json& o : base.value("objects", Json::array()))
+        detail::collectNames(o, assets, names);
     return names;
 }
 
@@ -75,11 +83,14 @@ inline int levelNumberOf(const std::string& name) {
 
 // The LevelN.json files of a folder, by number; a missing folder is a DescriptionError.
 inline std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
-    if (!std::filesystem::is_directory(folder)) throw DescriptionError(folder, "no such folder of level descriptions");
+    if (!std::filesystem::is_directory(folder))
+        throw DescriptionError(folder, "no such folder of level descriptions");
     std::vector<LevelEntry> out;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (const int number = levelNumberOf(entry.path().filename().string())) out.push_back({number, entry.path()});
-    std::sort(out.begin(), out.end(), [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
+        if (const int number = levelNumberOf(entry.path().filename().string()))
+            out.push_back({number, entry.path()});
+    std::sort(out.begin(), out.end(),
+              [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
     return out;
 }
 
@@ -109,7 +120,9 @@ inline LevelContext levelContext(const std::string& descriptions, const std::str
 inline std::string sceneText(const Description& d, int number, const LevelContext& c) {
     const std::string name = "Level" + std::to_string(number);
     const auto at = std::find(c.build.begin(), c.build.end(), name);
-    if (at == c.build.end()) throw DescriptionError(d.file, "the build list " + c.buildFile + " has no scene '" + name + "'");
+    if (at == c.build.end())
+        throw DescriptionError(d.file,
+                               "the build list " + c.buildFile + " has no scene '" + name + "'");
     return layout(sceneOf(d, c.palette, name, static_cast<int>(at - c.build.begin())));
 }
 

@@ -52,11 +52,14 @@ inline std::string shortNumber(double x) {
 // object's own key ("rings[2]", "launcher"; empty at the top) so messages name the full key.
 class Fields {
 public:
-    Fields(std::string file, const Json& object, std::string path, const std::set<std::string>& allowed)
+    Fields(std::string file, const Json& object, std::string path,
+           const std::set<std::string>& allowed)
         : file_(std::move(file)), object_(object), path_(std::move(path)) {
-        if (!object_.is_object()) throw DescriptionError(file_, path_.empty() ? "(top)" : path_, "expected an object");
+        if (!object_.is_object())
+            throw DescriptionError(file_, path_.empty() ? "(top)" : path_, "expected an object");
         for (auto it = object_.begin(); it != object_.end(); ++it)
-            if (!allowed.count(it.key())) fail(it.key(), "unknown key (known: " + joined(allowed) + ")");
+            if (!allowed.count(it.key()))
+                fail(it.key(), "unknown key (known: " + joined(allowed) + ")");
     }
 
     const std::string& file() const { return file_; }
@@ -66,15 +69,18 @@ public:
         throw DescriptionError(file_, key(k), what);
     }
 
-    int integer(const std::string& k, int lo, int hi, std::optional<int> fallback = std::nullopt) const {
-        const std::string kind = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    int integer(const std::string& k, int lo, int hi,
+                std::optional<int> fallback = std::nullopt) const {
+        const std::string kind =
+            "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
         const Json* v = find(k, kind, fallback.has_value());
         if (!v) return *fallback;
         if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
             fail(k, "expected " + kind + ", got " + v->dump());
         return v->get<int>();
     }
-    double number(const std::string& k, double lo, double hi, std::optional<double> fallback = std::nullopt) const {
+    double number(const std::string& k, double lo, double hi,
+                  std::optional<double> fallback = std::nullopt) const {
         const std::string kind = "a number from " + shortNumber(lo) + " to " + shortNumber(hi);
         const Json* v = find(k, kind, fallback.has_value());
         if (!v) return *fallback;
@@ -88,10 +94,12 @@ public:
         if (!v->is_boolean()) fail(k, "expected true or false, got " + v->dump());
         return v->get<bool>();
     }
-    std::string text(const std::string& k, std::optional<std::string> fallback = std::nullopt) const {
+    std::string text(const std::string& k,
+                     std::optional<std::string> fallback = std::nullopt) const {
         const Json* v = find(k, "a string", fallback.has_value());
         if (!v) return *fallback;
-        if (!v->is_string() || v->get<std::string>().empty()) fail(k, "expected a non-empty string, got " + v->dump());
+        if (!v->is_string() || v->get<std::string>().empty())
+            fail(k, "expected a non-empty string, got " + v->dump());
         return v->get<std::string>();
     }
     // A list (empty when the key is absent).

@@ -34,14 +34,19 @@ inline std::vector<PlacedGroup> placedGroups(const Description& d) {
     std::vector<PlacedGroup> out;
     std::map<std::string, Placed> places;  // "<group>/<ball>" -> where it starts
     for (const Group& g : d.groups) {
-        PlacedGroup p{&g, g.follows ? places.at(*g.follows) : Placed{g.center.first, g.center.second}, {}, {}};
+        PlacedGroup p{&g,
+                      g.follows ? places.at(*g.follows) : Placed{g.center.first, g.center.second},
+                      {},
+                      {}};
         const std::vector<Slot> slots = slotsOf(g);
         auto at = [&](const Slot& s) { return Placed{p.centre.x + s.x, p.centre.y + s.y}; };
         for (size_t k = 0; k < slots.size(); ++k) {
             p.balls.push_back({at(slots[k]), slots[k].letter});
             places[g.name + "/" + ballName(g.glow, slots[k].child)] = at(slots[k]);
             const LineEnd end = lineEndOf(g, slots[k]);
-            if (end != LineEnd::None) p.lines.push_back({at(slots[k]), at(end == LineEnd::First ? slots[0] : slots[k + 1])});
+            if (end != LineEnd::None)
+                p.lines.push_back(
+                    {at(slots[k]), at(end == LineEnd::First ? slots[0] : slots[k + 1])});
         }
         out.push_back(std::move(p));
     }
@@ -64,7 +69,8 @@ inline std::string motionText(const Group& g) {
     if (!g.area) return g.follows ? "satellite" : "ring";
     const AreaMotion& m = *g.area;
     if (!m.turns) return "area still";
-    return "area " + coordinate(m.speed) + (m.reverseOnHit ? " reverses" : "") + (m.stopOnHit ? " stops" : "");
+    return "area " + coordinate(m.speed) + (m.reverseOnHit ? " reverses" : "") +
+           (m.stopOnHit ? " stops" : "");
 }
 
 inline std::string groupText(const PlacedGroup& p, double turn) {
@@ -78,14 +84,16 @@ inline std::string groupText(const PlacedGroup& p, double turn) {
     std::sort(balls.begin(), balls.end());
     std::sort(lines.begin(), lines.end());
     std::string out = motionText(g) + " size " + std::to_string(g.size) + (g.glow ? " glow" : "") +
-                      (g.fullFollow ? " follows" : "") + " at " + pointText(p.centre, turn) + " balls";
+                      (g.fullFollow ? " follows" : "") + " at " + pointText(p.centre, turn) +
+                      " balls";
     for (const std::string& b : balls) out += " " + b;
     out += " lines";
     for (const std::string& l : lines) out += " " + l;
     return out;
 }
 
-inline std::string layoutText(const std::vector<PlacedGroup>& groups, double outerRadius, double turn) {
+inline std::string layoutText(const std::vector<PlacedGroup>& groups, double outerRadius,
+                              double turn) {
     std::vector<std::string> parts;
     for (const PlacedGroup& p : groups) parts.push_back(groupText(p, turn));
     std::sort(parts.begin(), parts.end());
@@ -103,7 +111,8 @@ inline std::string normalizedLayout(const Description& d) {
     std::vector<double> turns;
     for (const detail::PlacedGroup& p : groups)
         for (const auto& ball : p.balls)
-            if (std::hypot(ball.first.x, ball.first.y) > 1e-6) turns.push_back(-std::atan2(ball.first.y, ball.first.x));
+            if (std::hypot(ball.first.x, ball.first.y) > 1e-6)
+                turns.push_back(-std::atan2(ball.first.y, ball.first.x));
     if (turns.empty()) turns.push_back(0);
     std::string best;
     for (double turn : turns) {

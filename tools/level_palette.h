@@ -16,14 +16,21 @@ namespace levels {
 using Rgba = std::array<double, 4>;
 
 struct Scheme {
-    Rgba background{}, backdrop{}, valid{}, wall{}, bomb{}, shielded{}, ring{}, launcher{}, counter{};
+    Rgba background{}, backdrop{}, valid{}, wall{}, bomb{}, shielded{}, ring{}, launcher{},
+        counter{};
 };
 
 // The scheme's colour keys, in one table for reading and for the ball kinds.
 inline const std::map<std::string, Rgba Scheme::*> kSchemeColours = {
-    {"background", &Scheme::background}, {"backdrop", &Scheme::backdrop}, {"valid", &Scheme::valid},
-    {"wall", &Scheme::wall},             {"bomb", &Scheme::bomb},         {"shielded", &Scheme::shielded},
-    {"ring", &Scheme::ring},             {"launcher", &Scheme::launcher}, {"counter", &Scheme::counter},
+    {"background", &Scheme::background},
+    {"backdrop", &Scheme::backdrop},
+    {"valid", &Scheme::valid},
+    {"wall", &Scheme::wall},
+    {"bomb", &Scheme::bomb},
+    {"shielded", &Scheme::shielded},
+    {"ring", &Scheme::ring},
+    {"launcher", &Scheme::launcher},
+    {"counter", &Scheme::counter},
 };
 
 struct Palette {
@@ -59,7 +66,8 @@ inline Rgba readHex(const Fields& f, const std::string& key) {
                     hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (!ok) f.fail(key, "expected a colour \"#RRGGBB\", got \"" + hex + "\"");
     Rgba c{0, 0, 0, 1};
-    for (size_t i = 0; i < 3; ++i) c[i] = round4(std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0);
+    for (size_t i = 0; i < 3; ++i)
+        c[i] = round4(std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0);
     return c;
 }
 
@@ -85,7 +93,8 @@ inline std::set<std::string> spriteKeys() {
 }
 
 // Sprites must exist under the asset folder: a missing picture would stop every level's load.
-inline std::map<std::string, std::string> readSprites(const Fields& top, const std::string& assets) {
+inline std::map<std::string, std::string> readSprites(const Fields& top,
+                                                      const std::string& assets) {
     std::map<std::string, std::string> out;
     if (!top.has("sprites")) return out;
     const Fields f(top.file(), top.raw("sprites"), "sprites", spriteKeys());
@@ -118,18 +127,22 @@ inline Palette readPalette(const std::string& file, const std::string& assets) {
     const Fields schemes(file, top.raw("schemes"), "schemes", detail::schemeKeys());
     std::map<int, std::string> aliases;
     for (const std::string& key : detail::schemeKeys()) {
-        if (!schemes.has(key)) schemes.fail(key, "missing (the colours of this scheme, or the number of another)");
+        if (!schemes.has(key))
+            schemes.fail(key, "missing (the colours of this scheme, or the number of another)");
         const Json& v = schemes.raw(key);
         if (v.is_string()) {
             aliases[std::stoi(key)] = v.get<std::string>();
             continue;
         }
-        p.schemes[std::stoi(key)] = detail::readScheme(Fields(file, v, schemes.key(key), detail::colourKeys()));
+        p.schemes[std::stoi(key)] =
+            detail::readScheme(Fields(file, v, schemes.key(key), detail::colourKeys()));
     }
     for (const auto& [scheme, other] : aliases) {
-        const auto it = detail::schemeKeys().count(other) ? p.schemes.find(std::stoi(other)) : p.schemes.end();
+        const auto it =
+            detail::schemeKeys().count(other) ? p.schemes.find(std::stoi(other)) : p.schemes.end();
         if (it == p.schemes.end())
-            schemes.fail(std::to_string(scheme), "'" + other + "' is not a scheme with colours of its own");
+            schemes.fail(std::to_string(scheme),
+                         "'" + other + "' is not a scheme with colours of its own");
         p.schemes[scheme] = it->second;
     }
     return p;

@@ -59,13 +59,14 @@ inline std::optional<Plan> readPlan(const Fields& top, int shots) {
         if (!taps[i].is_number()) f.fail(key, "expected a time in seconds, got " + taps[i].dump());
         const double t = taps[i].get<double>();
         if (t < kFirstTapTime || t > kLastTapTime)
-            f.fail(key, "expected a time from " + shortNumber(kFirstTapTime) + " to " + shortNumber(kLastTapTime) +
-                            " s, got " + taps[i].dump());
+            f.fail(key, "expected a time from " + shortNumber(kFirstTapTime) + " to " +
+                            shortNumber(kLastTapTime) + " s, got " + taps[i].dump());
         if (!plan.taps.empty() && t <= plan.taps.back()) f.fail(key, "tap times must increase");
         plan.taps.push_back(t);
     }
     plan.proof = f.text("proof");
-    if (plan.proof.size() != 16 || plan.proof.find_first_not_of("0123456789abcdef") != std::string::npos)
+    if (plan.proof.size() != 16 ||
+        plan.proof.find_first_not_of("0123456789abcdef") != std::string::npos)
         f.fail("proof", "expected the 16 hex digits level_bot writes, got \"" + plan.proof + "\"");
     return plan;
 }

@@ -22,8 +22,12 @@ inline const std::set<std::string> kToolObjectNames = {"OuterRing", "TimeLimit"}
 
 namespace detail {
 
-inline Json colour(const Rgba& c) { return Json::array({c[0], c[1], c[2], c[3]}); }
-inline Json point(double x, double y) { return Json::array({round4(x), round4(y), 0.0}); }
+inline Json colour(const Rgba& c) {
+    return Json::array({c[0], c[1], c[2], c[3]});
+}
+inline Json point(double x, double y) {
+    return Json::array({round4(x), round4(y), 0.0});
+}
 
 // The overrides of a piece's sprite renderer: its colour, and its picture when there is one.
 inline Json spriteSet(const Palette& p, const std::string& piece, const Rgba& c) {
@@ -41,7 +45,8 @@ struct Look {
 // The line component of a ball: where it goes (see lineEndOf) and whether its wall follows.
 inline Json lineComponent(const Group& g, LineEnd end) {
     Json line = {{"type", g.glow ? "LineGlow" : "Line"}, {"SonObject", end != LineEnd::Next}};
-    if (end == LineEnd::First) line["gameObject2"] = {{"ref", kGroupsPath + g.name + "/" + ballName(g.glow, 0)}};
+    if (end == LineEnd::First)
+        line["gameObject2"] = {{"ref", kGroupsPath + g.name + "/" + ballName(g.glow, 0)}};
     line["FullHareketliTop"] = g.fullFollow;
     return line;
 }
@@ -49,7 +54,8 @@ inline Json lineComponent(const Group& g, LineEnd end) {
 // One ball as an instance of its kind's template, with its colour, size class and line.
 inline Json ballObject(const Look& look, const Group& g, const Slot& s) {
     const BallKind& kind = *ballKind(s.letter);
-    Json set = spriteSet(look.palette, ballSpriteKey(kind, g.glow), ballColour(look.palette, look.scheme, kind, g.glow));
+    Json set = spriteSet(look.palette, ballSpriteKey(kind, g.glow),
+                         ballColour(look.palette, look.scheme, kind, g.glow));
     set[std::string(g.glow ? "ToplarGlow" : "Toplar") + ".Size"] = g.size;
     return {{"template", std::string("Prefabs/Pieces/") + (g.glow ? kind.glowPiece : kind.piece)},
             {"name", ballName(g.glow, s.child)},
@@ -70,16 +76,18 @@ using Point = std::pair<double, double>;
 inline Json groupObject(const Look& look, const Group& g, Point centre) {
     Json o = {{"name", g.name}, {"position", point(centre.first, centre.second)}};
     if (g.follows)
-        o["components"] = Json::array({{{"type", "UyduScript"}, {"SonrakiGezegen", {{"ref", kGroupsPath + *g.follows}}}}});
+        o["components"] = Json::array(
+            {{{"type", "UyduScript"}, {"SonrakiGezegen", {{"ref", kGroupsPath + *g.follows}}}}});
     o["children"] = groupBalls(look, g);
     if (!g.area) return o;
     const AreaMotion& m = *g.area;
     Json area = {{"template", "Prefabs/Pieces/Area"}};
     area.update(o);
-    area["set"] = {{"", {{"AreasManager.DinamikDonsun", m.turns},
-                         {"AreasManager.VuruldugundaTersDon", m.reverseOnHit},
-                         {"AreasManager.VuruldugundaDur", m.stopOnHit},
-                         {"AreasManager.DuzHizi", m.speed}}}};
+    area["set"] = {{"",
+                    {{"AreasManager.DinamikDonsun", m.turns},
+                     {"AreasManager.VuruldugundaTersDon", m.reverseOnHit},
+                     {"AreasManager.VuruldugundaDur", m.stopOnHit},
+                     {"AreasManager.DuzHizi", m.speed}}}};
     return area;
 }
 
@@ -91,7 +99,8 @@ inline Json groupsOf(const Look& look, const Description& d) {
         const Point centre = g.follows ? places.at(*g.follows) : g.center;
         groups.push_back(groupObject(look, g, centre));
         for (const Slot& s : slotsOf(g))
-            places[g.name + "/" + ballName(g.glow, s.child)] = {centre.first + s.x, centre.second + s.y};
+            places[g.name + "/" + ballName(g.glow, s.child)] = {centre.first + s.x,
+                                                                centre.second + s.y};
     }
     return groups;
 }
@@ -111,19 +120,30 @@ inline Json gameManagerSet(const Description& d) {
 // clear of the level label.
 constexpr double kGuideOffset = 200;
 // The guides go at the end of the level, lost or won, with the counter and the label.
-inline Json guideHider() { return {{"type", "isPlayingOrNot"}}; }
+inline Json guideHider() {
+    return {{"type", "isPlayingOrNot"}};
+}
 
 // A guide text over the play field, in the counter's colour.
 inline Json guideText(const Look& look, const std::string& name, double y, bool active = true) {
-    Json t = {{"name", name},
-              {"rect", {{"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.5, 0.5}}, {"pivot", {0.5, 0.5}},
-                        {"position", {0, y}}, {"size", {330, 30}}}},
-              {"components", Json::array({{{"type", "Text"}, {"fontSize", 15}, {"color", colour(look.scheme.counter)}}})}};
+    Json t = {
+        {"name", name},
+        {"rect",
+         {{"anchorMin", {0.5, 0.5}},
+          {"anchorMax", {0.5, 0.5}},
+          {"pivot", {0.5, 0.5}},
+          {"position", {0, y}},
+          {"size", {330, 30}}}},
+        {"components",
+         Json::array(
+             {{{"type", "Text"}, {"fontSize", 15}, {"color", colour(look.scheme.counter)}}})}};
     if (!active) t["active"] = false;
     return t;
 }
 
-inline Json levelRef(const std::string& path) { return {{"ref", std::string(kLevelRoot) + "/" + path}}; }
+inline Json levelRef(const std::string& path) {
+    return {{"ref", std::string(kLevelRoot) + "/" + path}};
+}
 
 // The first level's guide: tap to crush, don't touch lines, tap again to go out.
 inline Json firstGuide(const Look& look) {
@@ -138,7 +158,8 @@ inline Json firstGuide(const Look& look) {
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
             {"components", Json::array({texts, follow, guideHider()})},
-            {"children", Json::array({guideText(look, "Crush", -kGuideOffset), guideText(look, "Lines", kGuideOffset),
+            {"children", Json::array({guideText(look, "Crush", -kGuideOffset),
+                                      guideText(look, "Lines", kGuideOffset),
                                       guideText(look, "Out", -kGuideOffset)})}};
 }
 
@@ -157,7 +178,8 @@ inline std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
         const double clockwise = std::fmod(std::fmod(from - s.angle, 360.0) + 360.0, 360.0);
         return l.mode == LauncherMode::Still ? std::min(clockwise, 360.0 - clockwise) : clockwise;
     };
-    std::stable_sort(valid.begin(), valid.end(), [&](const Slot& a, const Slot& b) { return reach(a) < reach(b); });
+    std::stable_sort(valid.begin(), valid.end(),
+                     [&](const Slot& a, const Slot& b) { return reach(a) < reach(b); });
     return valid;
 }
 
@@ -172,14 +194,18 @@ inline Json secondGuide(const Look& look, const Description& d) {
     const Group& first = d.groups.front();
     const std::vector<Slot> valid = validInReachOrder(first, d.launcher);
     for (size_t i = 0; i < valid.size() && i < 4; ++i)
-        watcher["topanim" + std::to_string(i + 1)] = levelRef("Alanlar/" + first.name + "/" + ballName(first.glow, valid[i].child));
+        watcher["topanim" + std::to_string(i + 1)] =
+            levelRef("Alanlar/" + first.name + "/" + ballName(first.glow, valid[i].child));
     const Json texts = {{"type", "GuideTexts2"},
                         {"_Hak", levelRef("Canvas/Guides/Shots")},
                         {"_Crush", levelRef("Canvas/Guides/Crush")},
                         {"_Out", levelRef("Canvas/Guides/Out")}};
     Json shots = guideText(look, "Shots", 0);
-    shots["rect"] = {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
-                     {"position", {0, -97}}, {"size", {200, 20}}};
+    shots["rect"] = {{"anchorMin", {0.5, 1}},
+                     {"anchorMax", {0.5, 1}},
+                     {"pivot", {0.5, 1}},
+                     {"position", {0, -97}},
+                     {"size", {200, 20}}};
     shots["components"][0]["fontSize"] = 11;
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
@@ -200,8 +226,10 @@ inline Json levelBase(const Look& look, const Description& d) {
     if (d.guide == "first") set["Canvas"] = {{"children", Json::array({firstGuide(look)})}};
     if (d.guide == "second") set["Canvas"] = {{"children", Json::array({secondGuide(look, d)})}};
     if (d.timeLimit > 0) {
-        const Json timer = {{"name", "TimeLimit"},
-                            {"components", Json::array({{{"type", "GameOverAfterSec"}, {"Seconds", d.timeLimit}}})}};
+        const Json timer = {
+            {"name", "TimeLimit"},
+            {"components",
+             Json::array({{{"type", "GameOverAfterSec"}, {"Seconds", d.timeLimit}}})}};
         set[""] = {{"children", Json::array({timer})}};
     }
     return {{"template", "Prefabs/LevelBase"}, {"name", kLevelRoot}, {"set", std::move(set)}};
@@ -218,7 +246,8 @@ inline Json outerRing(const Look& look, const Description& d) {
 }  // namespace detail
 
 // The scene of one level.
-inline Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+inline Json sceneOf(const Description& d, const Palette& p, const std::string& name,
+                    int buildIndex) {
     const detail::Look look{p, p.schemes.at(d.scheme)};
     return {{"name", name},
             {"buildIndex", buildIndex},

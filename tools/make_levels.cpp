@@ -43,11 +43,18 @@ Args parseArgs(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError(arg + " needs a folder");
             return argv[++i];
         };
-        if (arg == "--check") a.check = true;
-        else if (arg == "--in") a.in = value();
-        else if (arg == "--out") a.out = value();
-        else if (arg == "--assets") a.assets = value();
-        else throw UsageError("unknown argument '" + arg + "' (usage: make_levels [--check] [--in DIR] [--out DIR] [--assets DIR])");
+        if (arg == "--check")
+            a.check = true;
+        else if (arg == "--in")
+            a.in = value();
+        else if (arg == "--out")
+            a.out = value();
+        else if (arg == "--assets")
+            a.assets = value();
+        else
+            throw UsageError(
+                "unknown argument '" + arg +
+                "' (usage: make_levels [--check] [--in DIR] [--out DIR] [--assets DIR])");
     }
     if (a.assets.empty()) {
         const fs::path parent = fs::path(a.out).parent_path();
@@ -66,14 +73,17 @@ int run(const Args& a) {
         const Description d = readDescription(level.description.string(), context.reserved);
         const auto [first, fresh] = layouts.emplace(normalizedLayout(d), d.file);
         if (!fresh)
-            throw DescriptionError(d.file, "the layout is that of " + first->second +
-                                               " (group names, key order and a turn of the whole level do not make "
-                                               "a new one)");
+            throw DescriptionError(
+                d.file, "the layout is that of " + first->second +
+                            " (group names, key order and a turn of the whole level do not make "
+                            "a new one)");
         const std::string text = sceneText(d, level.number, context);
         const fs::path target = scenePath(a.out, level.number);
         if (d.plan && d.plan->proof != d.fingerprint)
-            unproven.push_back(level.description.string() + " (the level changed since its plan was proven; run "
-                               "level_bot --level " + std::to_string(level.number) + " --write)");
+            unproven.push_back(level.description.string() +
+                               " (the level changed since its plan was proven; run "
+                               "level_bot --level " +
+                               std::to_string(level.number) + " --write)");
         const bool current = fs::exists(target) && fileText(target) == text;
         if (a.check) {
             if (!current) stale.push_back(target.string());
@@ -87,7 +97,9 @@ int run(const Args& a) {
     for (const std::string& s : stale)
         std::cerr << "make_levels: stale: " << s << " (its description changed; run make_levels)\n";
     for (const std::string& s : unproven) std::cerr << "make_levels: stale plan: " << s << "\n";
-    if (!a.check) std::cout << "make_levels: " << levels.size() << " levels, " << written << " scenes written\n";
+    if (!a.check)
+        std::cout << "make_levels: " << levels.size() << " levels, " << written
+                  << " scenes written\n";
     return stale.empty() && (unproven.empty() || !a.check) ? 0 : 1;
 }
 

@@ -139,8 +139,8 @@ Samples intro() {
     struct Note {
         double at, hz, length;
     };
-    const Note tune[] = {{0, kC5, 1},  {1, kE5, 1},  {2, kG5, 1},  {3, kC6, 1},  {4, kA5, 1},
-                         {5, kG5, 1},  {6, kF5, 1},  {7, kE5, 1},  {8, kD5, 1},  {9, kE5, 1},
+    const Note tune[] = {{0, kC5, 1},  {1, kE5, 1},  {2, kG5, 1}, {3, kC6, 1}, {4, kA5, 1},
+                         {5, kG5, 1},  {6, kF5, 1},  {7, kE5, 1}, {8, kD5, 1}, {9, kE5, 1},
                          {10, kG5, 1}, {11, kE5, 1}, {12, kC6, 4}};
     const std::vector<double> marimba = {1.0, 0.0, 0.0, 0.30, 0.0, 0.0, 0.0, 0.0, 0.0, 0.08};
     for (const Note& n : tune)
@@ -222,7 +222,8 @@ Samples locked() {
     for (size_t i = 0; i < s.size(); ++i) {
         smooth += 0.2 * (noise.next() - smooth);  // a muffled tap at each knock
         const double t = timeOf(i);
-        s[i] += 0.5 * smooth * (std::exp(-t / 0.006) + (t > 0.085 ? std::exp(-(t - 0.085) / 0.006) : 0));
+        s[i] += 0.5 * smooth *
+                (std::exp(-t / 0.006) + (t > 0.085 ? std::exp(-(t - 0.085) / 0.006) : 0));
     }
     return finish(s, kLoudness, 0.001, 0.02);
 }
@@ -232,8 +233,8 @@ struct Clip {
     Samples (*make)();
 };
 // Every clip the game plays, by its file under Music/.
-inline const Clip kClips[] = {{"Click.wav", click}, {"giris.wav", intro}, {"Win.wav", win},
-                              {"Lose.wav", lose},   {"shoot.wav", shoot}, {"crush2.wav", crush},
+inline const Clip kClips[] = {{"Click.wav", click},  {"giris.wav", intro}, {"Win.wav", win},
+                              {"Lose.wav", lose},    {"shoot.wav", shoot}, {"crush2.wav", crush},
                               {"Locked.wav", locked}};
 
 // --- writing -----------------------------------------------------------------------------------
@@ -269,7 +270,8 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
 Samples readWav(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return {};
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return {};
     Samples s;
     for (size_t i = 44; i + 1 < bytes.size(); i += 2) {
         const auto lo = static_cast<uint8_t>(bytes[i]), hi = static_cast<uint8_t>(bytes[i + 1]);
@@ -290,11 +292,13 @@ int report(const std::filesystem::path& folder) {
     for (const auto& clip : sounds::kClips) {
         const sounds::Samples s = sounds::readWav(folder / clip.file);
         if (s.empty()) {
-            std::fprintf(stderr, "make_sounds: '%s' is not a clip this tool wrote\n", (folder / clip.file).string().c_str());
+            std::fprintf(stderr, "make_sounds: '%s' is not a clip this tool wrote\n",
+                         (folder / clip.file).string().c_str());
             status = 1;
             continue;
         }
-        std::printf("%-12s %8.3f %10.1f %14.1f\n", clip.file, static_cast<double>(s.size()) / sounds::kRate,
+        std::printf("%-12s %8.3f %10.1f %14.1f\n", clip.file,
+                    static_cast<double>(s.size()) / sounds::kRate,
                     20 * std::log10(sounds::peakOf(s)), sounds::loudness(s));
     }
     return status;
@@ -305,7 +309,8 @@ int report(const std::filesystem::path& folder) {
 int main(int argc, char** argv) {
     const bool measure = argc >= 2 && std::string(argv[1]) == "--report";
     if (argc > (measure ? 3 : 2)) {
-        std::fprintf(stderr, "make_sounds: usage: make_sounds [--report] [folder, default assets/Music]\n");
+        std::fprintf(stderr,
+                     "make_sounds: usage: make_sounds [--report] [folder, default assets/Music]\n");
         return 2;
     }
     const char* given = measure ? (argc == 3 ? argv[2] : nullptr) : (argc == 2 ? argv[1] : nullptr);

@@ -325,9 +325,9 @@ void drawBomb(Canvas& canvas, Vec c, double extent) {
     const Vec out = polar(1, kFuseAngle);
     canvas.fill(capsule(c + out * (0.8 * extent), c + out * (1.02 * extent), 0.045 * extent),
                 grey(0.40));
-    canvas.fill(
-        capsule(c + out * (0.78 * extent), c + out * (0.9 * extent), 0.14 * extent),
-        linearGradient(c + out * (0.8 * extent), c + out * (0.95 * extent), grey(0.42), grey(0.64)));
+    canvas.fill(capsule(c + out * (0.78 * extent), c + out * (0.9 * extent), 0.14 * extent),
+                linearGradient(c + out * (0.8 * extent), c + out * (0.95 * extent), grey(0.42),
+                               grey(0.64)));
     shadedDisc(canvas, c, kBombRadius * extent, 0.97, 0.74);
     const Shape burst =
         grow(polygon(starCorners(c, 8, 0.58 * extent, 0.30 * extent, -kPi / 2)), 0.02 * extent);
@@ -369,23 +369,30 @@ void drawLauncher(Canvas& canvas) {
     const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.10 * s}, c + Vec{0.46 * s, -0.065 * s},
                                        c + Vec{0.46 * s, 0.065 * s}, c + Vec{0.04 * s, 0.10 * s}}),
                               0.012 * s);
-    const Shape muzzle = roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
+    const Shape muzzle =
+        roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
     const Shape notch = grow(polygon({c + Vec{-0.28 * s, -0.065 * s}, c + Vec{-0.16 * s, 0},
                                       c + Vec{-0.28 * s, 0.065 * s}}),
                              0.01 * s);
     const Shape base = subtract(circle(c, 0.23 * s), notch);
     canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
-    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98), grey(0.62)));
+    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98),
+                                       grey(0.62)));
     // A bright line along the barrel's top catches the light and runs the way it fires.
-    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s), grey(1));
-    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9), grey(0.55)));
-    canvas.fill(roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s), grey(0.15));
+    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s),
+                grey(1));
+    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9),
+                                       grey(0.55)));
+    canvas.fill(
+        roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s),
+        grey(0.15));
     canvas.fill(base,
                 radialGradient(c + Vec{-0.1 * s, -0.12 * s}, 0, 0.45 * s, grey(0.92), grey(0.62)));
     canvas.fill(subtract(ring(c, 0.2 * s, 0.009 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
     shadedDisc(canvas, c, 0.13 * s, 1.0, 0.80);
-    const Shape chevron = unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
-                                 capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
+    const Shape chevron =
+        unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
+               capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
     canvas.fill(chevron, grey(0.30));
 }
 
@@ -681,8 +688,9 @@ void drawAppIcon(Canvas& canvas) {
     }
     const Vec out = polar(1, aim);
     const Shape barrel = capsule(c, c + out * (0.13 * s), 0.035 * s);
-    canvas.fill(unite({circle(c, 0.085 * s), barrel}),
-                radialGradient(c + Vec{-0.03 * s, -0.04 * s}, 0, 0.16 * s, rgb(0xFFFFFF), rgb(0xB9C9E6)));
+    canvas.fill(
+        unite({circle(c, 0.085 * s), barrel}),
+        radialGradient(c + Vec{-0.03 * s, -0.04 * s}, 0, 0.16 * s, rgb(0xFFFFFF), rgb(0xB9C9E6)));
     canvas.fill(circle(c, 0.03 * s), rgb(0x2E4A7A));
     const Shape bullet = circle(c + out * (0.335 * s), 0.022 * s);
     canvas.glow(bullet, grey(1, 0.8), 0.05 * s);
@@ -803,8 +811,9 @@ int main(int argc, char** argv) {
     // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
     const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
     if (argc > (icons ? 3 : 2)) {
-        std::fprintf(stderr, "make_sprites: usage: make_sprites [--icons] [output folder, default "
-                             "assets/Sprites, with --icons dist/icons]\n");
+        std::fprintf(stderr,
+                     "make_sprites: usage: make_sprites [--icons] [output folder, default "
+                     "assets/Sprites, with --icons dist/icons]\n");
         return 2;
     }
     const int folderArg = icons ? 2 : 1;

@@ -1,11 +1,12 @@
 // Finding the asset files, telling their kinds apart, and opening each in a session of its own.
 #include "app/asset_check.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "app/game_types.h"
 #include "app/runner.h"
@@ -36,7 +37,8 @@ struct AssetFile {
 // The asset folder a file lies in: the nearest folder above it with a build list, else its own
 // (a loose scene finds its templates in the asset folders of the command line and the game's).
 fs::path rootOf(const fs::path& file) {
-    for (fs::path at = file.parent_path(); !at.empty() && at != at.root_path(); at = at.parent_path())
+    for (fs::path at = file.parent_path(); !at.empty() && at != at.root_path();
+         at = at.parent_path())
         if (fs::exists(at / "build.json")) return at;
     return file.parent_path();
 }
@@ -61,8 +63,8 @@ Kind kindOf(const fs::path& file, const fs::path& root) {
     if (j.is_discarded()) return Kind::Scene;  // its check says where it stops being JSON
     if (j.is_object() && j.contains("states")) return Kind::Animation;
     if (!j.is_object() || !j.contains("objects")) return Kind::Other;
-    const bool single = j["objects"].is_array() && j["objects"].size() == 1 && !j.contains("name") &&
-                        !j.contains("buildIndex");
+    const bool single = j["objects"].is_array() && j["objects"].size() == 1 &&
+                        !j.contains("name") && !j.contains("buildIndex");
     return single ? Kind::Template : Kind::Scene;
 }
 
@@ -125,7 +127,8 @@ template <class R>
 Outcome loadOne(const AssetFile& a) {
     eng::Resources resources({a.root.string()});
     try {
-        if (!resources.load<R>(resourcePath(a))) return {Outcome::Broken, a.file.string() + ": cannot be found"};
+        if (!resources.load<R>(resourcePath(a)))
+            return {Outcome::Broken, a.file.string() + ": cannot be found"};
     } catch (const std::exception& e) {
         return {Outcome::Broken, e.what()};
     }
@@ -139,7 +142,8 @@ Outcome checkOne(const AssetFile& a, const Options& options) {
             return runScene(a.file.string(), a.root, options);
         case Kind::Template: {
             // Copied into a scene of its own, as a level copies it.
-            const fs::path scene = fs::temp_directory_path() / ("game-check-" + std::to_string(::getpid()) + ".json");
+            const fs::path scene =
+                fs::temp_directory_path() / ("game-check-" + std::to_string(::getpid()) + ".json");
             std::ofstream(scene) << nlohmann::json{{"name", a.file.stem().string()},
                                                    {"objects", {{{"template", resourcePath(a)}}}}}
                                         .dump();
@@ -193,23 +197,26 @@ int runCheck(const Options& options) {
         add(eng::defaultAssetFolder(), files);
     }
     for (const std::string& path : options.checkPaths) add(path, files);
-    std::sort(files.begin(), files.end(), [](const AssetFile& a, const AssetFile& b) { return a.file < b.file; });
+    std::sort(files.begin(), files.end(),
+              [](const AssetFile& a, const AssetFile& b) { return a.file < b.file; });
     int broken = 0, needing = 0;
     for (const AssetFile& a : files) {
         const Outcome out = checkOne(a, options);
         const fs::path near = fs::proximate(a.file);
         const std::string name = (near.begin()->string() == ".." ? a.file : near).generic_string();
-        if (out.state == Outcome::Broken || (out.state == Outcome::NeedsItsScene && a.kind != Kind::Template)) {
+        if (out.state == Outcome::Broken ||
+            (out.state == Outcome::NeedsItsScene && a.kind != Kind::Template)) {
             ++broken;
             std::printf("broken  %s: %s\n", name.c_str(), out.message.c_str());
         } else if (out.state == Outcome::NeedsItsScene) {
             ++needing;
-            std::printf("ok      %s (only its scene is missing: %s)\n", name.c_str(), out.message.c_str());
+            std::printf("ok      %s (only its scene is missing: %s)\n", name.c_str(),
+                        out.message.c_str());
         } else {
             std::printf("ok      %s\n", name.c_str());
         }
     }
-    std::printf("checked %zu files: %d broken; %d templates need the scene they are made for\n", files.size(), broken,
-                needing);
+    std::printf("checked %zu files: %d broken; %d templates need the scene they are made for\n",
+                files.size(), broken, needing);
     return broken == 0 ? 0 : 2;
 }

@@ -1,12 +1,11 @@
 #include "app/game_types.h"
 
 #include "engine/anim/animator.h"
-#include "engine/graphics/sprite_renderer.h"
-#include "engine/ui/scroll_view.h"
-
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/runtime/engine_types.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/level_marks.h"
 #include "frontend/level_select.h"
@@ -118,7 +117,9 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
-    r.add<SesAcKapat>("SesAcKapat").field("SesAcik", &SesAcKapat::SesAcik).field("SesKapali", &SesAcKapat::SesKapali);
+    r.add<SesAcKapat>("SesAcKapat")
+        .field("SesAcik", &SesAcKapat::SesAcik)
+        .field("SesKapali", &SesAcKapat::SesKapali);
     r.add<GuideTexts>("GuideTexts")
         .field("_Crush", &GuideTexts::Crush_)
         .field("_Lines", &GuideTexts::Lines_)
@@ -150,8 +151,12 @@ void registerFrontEnd(eng::TypeRegistry& r) {
     r.add<GoSecondsLater>("GoSecondsLater")
         .field("_change", &GoSecondsLater::_change)
         .field("_text", &GoSecondsLater::_text);
-    r.add<RestartLevel>("RestartLevel").field("LevelName", &RestartLevel::LevelName).action("Restart", &RestartLevel::Restart);
-    r.add<GoLevelButton>("GoLevelButton").field("LevelName", &GoLevelButton::LevelName).action("GoLevel", &GoLevelButton::GoLevel);
+    r.add<RestartLevel>("RestartLevel")
+        .field("LevelName", &RestartLevel::LevelName)
+        .action("Restart", &RestartLevel::Restart);
+    r.add<GoLevelButton>("GoLevelButton")
+        .field("LevelName", &GoLevelButton::LevelName)
+        .action("GoLevel", &GoLevelButton::GoLevel);
     r.add<AnaSayfaUi>("AnaSayfaUi")
         .field("_SesAcik", &AnaSayfaUi::SesAcik_)
         .field("_SesKapali", &AnaSayfaUi::SesKapali_)

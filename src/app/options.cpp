@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -37,7 +37,9 @@ bool parseNumber(const std::string& text, double& out) {
 
 // A whole number that fills the whole text.
 bool parseWhole(const std::string& text, long& out) {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     out = std::stol(text);
     return true;
 }
@@ -92,20 +94,26 @@ int parseOptions(int argc, char** argv, Options& out) {
     app.set_version_flag("--version", "Ring Breaker 1.0");
     std::string level, size, seconds, frames, dt, seed;
     std::vector<std::string> taps, presses;
-    auto* levelOpt = app.add_option("--level", level, "Open level N directly (1 to 130)")->type_name("N");
+    auto* levelOpt =
+        app.add_option("--level", level, "Open level N directly (1 to 130)")->type_name("N");
     auto* sceneOpt = app.add_option("--scene", out.scene, "Open the build-list scene of this name");
-    auto* fileOpt = app.add_option("--scene-file", out.sceneFile, "Open a scene file that is not in the build list")
+    auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
+                                   "Open a scene file that is not in the build list")
                         ->check(CLI::ExistingFile);
     levelOpt->excludes(sceneOpt)->excludes(fileOpt);
     sceneOpt->excludes(fileOpt);
-    app.add_option("--assets", out.assetFolders, "One more asset folder, searched before the game's own")
+    app.add_option("--assets", out.assetFolders,
+                   "One more asset folder, searched before the game's own")
         ->check(CLI::ExistingDirectory);
-    app.add_flag("--headless", out.headless, "No window and no audio device; a fixed time step per frame");
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Run this many seconds of real time, then stop");
+    app.add_flag("--headless", out.headless,
+                 "No window and no audio device; a fixed time step per frame");
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Run this many seconds of real time, then stop");
     auto* framesOpt = app.add_option("--frames", frames, "Run this many frames, then stop");
     secondsOpt->excludes(framesOpt);
-    auto* dtOpt = app.add_option("--dt", dt, "Real time of one headless frame in seconds (default 1/60)")
-                      ->type_name("SECONDS");
+    auto* dtOpt =
+        app.add_option("--dt", dt, "Real time of one headless frame in seconds (default 1/60)")
+            ->type_name("SECONDS");
     app.add_option("--size", size, "The screen in pixels, WxH (default 1080x1920)");
     app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
     app.add_option("--prefs", out.prefsPath, "The preference file to use");
@@ -120,20 +128,23 @@ int parseOptions(int argc, char** argv, Options& out) {
                    "interface object OBJECT; repeatable")
         ->type_name("T@OBJECT")
         ->allow_extra_args(false);
-    app.add_option("--trace", out.tracePath, "Write the event trace to a file, or - for standard output");
+    app.add_option("--trace", out.tracePath,
+                   "Write the event trace to a file, or - for standard output");
     app.add_flag("--report", out.report, "Print a JSON report of the state at the end");
     std::string at;
     auto* shotOpt = app.add_option("--screenshot", out.screenshotPath,
                                    "Write the frame at the time --at gives to this PNG file");
-    auto* atOpt = app.add_option("--at", at, "Real time in seconds of the --screenshot frame (the "
-                                             "first frame at or after it)");
+    auto* atOpt = app.add_option("--at", at,
+                                 "Real time in seconds of the --screenshot frame (the "
+                                 "first frame at or after it)");
     shotOpt->needs(atOpt);
     atOpt->needs(shotOpt);
-    auto* checkOpt = app.add_option("--check", out.checkPaths,
-                                    "Open every scene, template and asset of the asset folders (or the "
-                                    "files and folders given) on its own and list what is broken")
-                         ->type_name("[PATH...]")
-                         ->expected(0, 1 << 20);
+    auto* checkOpt =
+        app.add_option("--check", out.checkPaths,
+                       "Open every scene, template and asset of the asset folders (or the "
+                       "files and folders given) on its own and list what is broken")
+            ->type_name("[PATH...]")
+            ->expected(0, 1 << 20);
     for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
 
     try {
@@ -153,7 +164,8 @@ int parseOptions(int argc, char** argv, Options& out) {
     };
     out.check = static_cast<bool>(*checkOpt);
     // A bare --check reads as one empty value.
-    out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()), out.checkPaths.end());
+    out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
+                         out.checkPaths.end());
     for (const std::string& path : out.checkPaths)
         if (!std::filesystem::exists(path)) return bad("--check: no file or folder '" + path + "'");
     if (*levelOpt) {
@@ -174,7 +186,8 @@ int parseOptions(int argc, char** argv, Options& out) {
         try {
             size_t used = 0;
             const double s = std::stod(seconds, &used);
-            if (used != seconds.size() || !(s >= 0) || s > 1e6) throw std::invalid_argument(seconds);
+            if (used != seconds.size() || !(s >= 0) || s > 1e6)
+                throw std::invalid_argument(seconds);
             out.seconds = s;
         } catch (const std::exception&) {
             return bad("--seconds: expected a number of seconds, got '" + seconds + "'");
@@ -184,7 +197,8 @@ int parseOptions(int argc, char** argv, Options& out) {
         try {
             size_t used = 0;
             const long n = std::stol(frames, &used);
-            if (used != frames.size() || n < 0 || n > 100000000) throw std::invalid_argument(frames);
+            if (used != frames.size() || n < 0 || n > 100000000)
+                throw std::invalid_argument(frames);
             out.frames = static_cast<int>(n);
         } catch (const std::exception&) {
             return bad("--frames: expected a whole number of frames, got '" + frames + "'");
@@ -196,27 +210,33 @@ int parseOptions(int argc, char** argv, Options& out) {
                             seed.find_first_not_of("0123456789") == std::string::npos;
         errno = 0;
         const unsigned long long value = digits ? std::strtoull(seed.c_str(), nullptr, 10) : 0;
-        if (!digits || errno == ERANGE) return bad("--seed: expected a whole number from 0, got '" + seed + "'");
+        if (!digits || errno == ERANGE)
+            return bad("--seed: expected a whole number from 0, got '" + seed + "'");
         out.seed = static_cast<uint64_t>(value);
     }
     for (const std::string& text : taps) {
         eng::ScriptedTap tap;
         if (!parseTap(text, tap))
-            return bad("--tap: expected T or T@X,Y (T seconds from 0; X and Y from 0 to 1 of the "
-                       "screen from the top left), got '" + text + "'");
+            return bad(
+                "--tap: expected T or T@X,Y (T seconds from 0; X and Y from 0 to 1 of the "
+                "screen from the top left), got '" +
+                text + "'");
         out.taps.push_back(tap);
     }
     for (const std::string& text : presses) {
         eng::ScriptedTap press;
         if (!parsePress(text, press))
-            return bad("--press: expected T@OBJECT (T seconds from 0, then the name of an interface "
-                       "object), got '" + text + "'");
+            return bad(
+                "--press: expected T@OBJECT (T seconds from 0, then the name of an interface "
+                "object), got '" +
+                text + "'");
         out.taps.push_back(press);
     }
     if (!out.lang.empty()) {
         for (char c : out.lang)
             if (!std::isalpha(static_cast<unsigned char>(c)) && c != '-' && c != '_')
-                return bad("--lang: expected a language code such as en or tr, got '" + out.lang + "'");
+                return bad("--lang: expected a language code such as en or tr, got '" + out.lang +
+                           "'");
     }
     if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
         return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
@@ -231,7 +251,8 @@ int parseOptions(int argc, char** argv, Options& out) {
                                         : out.seconds.value_or(t);
         if (t > end + 1e-9) {
             char message[160];
-            std::snprintf(message, sizeof message, "--at: %g s is after the end of the run (%g s)", t, end);
+            std::snprintf(message, sizeof message, "--at: %g s is after the end of the run (%g s)",
+                          t, end);
             return bad(message);
         }
         out.screenshotAt = t;

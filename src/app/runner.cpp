@@ -60,7 +60,8 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         if (e.buildList().indexOf(name) < 0)
             throw eng::LoadError("scene '" + name + "' is not in the build list");
         if (!e.hasScene(name))
-            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name + ".json in the asset folders)");
+            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name +
+                                 ".json in the asset folders)");
         e.loadScene(name);
     }
     // A broken start scene is met before the first frame.
@@ -71,9 +72,13 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     }
 }
 
-GameSession::~GameSession() { eng::platform::setOpenAddressHandler(nullptr); }
+GameSession::~GameSession() {
+    eng::platform::setOpenAddressHandler(nullptr);
+}
 
-void GameSession::frame() { frame(options_.dt, false); }
+void GameSession::frame() {
+    frame(options_.dt, false);
+}
 
 void GameSession::frame(double realSeconds, bool draw) {
     const bool shoot = options_.screenshotAt && !screenshotTaken_ &&
@@ -102,7 +107,8 @@ bool GameSession::wentOnAfter(const std::string& message) {
     if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
-    if (auto* render = e.system<eng::RenderSystem>()) render->showNotice(message, kNoticeFont, kNoticeSeconds);
+    if (auto* render = e.system<eng::RenderSystem>())
+        render->showNotice(message, kNoticeFont, kNoticeSeconds);
     // Nothing of the broken scene runs again: its components stopped half-way.
     const bool inMainPage = e.sceneName() == kMainPage;
     e.unloadScene();
@@ -130,12 +136,18 @@ nlohmann::json GameSession::report() const {
         if (o.activeInHierarchy()) ++tags[o.tag()];
     });
     nlohmann::json level = levelStateReport();
-    return {{"scene", e.sceneName()},       {"buildIndex", e.sceneBuildIndex()},
-            {"frame", e.frameCount()},      {"t", e.realTime()},
-            {"gt", e.time()},               {"timeScale", e.timeScale()},
-            {"flags", {{"GamePlaying", level["GamePlaying"]}, {"GameOver", level["GameOver"]},
-                       {"GameWin", level["GameWin"]}}},
-            {"_hak", level["_hak"]},        {"prefs", prefs},
+    return {{"scene", e.sceneName()},
+            {"buildIndex", e.sceneBuildIndex()},
+            {"frame", e.frameCount()},
+            {"t", e.realTime()},
+            {"gt", e.time()},
+            {"timeScale", e.timeScale()},
+            {"flags",
+             {{"GamePlaying", level["GamePlaying"]},
+              {"GameOver", level["GameOver"]},
+              {"GameWin", level["GameWin"]}}},
+            {"_hak", level["_hak"]},
+            {"prefs", prefs},
             {"tags", tags}};
 }
 
@@ -144,7 +156,8 @@ int finishRun(const GameSession& session, const Options& options) {
     // Each broken file was reported when it was met.
     if (session.failures() > 0) return 2;
     if (options.screenshotAt && !session.screenshotTaken()) {
-        std::fprintf(stderr, "game: %s: the run had no frame at or after %g s; no screenshot written\n",
+        std::fprintf(stderr,
+                     "game: %s: the run had no frame at or after %g s; no screenshot written\n",
                      options.screenshotPath.c_str(), *options.screenshotAt);
         return 2;
     }

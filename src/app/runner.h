@@ -29,7 +29,8 @@ public:
     // on screen, the game back on the main page (or on no scene when the main page is what
     // broke), the progress made so far saved; and it hands the addresses the game opens to the
     // system's opener after tracing them. Others (tests, tools) never start a browser.
-    explicit GameSession(const Options& options, const Prepare& prepare = {}, bool forPlayer = false);
+    explicit GameSession(const Options& options, const Prepare& prepare = {},
+                         bool forPlayer = false);
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }

@@ -35,20 +35,24 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
     if (options_.prefsPath.empty()) {
         const std::string folder = eng::platform::preferenceFolder();
         if (folder.empty())
-            std::fprintf(stderr, "game: no preference folder; settings last until the game closes\n");
+            std::fprintf(stderr,
+                         "game: no preference folder; settings last until the game closes\n");
         else
             options_.prefsPath = folder + "prefs.json";
     }
     eng::Window& window = *window_;
     try {
-        session_ = std::make_unique<GameSession>(options_, [&window](eng::Engine& e) {
-            std::string audioError;
-            if (auto audio = eng::makeSdlAudioOutput(audioError))
-                e.system<eng::AudioSystem>()->setOutput(std::move(audio));
-            else
-                std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
-            e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
-        }, true);
+        session_ = std::make_unique<GameSession>(
+            options_,
+            [&window](eng::Engine& e) {
+                std::string audioError;
+                if (auto audio = eng::makeSdlAudioOutput(audioError))
+                    e.system<eng::AudioSystem>()->setOutput(std::move(audio));
+                else
+                    std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
+                e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
+            },
+            true);
     } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;

@@ -10,14 +10,18 @@
 #include "services/sound_manager.h"
 
 namespace {
-bool won(eng::Engine& e, int level) { return e.prefs().getInt(std::to_string(level) + "Done") == 1; }
+bool won(eng::Engine& e, int level) {
+    return e.prefs().getInt(std::to_string(level) + "Done") == 1;
+}
 
 void show(eng::GameObject& button, const char* child, bool on) {
     if (eng::GameObject* mark = button.findChild(child)) mark->setActive(on);
 }
 }  // namespace
 
-void LevelMarks::Start() { LockedSound_ = engine().resources().load<eng::AudioClip>("Music/Locked"); }
+void LevelMarks::Start() {
+    LockedSound_ = engine().resources().load<eng::AudioClip>("Music/Locked");
+}
 
 void LevelMarks::Update() {
     if (marked_) return;
@@ -25,7 +29,8 @@ void LevelMarks::Update() {
     const auto buttons = engine().componentsOfType<LevelButtonsManager>();
     int next = INT_MAX;
     for (LevelButtonsManager* b : buttons)
-        if (b->unlocked && !won(engine(), b->SimdikiSahne) && b->SimdikiSahne < next) next = b->SimdikiSahne;
+        if (b->unlocked && !won(engine(), b->SimdikiSahne) && b->SimdikiSahne < next)
+            next = b->SimdikiSahne;
     for (LevelButtonsManager* b : buttons) mark(*b, next);
 }
 
@@ -37,12 +42,14 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
     if (button.unlocked || !button.btn) return;
-    button.btn->addOnRefused([self = eng::Ref<LevelMarks>(this), target = eng::Ref<LevelButtonsManager>(&button)] {
-        if (self && target) self->refuse(*target);
-    });
+    button.btn->addOnRefused(
+        [self = eng::Ref<LevelMarks>(this), target = eng::Ref<LevelButtonsManager>(&button)] {
+            if (self && target) self->refuse(*target);
+        });
 }
 
 void LevelMarks::refuse(LevelButtonsManager& button) {
-    if (auto* animator = button.gameObject().getComponent<eng::Animator>()) animator->SetTrigger("Shake");
+    if (auto* animator = button.gameObject().getComponent<eng::Animator>())
+        animator->SetTrigger("Shake");
     SoundManager::instance->RandomizeSfx({LockedSound_});
 }

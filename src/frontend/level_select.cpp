@@ -27,7 +27,9 @@ void LevelButtonsManager::Start() {
     btn = &button;
     const std::string level = "Level" + std::to_string(SimdikiSahne);
     // A level the game does not have stays locked, whatever the progress says.
-    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 && engine().hasScene(level)) unlocked = true;
+    if (engine().prefs().getInt(std::to_string(SimdikiSahne) + "Unlocked") == 1 &&
+        engine().hasScene(level))
+        unlocked = true;
     button.addOnClick([self = eng::Ref<LevelButtonsManager>(this)] {
         if (self) self->GoLevelBtn();
     });

@@ -7,8 +7,12 @@
 
 bool RateController::yes = false;
 
-const char* appPackageIdentifier() { return GAME_PACKAGE_ID; }
-const char* privacyPageAddress() { return GAME_PRIVACY_URL; }
+const char* appPackageIdentifier() {
+    return GAME_PACKAGE_ID;
+}
+const char* privacyPageAddress() {
+    return GAME_PRIVACY_URL;
+}
 
 void AnaSayfaUi::Start() {
     requireField(SesAcik_, "_SesAcik");
@@ -35,7 +39,9 @@ void AnaSayfaUi::GoSelection() {
     _changer->FadeToLevel();
 }
 
-void RateController::Start() { gameObject().setActive(!yes); }
+void RateController::Start() {
+    gameObject().setActive(!yes);
+}
 
 void RateController::RateUs() {
     eng::platform::openAddress(std::string("market://details?id=") + appPackageIdentifier());
@@ -53,7 +59,9 @@ void RateController::Kapat() {
     gameObject().setActive(false);
 }
 
-void privacybutton::Click() { eng::platform::openAddress(privacyPageAddress()); }
+void privacybutton::Click() {
+    eng::platform::openAddress(privacyPageAddress());
+}
 
 void Firebasesil::Start() {
     _fb = engine().find("Firebase Services");

@@ -13,11 +13,17 @@ constexpr float kSplashFade = 0.5f;
 constexpr const char* kMainPage = "AnaSayfa";
 }  // namespace
 
-void LevelChangerMainPage::FadeToLevel() { animator->SetTrigger("FadeOut"); }
+void LevelChangerMainPage::FadeToLevel() {
+    animator->SetTrigger("FadeOut");
+}
 
-void LevelChangerMainPage::OnFadeComplete() { engine().loadScene(levelToLoad); }
+void LevelChangerMainPage::OnFadeComplete() {
+    engine().loadScene(levelToLoad);
+}
 
-void LevelChangerMainPage::Start() { requireField(animator, "animator"); }
+void LevelChangerMainPage::Start() {
+    requireField(animator, "animator");
+}
 
 void GoSecondsLater::Start() {
     requireField(_change, "_change");
@@ -30,7 +36,9 @@ void GoSecondsLater::Start() {
     _text->setText(game::Lang::Get()->loadingtext());
 }
 
-void RestartLevel::Start() { ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click"); }
+void RestartLevel::Start() {
+    ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
+}
 
 void RestartLevel::Restart() {
     SoundManager::of(*this).RandomizeSfx({ClickSound_});
@@ -46,4 +54,6 @@ void GoLevelButton::Start() {
     });
 }
 
-void GoLevelButton::GoLevel() { engine().loadScene(LevelName); }
+void GoLevelButton::GoLevel() {
+    engine().loadScene(LevelName);
+}

@@ -13,7 +13,8 @@ void GuideTexts::Start() {
     requireField(Out_, "_Out").setText(game::Lang::Get()->Level1Out());
     const auto& camera = requireComponent<eng::Camera>(requireObject("Main Camera"));
     if (camera.aspect() <= 0.5f) {
-        for (auto* text : {Crush_.get(), Lines_.get(), Out_.get()}) eng::setRectSize(text->gameObject(), {272, 31});
+        for (auto* text : {Crush_.get(), Lines_.get(), Out_.get()})
+            eng::setRectSize(text->gameObject(), {272, 31});
     }
 }
 

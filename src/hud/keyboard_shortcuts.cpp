@@ -11,7 +11,8 @@ void KeyboardShortcuts::Update() {
     if (eng::keyPressedThisFrame(e, eng::Key::Space)) {
         // The same binding a finger on the play area calls, so the launcher's own checks apply.
         if (eng::GameObject* area = e.find("PlayArea"))
-            if (auto* events = area->getComponent<eng::PointerEvents>()) events->firePointerDown({});
+            if (auto* events = area->getComponent<eng::PointerEvents>())
+                events->firePointerDown({});
     }
     if (GameManager::GameOver || GameManager::GameWin) return;
     auto* ui = getComponent<UiManager>();

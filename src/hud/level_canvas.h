@@ -22,7 +22,7 @@ public:
 namespace eng {
 class Image;
 class SpriteRenderer;
-}
+}  // namespace eng
 class PlayerNisanicon : public eng::Component {
 public:
     eng::Ref<eng::Image> _sprite;

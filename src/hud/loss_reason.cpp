@@ -10,9 +10,17 @@ void LossReason::Update() {
     shown_ = cause;
     const auto lang = game::Lang::Get();
     switch (cause) {
-        case LossCause::Wall: text->setText(lang->LossWall()); break;
-        case LossCause::OutOfShots: text->setText(lang->LossShots()); break;
-        case LossCause::TimeUp: text->setText(lang->LossTime()); break;
-        case LossCause::None: text->setText(""); break;
+        case LossCause::Wall:
+            text->setText(lang->LossWall());
+            break;
+        case LossCause::OutOfShots:
+            text->setText(lang->LossShots());
+            break;
+        case LossCause::TimeUp:
+            text->setText(lang->LossTime());
+            break;
+        case LossCause::None:
+            text->setText("");
+            break;
     }
 }

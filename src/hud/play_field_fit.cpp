@@ -16,7 +16,8 @@ constexpr float kTolerance = 0.25f;
 }  // namespace
 
 float roomAround(const PlayFieldOnScreen& field, eng::Vec2 centre) {
-    float room = std::min({centre.x, field.screen.x - centre.x, centre.y, field.screen.y - centre.y});
+    float room =
+        std::min({centre.x, field.screen.x - centre.x, centre.y, field.screen.y - centre.y});
     for (const eng::Rect& box : field.boxes) room = std::min(room, distanceToBox(centre, box));
     return room - field.margin;
 }
@@ -27,7 +28,8 @@ PlayFieldFit fitPlayField(const PlayFieldOnScreen& field) {
     const float x = field.screen.x / 2;
     const int rows = static_cast<int>(std::floor(field.screen.y));
     float best = 0;
-    for (int y = 0; y <= rows; ++y) best = std::max(best, roomAround(field, {x, static_cast<float>(y)}));
+    for (int y = 0; y <= rows; ++y)
+        best = std::max(best, roomAround(field, {x, static_cast<float>(y)}));
     if (!(best > 0)) return kept;  // no room anywhere: better the view as designed than nothing
     const float radius = std::min(field.radius, best);
     float chosenY = field.centre.y, nearest = -1;

@@ -11,17 +11,17 @@
 #include "engine/ui/layout.h"
 
 struct PlayFieldOnScreen {
-    eng::Vec2 screen;               // pixels
-    eng::Vec2 centre;               // the ring's centre in pixels from the top left, as now viewed
-    float radius = 0;               // the ring's radius in pixels, as now viewed
-    std::vector<eng::Rect> boxes;   // the interface's boxes in pixels (top left corner and size)
-    float margin = 0;               // pixels kept free around the ring
+    eng::Vec2 screen;              // pixels
+    eng::Vec2 centre;              // the ring's centre in pixels from the top left, as now viewed
+    float radius = 0;              // the ring's radius in pixels, as now viewed
+    std::vector<eng::Rect> boxes;  // the interface's boxes in pixels (top left corner and size)
+    float margin = 0;              // pixels kept free around the ring
 };
 
 struct PlayFieldFit {
-    float zoomOut = 1;      // the view's size is multiplied by this (1 or more)
-    eng::Vec2 centre;       // where the ring's centre lands, pixels from the top left
-    bool changed = false;   // false: the view stays as it is
+    float zoomOut = 1;     // the view's size is multiplied by this (1 or more)
+    eng::Vec2 centre;      // where the ring's centre lands, pixels from the top left
+    bool changed = false;  // false: the view stays as it is
 };
 
 // The fit for the field as it is viewed now.

@@ -8,8 +8,8 @@
 #include "engine/ui/layout_boxes.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "level/game_manager.h"
 #include "hud/play_field_fit.h"
+#include "level/game_manager.h"
 #include "level/level_colors.h"
 #include "services/sound_manager.h"
 
@@ -19,12 +19,16 @@ std::optional<eng::Color> labelColor(int levelColor) {
     switch (levelColor) {
         case 0:
         case 1:
-        case 4: return palette::kBlack;
-        case 3: return palette::kYellow;
+        case 4:
+            return palette::kBlack;
+        case 3:
+            return palette::kYellow;
         case 2:
         case 5:
-        case 7: return palette::kWhite;
-        default: return std::nullopt;
+        case 7:
+            return palette::kWhite;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -42,8 +46,8 @@ std::optional<std::pair<eng::Vec2, float>> outerRingExtent(const eng::Engine& e)
         if (!sprite || !sprite->isActiveAndEnabled() || !sprite->sprite()) continue;
         const eng::Affine2 toWorld = ring->localToWorld();
         const eng::Vec2 h = sprite->size() / 2;
-        for (const eng::Vec2 corner : {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y}, eng::Vec2{h.x, h.y},
-                                       eng::Vec2{-h.x, h.y}}) {
+        for (const eng::Vec2 corner : {eng::Vec2{-h.x, -h.y}, eng::Vec2{h.x, -h.y},
+                                       eng::Vec2{h.x, h.y}, eng::Vec2{-h.x, h.y}}) {
             const eng::Vec2 p = toWorld.apply(corner);
             low = any ? eng::Vec2{std::min(low.x, p.x), std::min(low.y, p.y)} : p;
             high = any ? eng::Vec2{std::max(high.x, p.x), std::max(high.y, p.y)} : p;
@@ -70,7 +74,8 @@ void UiManager::Start() {
         });
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
     LevelText = engine().resources().load<eng::Template>(kLevelLabel);
-    if (!LevelText) failLoad(std::string("needs the template '") + kLevelLabel + "' in the asset folders");
+    if (!LevelText)
+        failLoad(std::string("needs the template '") + kLevelLabel + "' in the asset folders");
     _camera = &requireComponent<eng::Camera>(requireObject("Main Camera"));
     _Arkaplan = &requireObject("Backimg");
     // The label first: the camera's fit keeps the ring clear of it.
@@ -79,7 +84,8 @@ void UiManager::Start() {
 }
 
 void UiManager::Update() {
-    if (engine().screenWidth() != fittedWidth_ || engine().screenHeight() != fittedHeight_) fitCamera();
+    if (engine().screenWidth() != fittedWidth_ || engine().screenHeight() != fittedHeight_)
+        fitCamera();
 }
 
 void UiManager::fitCamera() {
@@ -93,7 +99,8 @@ void UiManager::fitCamera() {
     _Arkaplan->setLocalScale(sceneView_->backdropScale);
     fitTable();
     keepPlayFieldInView();
-    if (auto* backdrop = _Arkaplan->getComponent<eng::SpriteRenderer>()) eng::growToCover(*backdrop, *_camera);
+    if (auto* backdrop = _Arkaplan->getComponent<eng::SpriteRenderer>())
+        eng::growToCover(*backdrop, *_camera);
     fittedWidth_ = engine().screenWidth();
     fittedHeight_ = engine().screenHeight();
 }
@@ -145,10 +152,13 @@ void UiManager::putUpLevelLabel() {
     eng::GameObject* label = engine().instantiate(*LevelText, at, 0, &gameObject());
     label->setLocalPosition(at);
     label->setName("LevelText");
-    if (auto colour = labelColor(_gameManager->LevelRengi)) requireComponent<eng::Text>(*label).setColor(*colour);
+    if (auto colour = labelColor(_gameManager->LevelRengi))
+        requireComponent<eng::Text>(*label).setColor(*colour);
 }
 
-void UiManager::requestClick() { SoundManager::of(*this).RandomizeSfx({ClickSound_}); }
+void UiManager::requestClick() {
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
+}
 
 void UiManager::PauseGame() {
     requestClick();
@@ -157,7 +167,9 @@ void UiManager::PauseGame() {
     engine().setTimeScale(0);
 }
 
-void UiManager::PauseGameEvent(const eng::PointerEventData&) { PauseGame(); }
+void UiManager::PauseGameEvent(const eng::PointerEventData&) {
+    PauseGame();
+}
 
 void UiManager::Resume() {
     requestClick();

@@ -27,7 +27,8 @@ void BulletScript::Start() {
 
 void BulletScript::FixedUpdate() {
     if (degdi) return;
-    const eng::Vec2 step = gameObject().right() * (engine().deltaTime() * static_cast<float>(speed));
+    const eng::Vec2 step =
+        gameObject().right() * (engine().deltaTime() * static_cast<float>(speed));
     const eng::Vec3 p = gameObject().position();
     gameObject().setPosition({p.x + step.x, p.y + step.y, p.z});
 }

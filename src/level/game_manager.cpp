@@ -23,7 +23,8 @@ constexpr int kBackgroundOrder = -333;
 }  // namespace
 
 void GameManager::Start() {
-    eng::SpriteRenderer& background = requireComponent<eng::SpriteRenderer>(requireObject("Backimg"));
+    eng::SpriteRenderer& background =
+        requireComponent<eng::SpriteRenderer>(requireObject("Backimg"));
     _backimg = &background;
     requireField(_hakText, "_hakText");
     background.setSortingOrder(kBackgroundFirstOrder);
@@ -116,12 +117,17 @@ std::shared_ptr<eng::Template> GameManager::winBurst() const {
     switch (LevelRengi) {
         case 0:
         case 1:
-        case 5: return WinParticle1_;
-        case 2: return WinParticle2_;
-        case 3: return WinParticle3_;
+        case 5:
+            return WinParticle1_;
+        case 2:
+            return WinParticle2_;
+        case 3:
+            return WinParticle3_;
         case 4:
-        case 7: return WinParticle4_;
-        default: return nullptr;
+        case 7:
+            return WinParticle4_;
+        default:
+            return nullptr;
     }
 }
 

@@ -17,12 +17,18 @@ constexpr eng::Color kWhite{1, 1, 1, 1};
 inline std::optional<eng::Color> praiseColor(int levelColor) {
     switch (levelColor) {
         case 0:
-        case 1: return palette::kPraiseRed;
-        case 2: return palette::kCyan;
-        case 3: return palette::kYellow;
-        case 4: return palette::kBlack;
+        case 1:
+            return palette::kPraiseRed;
+        case 2:
+            return palette::kCyan;
+        case 3:
+            return palette::kYellow;
+        case 4:
+            return palette::kBlack;
         case 5:
-        case 7: return palette::kWhite;
-        default: return std::nullopt;
+        case 7:
+            return palette::kWhite;
+        default:
+            return std::nullopt;
     }
 }

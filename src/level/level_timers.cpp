@@ -11,7 +11,9 @@ void GameOverAfterSec::Start() {
     }));
 }
 
-void DestroyAfter::Start() { engine().destroy(&gameObject(), saniye); }
+void DestroyAfter::Start() {
+    engine().destroy(&gameObject(), saniye);
+}
 
 void isPlayingOrNot::Update() {
     if ((!GameManager::GamePlaying && GameManager::GameOver) || (GameManager::GameWin && !check)) {

@@ -11,6 +11,10 @@ void loseLevel(LossCause why) {
     GameManager::GameOver = true;
 }
 
-LossCause lossCause() { return GameManager::GameOver ? cause : LossCause::None; }
+LossCause lossCause() {
+    return GameManager::GameOver ? cause : LossCause::None;
+}
 
-void clearLossCause() { cause = LossCause::None; }
+void clearLossCause() {
+    cause = LossCause::None;
+}

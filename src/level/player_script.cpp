@@ -10,9 +10,9 @@
 #include "services/sound_manager.h"
 
 namespace {
-constexpr float kCoolDown = 0.14f;         // seconds between shots
-constexpr float kReverseSpacing = 0.12f;   // a shot reverses the turn only this long after the last
-constexpr float kFollowRate = 15.0f;       // how fast the launcher catches up with its target angle
+constexpr float kCoolDown = 0.14f;        // seconds between shots
+constexpr float kReverseSpacing = 0.12f;  // a shot reverses the turn only this long after the last
+constexpr float kFollowRate = 15.0f;      // how fast the launcher catches up with its target angle
 }  // namespace
 
 void PlayerScript::Start() {
@@ -67,7 +67,8 @@ void PlayerScript::PlayerVurus() {
     atisyenile = true;
     playervurvedurcheck = true;
     const eng::GameObject& firePoint = requireField(FirePoint_, "_FirePoint");
-    engine().instantiate(requireField(bulletPre, "bulletPre"), firePoint.position(), firePoint.rotation());
+    engine().instantiate(requireField(bulletPre, "bulletPre"), firePoint.position(),
+                         firePoint.rotation());
     atilmatimer = 0;
     GameManager::_hak -= 1;
     if (_gameManager->PlayerVurdugundaDonsun && timer > kReverseSpacing) {

@@ -68,7 +68,8 @@ void BallPiece::Update() {
                 animator->setEnabled(false);
             }
         }
-        gameObject().setPosition(eng::lerp(p, {0, 0, 0}, std::min(e.deltaTime() * kGlideRate, 1.0f)));
+        gameObject().setPosition(
+            eng::lerp(p, {0, 0, 0}, std::min(e.deltaTime() * kGlideRate, 1.0f)));
         startRoutine(eng::Routine().wait(0.01f).then([this] { DeleteLines(); }));
     }
     if (GameManager::GameWin) {

@@ -15,9 +15,9 @@
 namespace {
 constexpr float kLineScale = 0.8423f;
 constexpr float kWallThickness = 0.16f;
-constexpr float kWallShare = 0.78f;       // of the distance, while the wall only follows at start
-constexpr float kFullWallMargin = 0.2f;   // subtracted from the distance when always following
-constexpr float kFollowFor = 1.1f;        // seconds the wall follows both ends
+constexpr float kWallShare = 0.78f;      // of the distance, while the wall only follows at start
+constexpr float kFullWallMargin = 0.2f;  // subtracted from the distance when always following
+constexpr float kFollowFor = 1.1f;       // seconds the wall follows both ends
 constexpr float kCountUntil = 1.3f;
 constexpr eng::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
@@ -25,13 +25,20 @@ constexpr eng::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 const char* bySchemeColor(int levelColor, const char* const (&names)[6]) {
     switch (levelColor) {
         case 0:
-        case 1: return names[0];
-        case 2: return names[1];
-        case 3: return names[2];
-        case 4: return names[3];
-        case 5: return names[4];
-        case 7: return names[5];
-        default: return nullptr;
+        case 1:
+            return names[0];
+        case 2:
+            return names[1];
+        case 3:
+            return names[2];
+        case 4:
+            return names[3];
+        case 5:
+            return names[4];
+        case 7:
+            return names[5];
+        default:
+            return nullptr;
     }
 }
 
@@ -55,7 +62,8 @@ void LinePiece::Start() {
     patlamaKalkan = chooseShieldBurst();
     if (!SonObject) {
         const std::string group = gameObject().parent() ? gameObject().parent()->name() : "";
-        gameObject2 = engine().find(group + nextBallPrefix() + std::to_string(NextobjectNumber) + ")");
+        gameObject2 =
+            engine().find(group + nextBallPrefix() + std::to_string(NextobjectNumber) + ")");
     }
     gameObject1 = &gameObject();
     startPos = gameObject().position();
@@ -166,14 +174,15 @@ void LinePiece::breakLine() {
 }
 
 std::shared_ptr<eng::Material> Line::chooseMaterial() const {
-    static const char* const names[6] = {"Material/Duvar", "Material/DuvarRenk2", "Material/DuvarRenk3",
-                                         "Material/DuvarRenk4", "Material/DuvarRenk5", "Material/DuvarRenk7"};
+    static const char* const names[6] = {"Material/Duvar",      "Material/DuvarRenk2",
+                                         "Material/DuvarRenk3", "Material/DuvarRenk4",
+                                         "Material/DuvarRenk5", "Material/DuvarRenk7"};
     const char* name = bySchemeColor(_gameManager->LevelRengi, names);
     return name ? engine().resources().load<eng::Material>(name) : nullptr;
 }
 
 std::shared_ptr<eng::Template> Line::chooseShieldBurst() const {
-    static const char* const names[6] = {"KalkanPatlama", "KalkanPatlama2", "KalkanPatlama3",
+    static const char* const names[6] = {"KalkanPatlama",  "KalkanPatlama2", "KalkanPatlama3",
                                          "KalkanPatlama4", "KalkanPatlama5", "KalkanPatlama7"};
     const char* name = bySchemeColor(_gameManager->LevelRengi, names);
     return name ? engine().resources().load<eng::Template>(name) : nullptr;

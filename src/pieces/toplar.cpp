@@ -9,13 +9,20 @@ namespace {
 const char* burstFor(int levelColor) {
     switch (levelColor) {
         case 0:
-        case 1: return "TopPatlama";
-        case 2: return "TopPatlama2";
-        case 3: return "TopPatlama3";
-        case 4: return "TopPatlama4";
-        case 5: return "TopPatlama5";
-        case 7: return "TopPatlama7";
-        default: return nullptr;
+        case 1:
+            return "TopPatlama";
+        case 2:
+            return "TopPatlama2";
+        case 3:
+            return "TopPatlama3";
+        case 4:
+            return "TopPatlama4";
+        case 5:
+            return "TopPatlama5";
+        case 7:
+            return "TopPatlama7";
+        default:
+            return nullptr;
     }
 }
 }  // namespace

@@ -12,7 +12,7 @@
 float Testline::colliderTurn(eng::Vec3 start, eng::Vec3 end) {
     const float dy = std::abs(start.y - end.y), dx = std::abs(start.x - end.x);
     if (dx == 0 && dy == 0) return 0;  // no segment, no direction: no turn
-    float r = dy / dx;                  // a vertical segment gives infinity: 90 degrees
+    float r = dy / dx;                 // a vertical segment gives infinity: 90 degrees
     if ((start.y < end.y && start.x > end.x) || (end.y < start.y && end.x > start.x)) r = -r;
     return std::atan(r) * 57.29578f;
 }

@@ -1,5 +1,7 @@
 // Fuzz target: a preference file as it may be found on disk. Opening it never crashes; a damaged
 // file is moved aside whole; a save keeps every key the file held and adds the new one.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "engine/io/prefs.h"
 
@@ -29,12 +30,14 @@ void expect(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path folder = fs::temp_directory_path() / ("fuzz-prefs-" + std::to_string(::getpid()));
+    static const fs::path folder =
+        fs::temp_directory_path() / ("fuzz-prefs-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path file = folder / "prefs.json";
     const std::string content(reinterpret_cast<const char*>(data), size);
-    std::ofstream(file, std::ios::binary).write(content.data(), static_cast<std::streamsize>(content.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(content.data(), static_cast<std::streamsize>(content.size()));
 
     std::map<std::string, int> before;
     {

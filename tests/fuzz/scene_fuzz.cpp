@@ -4,6 +4,8 @@
 // a run of the build-list scene SCENE; any other input is a scene file. A broken file must stop
 // with eng::LoadError; any other exception, a crash, an assertion, a hang or a sanitizer report
 // is a fault.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/game_types.h"
 #include "engine/base/load_error.h"
@@ -28,7 +29,8 @@ constexpr int kFrames = 60;
 constexpr double kFrame = 1.0 / 60.0;
 
 const fs::path& workFolder() {
-    static const fs::path folder = fs::temp_directory_path() / ("fuzz-scene-" + std::to_string(::getpid()));
+    static const fs::path folder =
+        fs::temp_directory_path() / ("fuzz-scene-" + std::to_string(::getpid()));
     return folder;
 }
 
@@ -50,7 +52,8 @@ Run placeInput(const std::string& input) {
     // Asset paths are plain relative names here, as the game's resource paths are.
     const bool plain = !path.empty() && path.size() <= 100 && path.front() != '/' &&
                        path.find("..") == std::string::npos &&
-                       path.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./") ==
+                       path.find_first_not_of(
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-./") ==
                            std::string::npos;
     if (!plain || scene.empty()) {
         const fs::path file = workFolder() / "scene.json";
@@ -60,7 +63,8 @@ Run placeInput(const std::string& input) {
     const fs::path file = workFolder() / path;
     fs::create_directories(file.parent_path());
     const size_t body = input.find('\n');
-    std::ofstream(file, std::ios::binary) << (body == std::string::npos ? std::string() : input.substr(body + 1));
+    std::ofstream(file, std::ios::binary)
+        << (body == std::string::npos ? std::string() : input.substr(body + 1));
     return {{}, scene};
 }
 

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() { return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / ".."); }
+fs::path repoRoot() {
+    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
+}
 
 // The commands of the ```sh blocks that run the project's programs, without their comments.
 std::vector<std::string> exampleCommands(const fs::path& readme) {
@@ -102,7 +104,9 @@ public:
     // Runs a command in the folder: its exit status, standard output in `out`.
     int run(const std::string& command, std::string& out) const {
         const std::string file = dir_.file("stdout.txt");
-        const int raw = std::system(("cd " + dir_.path() + " && " + command + " > " + file + " 2> " + dir_.file("stderr.txt")).c_str());
+        const int raw = std::system(("cd " + dir_.path() + " && " + command + " > " + file +
+                                     " 2> " + dir_.file("stderr.txt"))
+                                        .c_str());
         out = fileText(file);
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
@@ -123,7 +127,8 @@ TEST_P(Readme, ExamplesRunAsTheTextSays) {
         SCOPED_TRACE(command);
         std::string out;
         ASSERT_EQ(sandbox.run(command, out), 0) << sandbox.errors();
-        if (command.find("--tap") != std::string::npos && command.find("--report") != std::string::npos) {
+        if (command.find("--tap") != std::string::npos &&
+            command.find("--report") != std::string::npos) {
             const std::string last = out.substr(out.rfind('\n', out.size() - 2) + 1);
             const nlohmann::json report = nlohmann::json::parse(last);
             EXPECT_EQ(report["flags"]["GameWin"], true) << last;

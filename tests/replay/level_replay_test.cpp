@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "level_store.h"
 #include "level_game.h"
+#include "level_store.h"
 #include "plan_check.h"
 
 namespace {
 
-constexpr int kFairFrames = 6;       // 0.1 s
+constexpr int kFairFrames = 6;        // 0.1 s
 constexpr int kAfterWinFrames = 180;  // longer than a bullet lives: nothing in flight may lose it
 
 bot::LevelFolders sourceFolders() {
@@ -25,7 +25,9 @@ bot::LevelFolders sourceFolders() {
     return f;
 }
 
-std::vector<int> levelNumbers() { return bot::LevelStore(sourceFolders()).numbers(); }
+std::vector<int> levelNumbers() {
+    return bot::LevelStore(sourceFolders()).numbers();
+}
 
 class LevelReplay : public testing::TestWithParam<int> {};
 
@@ -35,7 +37,8 @@ TEST_P(LevelReplay, StoredPlanWinsWithRoomForEveryTap) {
     const auto& plan = level.description.plan;
     ASSERT_TRUE(plan.has_value()) << level.path << " holds no plan";
     ASSERT_EQ(plan->proof, level.description.fingerprint)
-        << level.path << " changed since its plan was proven; run level_bot --level " << GetParam() << " --write";
+        << level.path << " changed since its plan was proven; run level_bot --level " << GetParam()
+        << " --write";
     std::vector<int> taps;
     for (double t : plan->taps) taps.push_back(bot::tapFrame(t));
 
@@ -50,11 +53,14 @@ TEST_P(LevelReplay, StoredPlanWinsWithRoomForEveryTap) {
 
     const std::vector<bot::TapWindow> windows = bot::measureWindows(game, taps, kFairFrames);
     for (size_t i = 0; i < windows.size(); ++i)
-        EXPECT_GE(windows[i].frames(), kFairFrames) << "tap " << i + 1 << " at " << plan->taps[i] << " s wins only within "
-                                                    << windows[i].seconds() << " s";
+        EXPECT_GE(windows[i].frames(), kFairFrames)
+            << "tap " << i + 1 << " at " << plan->taps[i] << " s wins only within "
+            << windows[i].seconds() << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(levelNumbers()),
-                         [](const testing::TestParamInfo<int>& c) { return "Level" + std::to_string(c.param); });
+                         [](const testing::TestParamInfo<int>& c) {
+                             return "Level" + std::to_string(c.param);
+                         });
 
 }  // namespace

@@ -23,7 +23,8 @@ template <class Record>
 class SharedRecords {
 public:
     explicit SharedRecords(size_t count) : memory_(count * sizeof(Record)), count_(count) {
-        if (!memory_.ok()) throw BranchError("no shared memory for " + std::to_string(count) + " records");
+        if (!memory_.ok())
+            throw BranchError("no shared memory for " + std::to_string(count) + " records");
     }
     Record& operator[](size_t i) const { return static_cast<Record*>(memory_.data())[i]; }
     size_t size() const { return count_; }

@@ -17,9 +17,13 @@
 
 namespace bot {
 
-double tapTime(int frame) { return std::round((frame - 0.5) * kFrameSeconds * 1e4) / 1e4; }
+double tapTime(int frame) {
+    return std::round((frame - 0.5) * kFrameSeconds * 1e4) / 1e4;
+}
 
-int tapFrame(double seconds) { return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)); }
+int tapFrame(double seconds) {
+    return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6));
+}
 
 LevelGame::LevelGame(const LevelSource& source) {
     Options options;
@@ -44,19 +48,31 @@ LevelGame::LevelGame(const LevelSource& source) {
 
 LevelGame::~LevelGame() = default;
 
-int LevelGame::frame() const { return session_->engine().frameCount(); }
+int LevelGame::frame() const {
+    return session_->engine().frameCount();
+}
 
-void LevelGame::step() { session_->frame(); }
+void LevelGame::step() {
+    session_->frame();
+}
 
 void LevelGame::stepTo(int target) {
     while (frame() < target) step();
 }
 
-void LevelGame::tapAt(int target) { taps_->add({tapTime(target), 0.5, 0.5, {}}); }
+void LevelGame::tapAt(int target) {
+    taps_->add({tapTime(target), 0.5, 0.5, {}});
+}
 
-bool LevelGame::won() const { return GameManager::GameWin && !GameManager::GameOver; }
-bool LevelGame::lost() const { return GameManager::GameOver; }
-int LevelGame::shotsLeft() const { return GameManager::_hak; }
+bool LevelGame::won() const {
+    return GameManager::GameWin && !GameManager::GameOver;
+}
+bool LevelGame::lost() const {
+    return GameManager::GameOver;
+}
+int LevelGame::shotsLeft() const {
+    return GameManager::_hak;
+}
 
 bool LevelGame::quiet() const {
     const eng::Engine& e = session_->engine();
@@ -124,7 +140,8 @@ int LevelGame::wallsInTheWay() const {
         const eng::Vec2 d{std::cos(a), std::sin(a)};
         int crossed = 0;
         for (const auto& [s0, s1] : lines) crossed += crossesSegment(o, d, s0, s1);
-        for (const eng::Vec2& c : wallBalls) crossed += passesCircle(o, d, c, kWallBallRadius + kBulletRadius);
+        for (const eng::Vec2& c : wallBalls)
+            crossed += passesCircle(o, d, c, kWallBallRadius + kBulletRadius);
         fewest = std::min(fewest, crossed);
     }
     return fewest;

@@ -24,9 +24,11 @@ std::string seconds(double s) {
 std::string windowProblem(const LevelReport& r, int fairFrames) {
     for (size_t i = 0; i < r.windows.size(); ++i) {
         const TapWindow& w = r.windows[i];
-        if (w.frames() == 0) return "tap " + std::to_string(i + 1) + " does not win at its own time";
+        if (w.frames() == 0)
+            return "tap " + std::to_string(i + 1) + " does not win at its own time";
         if (w.frames() < fairFrames)
-            return "unfair: tap " + std::to_string(i + 1) + " wins only within " + seconds(w.seconds());
+            return "unfair: tap " + std::to_string(i + 1) + " wins only within " +
+                   seconds(w.seconds());
     }
     return {};
 }
@@ -57,7 +59,8 @@ bool better(const LevelReport& a, const LevelReport& b) {
 // Searches with growing demands on the windows until the plan found is fair, keeping the best
 // plan; a plan the description already holds for the level as it stands is kept when it is no
 // worse, so searching again never loses a good proof.
-void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level, const BotSettings& s, LevelReport& r) {
+void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
+                 const BotSettings& s, LevelReport& r) {
     static constexpr int kWanted[] = {9, 15, 24};
     LevelReport best;
     bool any = false;
@@ -106,13 +109,14 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
 void replayLevel(LevelGame& game, const LevelFile& level, const BotSettings& s, LevelReport& r) {
     const auto& plan = level.description.plan;
     if (!plan) {
-        r.problem = "no plan stored; run level_bot --level " + std::to_string(level.number) + " --write";
+        r.problem =
+            "no plan stored; run level_bot --level " + std::to_string(level.number) + " --write";
         return;
     }
     for (double t : plan->taps) r.taps.push_back(tapFrame(t));
     if (plan->proof != level.description.fingerprint) {
-        r.problem = "the level changed since its plan was proven; run level_bot --level " + std::to_string(level.number) +
-                    " --write";
+        r.problem = "the level changed since its plan was proven; run level_bot --level " +
+                    std::to_string(level.number) + " --write";
         return;
     }
     const LevelReport played = judge(game, r.taps, s, false);
@@ -138,7 +142,8 @@ LevelReport runLevel(const LevelStore& files, const LevelFile& level, const BotS
     } else {
         replayLevel(game, level, settings, r);
     }
-    if (settings.players > 0) r.difficulty = measureDifficulty(game, settings.players, settings.seed);
+    if (settings.players > 0)
+        r.difficulty = measureDifficulty(game, settings.players, settings.seed);
     r.seconds = eng::platform::nowSeconds() - start;
     return r;
 }
@@ -170,7 +175,9 @@ std::vector<LevelReport> runLevels(const LevelStore& files, const std::vector<Le
                     return 2;
                 }
             });
-            if (id < 0) throw BranchError("could not start a copy of the process for level " + std::to_string(levels[i].number));
+            if (id < 0)
+                throw BranchError("could not start a copy of the process for level " +
+                                  std::to_string(levels[i].number));
             running[id] = i;
         }
         long id = -1;
@@ -187,7 +194,8 @@ std::vector<LevelReport> runLevels(const LevelStore& files, const std::vector<Le
     for (size_t i = 0; i < levels.size(); ++i) {
         const char* text = slot(i);
         if (text[0] == '!') throw eng::LoadError(std::string(text + 1));
-        if (text[0] == 0) throw BranchError("level " + std::to_string(levels[i].number) + " gave no report");
+        if (text[0] == 0)
+            throw BranchError("level " + std::to_string(levels[i].number) + " gave no report");
         reports.push_back(LevelReport::fromJson(nlohmann::json::parse(text)));
     }
     return reports;

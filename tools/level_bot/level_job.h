@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "level_store.h"
 #include "level_report.h"
+#include "level_store.h"
 #include "plan_search.h"
 
 namespace bot {
@@ -19,7 +19,7 @@ struct BotSettings {
     int reachFrames = 30;  // how far each side of a tap its window is measured
     int players = 0;       // random plays for the difficulty (0: none)
     uint64_t seed = 0;
-    bool write = false;    // store found plans in the descriptions
+    bool write = false;  // store found plans in the descriptions
     // Frames played on after a win in which nothing may lose it (the bullet lifetime and more).
     int afterWin = 150;
 };

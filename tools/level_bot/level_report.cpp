@@ -6,7 +6,9 @@
 
 namespace bot {
 namespace {
-double rounded(double x, double unit) { return std::round(x / unit) * unit; }
+double rounded(double x, double unit) {
+    return std::round(x / unit) * unit;
+}
 }  // namespace
 
 double LevelReport::narrowest() const {
@@ -31,8 +33,10 @@ nlohmann::json LevelReport::toJson() const {
                         {"to", rounded(w.late * kFrameSeconds, 1e-4)},
                         {"seconds", rounded(w.seconds(), 1e-4)},
                         {"wider", w.openEarly || w.openLate},
-                        {"early", w.early}, {"late", w.late},
-                        {"openEarly", w.openEarly}, {"openLate", w.openLate}});
+                        {"early", w.early},
+                        {"late", w.late},
+                        {"openEarly", w.openEarly},
+                        {"openLate", w.openLate}});
     nlohmann::json j = {{"level", level},
                         {"shots", shots},
                         {"ok", ok},
@@ -73,7 +77,8 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     r.seconds = j.at("seconds");
     if (j.contains("randomPlayer")) {
         const auto& p = j["randomPlayer"];
-        r.difficulty = {p.at("players"), p.at("wins"), p.at("share"), p.at("medianShots"), p.at("difficulty"), p.at("bound"),
+        r.difficulty = {p.at("players"),        p.at("wins"),       p.at("share"),
+                        p.at("medianShots"),    p.at("difficulty"), p.at("bound"),
                         p.at("firstShotLosses")};
     }
     return r;
@@ -82,8 +87,9 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
 std::string reportTable(const std::vector<LevelReport>& reports, double seconds, int jobs) {
     std::string out;
     char line[512];
-    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", "level", "shots", "plan",
-                  "narrowest", "random win", "difficulty", "median", "1st lost", "time", "taps (s) / problem");
+    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", "level",
+                  "shots", "plan", "narrowest", "random win", "difficulty", "median", "1st lost",
+                  "time", "taps (s) / problem");
     out += line;
     int good = 0;
     for (const LevelReport& r : reports) {
@@ -91,12 +97,16 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         char win[32] = "-", figure[32] = "-", median[32] = "-", first[32] = "-";
         if (r.difficulty.players > 0) {
             std::snprintf(win, sizeof win, "%.1f %%", 100 * r.difficulty.share);
-            std::snprintf(figure, sizeof figure, "%s%.2f", r.difficulty.bound ? ">" : "", r.difficulty.figure);
-            if (r.difficulty.wins) std::snprintf(median, sizeof median, "%g", r.difficulty.medianShots);
+            std::snprintf(figure, sizeof figure, "%s%.2f", r.difficulty.bound ? ">" : "",
+                          r.difficulty.figure);
+            if (r.difficulty.wins)
+                std::snprintf(median, sizeof median, "%g", r.difficulty.medianShots);
             std::snprintf(first, sizeof first, "%.1f %%", 100 * r.difficulty.firstShotLosses);
         }
         char narrow[32] = "-";
-        if (!r.windows.empty()) std::snprintf(narrow, sizeof narrow, "%s%.3f s", r.narrowestOpen() ? ">=" : "", r.narrowest());
+        if (!r.windows.empty())
+            std::snprintf(narrow, sizeof narrow, "%s%.3f s", r.narrowestOpen() ? ">=" : "",
+                          r.narrowest());
         std::string taps;
         for (int t : r.taps) {
             char one[16];
@@ -105,13 +115,14 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
         if (!r.note.empty()) taps += "  (" + r.note + ")";
-        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n", r.level, r.shots,
-                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win, figure, median, first,
-                      r.seconds, taps.c_str());
+        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n",
+                      r.level, r.shots,
+                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win,
+                      figure, median, first, r.seconds, taps.c_str());
         out += line;
     }
-    std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good, reports.size(), seconds, jobs,
-                  jobs == 1 ? "" : "s");
+    std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good,
+                  reports.size(), seconds, jobs, jobs == 1 ? "" : "s");
     out += line;
     return out;
 }

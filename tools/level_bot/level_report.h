@@ -15,15 +15,15 @@ namespace bot {
 struct LevelReport {
     int level = 0;
     int shots = 0;
-    bool ok = false;          // a fair winning plan, found or replayed
-    std::string problem;      // otherwise why not
-    std::string note;         // something else worth saying (a stored plan kept)
-    std::vector<int> taps;    // frames
+    bool ok = false;        // a fair winning plan, found or replayed
+    std::string problem;    // otherwise why not
+    std::string note;       // something else worth saying (a stored plan kept)
+    std::vector<int> taps;  // frames
     std::vector<TapWindow> windows;
     int states = 0, tries = 0;  // the search's work (0 when replayed)
     Difficulty difficulty;
-    bool written = false;     // the plan was stored in the description
-    double seconds = 0;       // time spent on the level
+    bool written = false;  // the plan was stored in the description
+    double seconds = 0;    // time spent on the level
 
     // The narrowest window, in seconds (0 without a plan).
     double narrowest() const;

@@ -12,20 +12,25 @@ LevelStore::LevelStore(const LevelFolders& folders)
 
 std::vector<int> LevelStore::numbers() const {
     std::vector<int> out;
-    for (const auto& entry : levels::descriptionFiles(folders_.descriptions)) out.push_back(entry.number);
+    for (const auto& entry : levels::descriptionFiles(folders_.descriptions))
+        out.push_back(entry.number);
     return out;
 }
 
 LevelFile LevelStore::read(int number) const {
     LevelFile level;
     level.number = number;
-    level.path = (fs::path(folders_.descriptions) / ("Level" + std::to_string(number) + ".json")).string();
-    if (!fs::exists(level.path)) throw levels::DescriptionError(level.path, "no such level description");
+    level.path =
+        (fs::path(folders_.descriptions) / ("Level" + std::to_string(number) + ".json")).string();
+    if (!fs::exists(level.path))
+        throw levels::DescriptionError(level.path, "no such level description");
     level.json = levels::readJsonFile(level.path);
     level.description = levels::readDescription(level.path, context_.reserved);
     const fs::path scene = levels::scenePath(folders_.scenes, number);
-    if (!fs::exists(scene) || levels::fileText(scene) != levels::sceneText(level.description, number, context_))
-        throw levels::DescriptionError(scene.string(), "not made from " + level.path + " as it stands; run make_levels");
+    if (!fs::exists(scene) ||
+        levels::fileText(scene) != levels::sceneText(level.description, number, context_))
+        throw levels::DescriptionError(
+            scene.string(), "not made from " + level.path + " as it stands; run make_levels");
     return level;
 }
 

@@ -6,7 +6,8 @@
 // 2 bad input (one message: a missing level, a broken description, a stale scene).
 //
 //   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
-//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N] [--search-seconds S] [--reach S]
+//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N]
+//             [--search-seconds S] [--reach S]
 //             [--verbose] [--ramp PNG [--from-json PATH]] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -38,34 +39,49 @@ struct Args {
 };
 
 int parse(int argc, char** argv, Args& a) {
-    CLI::App app{"Ring Breaker's level bot: finds, replays and rates the winning plan of each level."};
-    auto* level = app.add_option("--level", a.levels, "A level to work on (repeatable)")->check(CLI::Range(1, 999));
+    CLI::App app{
+        "Ring Breaker's level bot: finds, replays and rates the winning plan of each level."};
+    auto* level = app.add_option("--level", a.levels, "A level to work on (repeatable)")
+                      ->check(CLI::Range(1, 999));
     auto* all = app.add_flag("--all", a.all, "Every level that has a description");
     level->excludes(all);
     app.add_flag("--replay", a.replay, "Play the stored plans instead of searching");
-    auto* write = app.add_flag("--write", a.write, "Store each plan found in its level's description");
+    auto* write =
+        app.add_flag("--write", a.write, "Store each plan found in its level's description");
     write->excludes("--replay");
-    app.add_option("--jobs", a.jobs, "Levels worked on at once (each in its own process)")->check(CLI::Range(1, 64));
-    app.add_option("--players", a.players, "Random plays per level for the difficulty figure (0: none)")
+    app.add_option("--jobs", a.jobs, "Levels worked on at once (each in its own process)")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--players", a.players,
+                   "Random plays per level for the difficulty figure (0: none)")
         ->check(CLI::Range(0, 100000));
     app.add_option("--seed", a.seed, "Seed of the game and of the random player");
-    app.add_option("--json", a.json, "Write the reports as JSON to this file, or - for standard output");
+    app.add_option("--json", a.json,
+                   "Write the reports as JSON to this file, or - for standard output");
     app.add_option("--in", a.folders.descriptions, "The level descriptions (default tools/levels)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--assets", a.folders.assets, "The game's asset folder: build list, level base (default assets)")
+    app.add_option("--assets", a.folders.assets,
+                   "The game's asset folder: build list, level base (default assets)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--scenes", a.folders.scenes, "The generated level scenes, as make_levels --out (default assets/Scenes)")
+    app.add_option("--scenes", a.folders.scenes,
+                   "The generated level scenes, as make_levels --out (default assets/Scenes)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--budget", a.budget, "States a search may visit per level")->check(CLI::Range(1, 100000));
-    app.add_option("--search-seconds", a.searchSeconds, "Seconds one search may take per level (default 40)")
+    app.add_option("--budget", a.budget, "States a search may visit per level")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--search-seconds", a.searchSeconds,
+                   "Seconds one search may take per level (default 40)")
         ->check(CLI::Range(1.0, 36000.0));
-    app.add_option("--reach", a.reach, "Seconds each side of a tap over which its window is measured "
-                                      "(default 0.3 searching, 0.1 replaying)")
+    app.add_option("--reach", a.reach,
+                   "Seconds each side of a tap over which its window is measured "
+                   "(default 0.3 searching, 0.1 replaying)")
         ->check(CLI::Range(0.02, 5.0));
-    app.add_flag("--verbose", a.verbose, "Describe every state the search looks at (standard error)");
-    app.add_option("--ramp", a.ramp, "Draw the ramp (difficulty and narrowest window per level) into this PNG");
-    app.add_option("--sheet", a.sheet, "Draw every level at its start into this PNG (no search, no replay)");
-    app.add_option("--from-json", a.reports, "With --ramp: draw it from the reports of an earlier --json run")
+    app.add_flag("--verbose", a.verbose,
+                 "Describe every state the search looks at (standard error)");
+    app.add_option("--ramp", a.ramp,
+                   "Draw the ramp (difficulty and narrowest window per level) into this PNG");
+    app.add_option("--sheet", a.sheet,
+                   "Draw every level at its start into this PNG (no search, no replay)");
+    app.add_option("--from-json", a.reports,
+                   "With --ramp: draw it from the reports of an earlier --json run")
         ->check(CLI::ExistingFile);
     try {
         app.parse(argc, argv);
@@ -77,11 +93,14 @@ int parse(int argc, char** argv, Args& a) {
         return 2;
     }
     if (!a.reports.empty() && a.ramp.empty()) {
-        std::fprintf(stderr, "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
+        std::fprintf(stderr,
+                     "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
         return 2;
     }
     if (a.levels.empty() && !a.all && a.reports.empty()) {
-        std::fprintf(stderr, "level_bot: name the levels with --level N or take them all with --all (see --help)\n");
+        std::fprintf(
+            stderr,
+            "level_bot: name the levels with --level N or take them all with --all (see --help)\n");
         return 2;
     }
     return 0;
@@ -107,7 +126,8 @@ int rampFromReports(const Args& a) {
     } catch (const nlohmann::json::exception& e) {
         throw eng::LoadError(a.reports + ": a level's report is incomplete (" + e.what() + ")");
     }
-    bot::drawRamp(reports, mechanics(files), a.folders.assets + "/Fonts/Comfortaa-Bold.ttf", a.ramp);
+    bot::drawRamp(reports, mechanics(files), a.folders.assets + "/Fonts/Comfortaa-Bold.ttf",
+                  a.ramp);
     std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
     return 0;
 }
@@ -117,7 +137,9 @@ int run(const Args& a) {
     const double start = eng::platform::nowSeconds();
     const bot::LevelStore files(a.folders);
     const std::vector<int> numbers = a.all ? files.numbers() : a.levels;
-    if (numbers.empty()) throw levels::DescriptionError(a.folders.descriptions, "no level descriptions (LevelN.json)");
+    if (numbers.empty())
+        throw levels::DescriptionError(a.folders.descriptions,
+                                       "no level descriptions (LevelN.json)");
     // Every description is read and checked before any work starts: bad input stops at once.
     std::vector<bot::LevelFile> levelFiles;
     for (int n : numbers) levelFiles.push_back(files.read(n));
@@ -138,7 +160,8 @@ int run(const Args& a) {
     settings.players = a.players;
     settings.seed = a.seed;
     settings.write = a.write;
-    const std::vector<bot::LevelReport> reports = bot::runLevels(files, levelFiles, settings, a.jobs);
+    const std::vector<bot::LevelReport> reports =
+        bot::runLevels(files, levelFiles, settings, a.jobs);
     const double seconds = eng::platform::nowSeconds() - start;
 
     const std::string table = bot::reportTable(reports, seconds, a.jobs);
@@ -159,7 +182,8 @@ int run(const Args& a) {
     }
     if (!a.ramp.empty()) {
         bot::drawRamp(reports, mechanics(files), font, a.ramp);
-        std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(), reports.size());
+        std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(),
+                    reports.size());
     }
     for (const auto& r : reports)
         if (!r.ok) return 1;

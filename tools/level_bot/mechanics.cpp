@@ -37,11 +37,13 @@ std::vector<std::string> mechanicsOf(const levels::Description& d) {
     return {found.begin(), found.end()};
 }
 
-std::vector<MechanicStart> firstAppearances(const std::vector<std::pair<int, levels::Description>>& levels) {
+std::vector<MechanicStart> firstAppearances(
+    const std::vector<std::pair<int, levels::Description>>& levels) {
     std::vector<MechanicStart> out;
     for (const auto& [number, d] : levels)
         for (const std::string& m : mechanicsOf(d))
-            if (std::none_of(out.begin(), out.end(), [&](const MechanicStart& s) { return s.mechanic == m; }))
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const MechanicStart& s) { return s.mechanic == m; }))
                 out.push_back({m, number});
     return out;
 }

@@ -19,6 +19,7 @@ struct MechanicStart {
 };
 
 // For each mechanic, the first of `levels` (in order, with their descriptions) that has it.
-std::vector<MechanicStart> firstAppearances(const std::vector<std::pair<int, levels::Description>>& levels);
+std::vector<MechanicStart> firstAppearances(
+    const std::vector<std::pair<int, levels::Description>>& levels);
 
 }  // namespace bot

@@ -12,10 +12,10 @@
 
 #include "app/runner.h"
 #include "branching.h"
-#include "engine/render/surface.h"
-#include "engine/render/text.h"
 #include "engine/platform/process_copy.h"
 #include "engine/platform/services.h"
+#include "engine/render/surface.h"
+#include "engine/render/text.h"
 
 namespace bot {
 namespace {
@@ -67,12 +67,15 @@ public:
         for (int x = x0; x < x1; x += 12) line(x, y, std::min(x + 6, x1), y, c, 2);
     }
     // Text with its left (or centre, or right) edge at x and its top at y.
-    void write(const std::string& s, int x, int y, int size, Rgb c, eng::TextAlignment align = eng::TextAlignment::Left) {
+    void write(const std::string& s, int x, int y, int size, Rgb c,
+               eng::TextAlignment align = eng::TextAlignment::Left) {
         const eng::TextTexture* t = text_->get(s, font_, size, 0, align);
         if (!t) return;
         SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t->texture, c.a);
-        const int left = align == eng::TextAlignment::Left ? x : align == eng::TextAlignment::Center ? x - t->width / 2 : x - t->width;
+        const int left = align == eng::TextAlignment::Left     ? x
+                         : align == eng::TextAlignment::Center ? x - t->width / 2
+                                                               : x - t->width;
         const SDL_Rect rect{left, y, t->width, t->height};
         SDL_RenderCopy(r(), t->texture, nullptr, &rect);
     }
@@ -111,9 +114,11 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
     const int left = 110, right = w - 110, top = 110, bottom = 560;
     p.fill(left, top, right - left, bottom - top, kPanel);
     p.write("Ring Breaker: the level ramp", left, 24, 34, kInk);
-    p.write("bars: difficulty, log2(1 / share of random plays won; dark: never won, a lower bound; red: not fair)"
-            "   line: narrowest tap window",
-            left, 70, 18, kMuted);
+    p.write(
+        "bars: difficulty, log2(1 / share of random plays won; dark: never won, a lower bound; "
+        "red: not fair)"
+        "   line: narrowest tap window",
+        left, 70, 18, kMuted);
 
     double most = 1;
     for (const LevelReport& r : reports) most = std::max(most, r.difficulty.figure);
@@ -122,8 +127,12 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
     const int n = static_cast<int>(reports.size());
     const double step = static_cast<double>(right - left) / n;
     auto xOf = [&](int i) { return left + static_cast<int>(step * (i + 0.5)); };
-    auto yFig = [&](double f) { return bottom - static_cast<int>((bottom - top) * std::min(f, top2) / top2); };
-    auto yWin = [&](double s) { return bottom - static_cast<int>((bottom - top) * std::min(s, windowTop) / windowTop); };
+    auto yFig = [&](double f) {
+        return bottom - static_cast<int>((bottom - top) * std::min(f, top2) / top2);
+    };
+    auto yWin = [&](double s) {
+        return bottom - static_cast<int>((bottom - top) * std::min(s, windowTop) / windowTop);
+    };
 
     // Grid and axes.
     for (int k = 0; k <= static_cast<int>(top2); ++k) {
@@ -131,7 +140,8 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
         p.line(left, y, right, y, kGrid);
         p.write(std::to_string(k), left - 14, y - 11, 18, kBar, eng::TextAlignment::Right);
     }
-    for (double s = 0; s <= windowTop + 1e-9; s += 0.25) p.write(number(s, "%.2f s"), right + 12, yWin(s) - 11, 18, kWindow);
+    for (double s = 0; s <= windowTop + 1e-9; s += 0.25)
+        p.write(number(s, "%.2f s"), right + 12, yWin(s) - 11, 18, kWindow);
     p.write("difficulty", left - 14, top - 34, 18, kBar, eng::TextAlignment::Right);
     p.write("window", right + 12, top - 34, 18, kWindow);
 
@@ -192,18 +202,22 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
     p.save(path);
 }
 
-void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, const std::string& fontFile,
-                      const std::string& path, int jobs, double seconds, int columns) {
+void drawContactSheet(const LevelStore& store, const std::vector<int>& levels,
+                      const std::string& fontFile, const std::string& path, int jobs,
+                      double seconds, int columns) {
     if (levels.empty()) throw PictureError(path + ": no levels to draw");
     // Each level is drawn at twice the cell's size and averaged down, for smooth small pictures.
     const int cellW = 144, cellH = 256, label = 30, gap = 8;
     const int shotW = 2 * cellW, shotH = 2 * cellH;
     const std::string temporary =
         (std::filesystem::temp_directory_path() /
-         ("level_bot_sheet_" + std::to_string(static_cast<long long>(eng::platform::nowSeconds() * 1e6))))
+         ("level_bot_sheet_" +
+          std::to_string(static_cast<long long>(eng::platform::nowSeconds() * 1e6))))
             .string();
     std::filesystem::create_directories(temporary);
-    auto shotFile = [&](int level) { return temporary + "/Level" + std::to_string(level) + ".png"; };
+    auto shotFile = [&](int level) {
+        return temporary + "/Level" + std::to_string(level) + ".png";
+    };
 
     // The screenshots, in copies of this process: each level's statics are its own.
     std::map<long, int> running;
@@ -224,7 +238,9 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, c
                 while (!session.screenshotTaken()) session.frame();
                 return 0;
             });
-            if (id < 0) throw PictureError("cannot start a copy of the process to draw level " + std::to_string(level));
+            if (id < 0)
+                throw PictureError("cannot start a copy of the process to draw level " +
+                                   std::to_string(level));
             running[id] = level;
         }
         long id = -1;
@@ -238,11 +254,13 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, c
     Picture p(w, h, fontFile);
     p.fill(0, 0, w, h, kGround);
     p.write("Ring Breaker: every level at its start", gap + 4, 18, 30, kInk);
-    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, cellW, cellH, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurfaceWithFormat(0, cellW, cellH, 32, SDL_PIXELFORMAT_RGBA32);
     for (size_t i = 0; i < levels.size(); ++i) {
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         const int x = gap + col * (cellW + gap), y = 70 + row * (cellH + label + gap);
-        p.write(std::to_string(levels[i]), x + cellW / 2, y + 2, 20, kInk, eng::TextAlignment::Center);
+        p.write(std::to_string(levels[i]), x + cellW / 2, y + 2, 20, kInk,
+                eng::TextAlignment::Center);
         SDL_Surface* loaded = IMG_Load(shotFile(levels[i]).c_str());
         if (!loaded) {
             SDL_FreeSurface(sheet);
@@ -259,7 +277,8 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, c
                 for (int c = 0; c < 4; ++c) {
                     int sum = 0;
                     for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) sum += src[(2 * yy + dy) * shot->pitch + (2 * xx + dx) * 4 + c];
+                        for (int dx = 0; dx < 2; ++dx)
+                            sum += src[(2 * yy + dy) * shot->pitch + (2 * xx + dx) * 4 + c];
                     dst[yy * sheet->pitch + xx * 4 + c] = static_cast<Uint8>(sum / 4);
                 }
         SDL_FreeSurface(shot);

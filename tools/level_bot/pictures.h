@@ -24,7 +24,8 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
 
 // Draws every level of `levels` at `seconds` into a grid of `columns` in `path`, `jobs` levels at
 // a time (each in a copy of the process); raises PictureError.
-void drawContactSheet(const LevelStore& store, const std::vector<int>& levels, const std::string& fontFile,
-                      const std::string& path, int jobs, double seconds = 1.5, int columns = 13);
+void drawContactSheet(const LevelStore& store, const std::vector<int>& levels,
+                      const std::string& fontFile, const std::string& path, int jobs,
+                      double seconds = 1.5, int columns = 13);
 
 }  // namespace bot

@@ -81,10 +81,11 @@ PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin)
     r.won = p.won && !p.unfiredTap && p.fired == static_cast<int>(taps.size());
     if (r.won) return r;
     if (p.unfiredTap)
-        r.failure = "tap " + std::to_string(p.unfiredTap) + " at " + at(taps[static_cast<size_t>(p.unfiredTap - 1)]) +
-                    " fired no shot";
+        r.failure = "tap " + std::to_string(p.unfiredTap) + " at " +
+                    at(taps[static_cast<size_t>(p.unfiredTap - 1)]) + " fired no shot";
     else if (p.won)
-        r.failure = "won at " + at(p.winFrame) + ", before tap " + std::to_string(p.fired + 1) + " (the plan has taps it does not need)";
+        r.failure = "won at " + at(p.winFrame) + ", before tap " + std::to_string(p.fired + 1) +
+                    " (the plan has taps it does not need)";
     else if (p.lostFrame)
         r.failure = "lost at " + at(p.lostFrame) + (p.winFrame ? " after the win" : "");
     else
@@ -95,7 +96,8 @@ PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin)
 namespace {
 
 // The window of tap `i` (see measureWindows).
-TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i, int reach, bool everyFrame) {
+TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i, int reach,
+                        bool everyFrame) {
     const int tap = taps[i];
     const int earliest = i ? taps[i - 1] + 1 : kFirstPlayableFrame;
     const int latest = i + 1 < taps.size() ? taps[i + 1] - 1 : tap + reach;
@@ -141,9 +143,11 @@ TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i,
 
 }  // namespace
 
-std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach, bool everyFrame) {
+std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach,
+                                      bool everyFrame) {
     std::vector<TapWindow> windows;
-    for (size_t i = 0; i < taps.size(); ++i) windows.push_back(measureWindow(game, taps, i, reach, everyFrame));
+    for (size_t i = 0; i < taps.size(); ++i)
+        windows.push_back(measureWindow(game, taps, i, reach, everyFrame));
     return windows;
 }
 

@@ -14,9 +14,9 @@ namespace bot {
 struct PlanResult {
     bool won = false;       // won as a stored plan: every tap fired, the last one won
     bool levelWon = false;  // the level was won, whenever (taps after the win fire nothing)
-    int fired = 0;       // taps that fired a shot
-    int winFrame = 0;    // the frame the win was seen in
-    std::string failure; // why it did not win, for people
+    int fired = 0;          // taps that fired a shot
+    int winFrame = 0;       // the frame the win was seen in
+    std::string failure;    // why it did not win, for people
 };
 
 // Plays `taps` (frames) from the start of `game` in a copy; with `afterWin` frames played on after
@@ -37,7 +37,8 @@ struct TapWindow {
 // Measures each tap's window up to `reach` frames on either side (and never past the taps before
 // and after it). A tap whose own frame does not win has an empty window (frames() 0). With
 // `everyFrame` the whole reach is measured, not only up to the first loss after the tap.
-std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach, bool everyFrame = false);
+std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach,
+                                      bool everyFrame = false);
 
 // Moves the taps whose windows are narrowest to the middle of the longest winning run beside
 // them, as long as the narrowest window of the plan grows (a few rounds at most). Returns the

@@ -45,10 +45,11 @@ struct Shared {
     int scanned;  // tries of the current scan
     int answerLength;
     int answer[kMaxTaps];
-    int fallbackLength;  // a plan through a window narrower than fair, kept in case nothing better is found
+    int fallbackLength;  // a plan through a window narrower than fair, kept in case nothing better
+                         // is found
     int fallback[kMaxTaps];
-    int fallbackWidth;   // the estimated width of its winning window
-    double deadline;     // the search stops looking at new states after this (platform seconds)
+    int fallbackWidth;  // the estimated width of its winning window
+    double deadline;    // the search stops looking at new states after this (platform seconds)
     // Crushed sets followed so far (open addressing on their signature) and how often.
     uint64_t seenSign[kSeenSlots];
     int seenCount[kSeenSlots];
@@ -72,7 +73,9 @@ struct Shared {
 class Search {
 public:
     Search(const SearchSettings& settings)
-        : settings_(settings), tries_(static_cast<size_t>(settings.horizonFrames / settings.scanStep + 2)), shared_(1) {}
+        : settings_(settings),
+          tries_(static_cast<size_t>(settings.horizonFrames / settings.scanStep + 2)),
+          shared_(1) {}
 
     SearchResult run(LevelGame& game) {
         shared_[0].deadline = eng::platform::nowSeconds() + settings_.secondsBudget;
@@ -84,7 +87,8 @@ public:
         const Shared& s = shared_[0];
         r.states = s.states;
         r.tries = s.tries;
-        r.exhausted = status != kFound && (s.states >= settings_.nodeBudget || eng::platform::nowSeconds() > s.deadline);
+        r.exhausted = status != kFound && (s.states >= settings_.nodeBudget ||
+                                           eng::platform::nowSeconds() > s.deadline);
         if (status == kFound) {
             r.found = true;
             r.taps.assign(s.answer, s.answer + s.answerLength);
@@ -103,15 +107,17 @@ private:
         ++s.states;
         const int shotsLeft = game.shotsLeft();
         if (shotsLeft < 1 || static_cast<int>(plan.size()) >= kMaxTaps) return kNotFound;
-        const int from = plan.empty() ? std::max(game.frame() + 1, kFirstPlayableFrame)
-                                      : std::max(game.frame() + 1, plan.back() + settings_.minGapFrames);
+        const int from = plan.empty()
+                             ? std::max(game.frame() + 1, kFirstPlayableFrame)
+                             : std::max(game.frame() + 1, plan.back() + settings_.minGapFrames);
         const std::vector<Window> windows = scan(game, from, from + settings_.horizonFrames);
         if (settings_.verbose) describe(game, plan, windows);
 
         // A win ends the search; the widest win is the fairest last shot.
         const Window* bestWin = nullptr;
         for (const Window& w : windows)
-            if (w.outcome.result == ShotResult::Won && (!bestWin || w.width(settings_.scanStep) > bestWin->width(settings_.scanStep)))
+            if (w.outcome.result == ShotResult::Won &&
+                (!bestWin || w.width(settings_.scanStep) > bestWin->width(settings_.scanStep)))
                 bestWin = &w;
         if (bestWin) {
             std::vector<int> taps = plan;
@@ -130,7 +136,8 @@ private:
         // Otherwise follow the windows that crushed something, each outcome once.
         std::vector<const Window*> follow;
         for (const Window& w : windows)
-            if (w.outcome.result == ShotResult::Crushed || w.outcome.result == ShotResult::Missed) follow.push_back(&w);
+            if (w.outcome.result == ShotResult::Crushed || w.outcome.result == ShotResult::Missed)
+                follow.push_back(&w);
         // Wide enough first, then fewest walls left in the way (the shot that opens the way out),
         // then the widest.
         std::stable_sort(follow.begin(), follow.end(), [&](const Window* a, const Window* b) {
@@ -145,14 +152,17 @@ private:
         int branches = 0;
         for (const Window* w : follow) {
             if (branches >= settings_.branching) break;
-            if (std::find(followed.begin(), followed.end(), w->outcome.crushedSign) != followed.end()) continue;
+            if (std::find(followed.begin(), followed.end(), w->outcome.crushedSign) !=
+                followed.end())
+                continue;
             followed.push_back(w->outcome.crushedSign);
             if (s.followed(w->outcome.crushedSign, true) >= kRevisits) continue;
             ++branches;
             const int tap = w->tap();
             const int status = inCopy([&] {
                 const ShotOutcome o = playShot(game, tap);
-                if (o.result != ShotResult::Crushed && o.result != ShotResult::Missed) return kNotFound;
+                if (o.result != ShotResult::Crushed && o.result != ShotResult::Missed)
+                    return kNotFound;
                 std::vector<int> taps = plan;
                 taps.push_back(tap);
                 return node(game, taps);
@@ -194,7 +204,8 @@ private:
         const std::vector<Try> tries = tries_.copy(static_cast<size_t>(shared_[0].scanned));
         std::vector<Window> windows;
         for (const Try& t : tries) {
-            const bool same = !windows.empty() && windows.back().outcome.result == t.outcome.result &&
+            const bool same = !windows.empty() &&
+                              windows.back().outcome.result == t.outcome.result &&
                               windows.back().outcome.crushedSign == t.outcome.crushedSign &&
                               windows.back().last + settings_.scanStep == t.frame;
             if (same) {
@@ -208,7 +219,8 @@ private:
 
     // One line per state: the taps so far, then each window of tries as tap times (seconds) and
     // what they do, so a designer sees where a level can be won, lost or opened.
-    void describe(const LevelGame& game, const std::vector<int>& plan, const std::vector<Window>& windows) const {
+    void describe(const LevelGame& game, const std::vector<int>& plan,
+                  const std::vector<Window>& windows) const {
         std::string line = "after taps [";
         char text[96];
         for (size_t i = 0; i < plan.size(); ++i) {
@@ -218,12 +230,14 @@ private:
         line += "]:";
         for (const Window& w : windows) {
             if (w.outcome.result == ShotResult::NotFired) continue;
-            std::snprintf(text, sizeof text, "  %.2f-%.2f %s", tapTime(w.first), tapTime(w.last), resultName(w.outcome.result));
+            std::snprintf(text, sizeof text, "  %.2f-%.2f %s", tapTime(w.first), tapTime(w.last),
+                          resultName(w.outcome.result));
             line += text;
             if (w.outcome.result == ShotResult::Crushed || w.outcome.result == ShotResult::Missed) {
-                if (w.outcome.firstCrushed >= 0) line += " " + game.ballName(static_cast<size_t>(w.outcome.firstCrushed));
-                std::snprintf(text, sizeof text, " (%d crushed, %d walls in the way)", w.outcome.crushedCount,
-                              w.outcome.wallsInTheWay);
+                if (w.outcome.firstCrushed >= 0)
+                    line += " " + game.ballName(static_cast<size_t>(w.outcome.firstCrushed));
+                std::snprintf(text, sizeof text, " (%d crushed, %d walls in the way)",
+                              w.outcome.crushedCount, w.outcome.wallsInTheWay);
                 line += text;
             }
         }

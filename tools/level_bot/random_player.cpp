@@ -28,7 +28,9 @@ public:
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
         return z ^ (z >> 31);
     }
-    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
+    int between(int lo, int hi) {
+        return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
+    }
 
 private:
     uint64_t state_;
@@ -41,7 +43,8 @@ struct PlayResult {
 
 class Players {
 public:
-    Players(int count, int shots, uint64_t seed) : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
+    Players(int count, int shots, uint64_t seed)
+        : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
 
     // Plays the group `ids` on from `game`, whose plays have all made their first `done` taps.
     void play(LevelGame& game, std::vector<int> ids, size_t done) {
@@ -96,7 +99,8 @@ std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed)
     for (auto& plan : plays) {
         int t = kFirstPlayableFrame - 1;
         for (int k = 0; k < shots; ++k)
-            plan.push_back(t += kGapStep * random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
+            plan.push_back(t += kGapStep *
+                                random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
     }
     return plays;
 }

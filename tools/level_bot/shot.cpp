@@ -10,11 +10,16 @@ constexpr int kLongestShotFrames = 150;
 
 const char* resultName(ShotResult r) {
     switch (r) {
-        case ShotResult::NotFired: return "not fired";
-        case ShotResult::Won: return "won";
-        case ShotResult::Lost: return "lost";
-        case ShotResult::Crushed: return "crushed";
-        case ShotResult::Missed: return "missed";
+        case ShotResult::NotFired:
+            return "not fired";
+        case ShotResult::Won:
+            return "won";
+        case ShotResult::Lost:
+            return "lost";
+        case ShotResult::Crushed:
+            return "crushed";
+        case ShotResult::Missed:
+            return "missed";
     }
     return "?";
 }
@@ -63,6 +68,5 @@ ShotOutcome playShot(LevelGame& game, int frame) {
     }
     return out;
 }
-
 
 }  // namespace bot

@@ -13,8 +13,8 @@ enum class ShotResult : uint8_t {
     NotFired,  // the tap came too early, during the cool-down or with no shot left
     Won,
     Lost,
-    Crushed,   // balls went, the level goes on
-    Missed,    // nothing changed (a shot only a turning launcher's mode can use)
+    Crushed,  // balls went, the level goes on
+    Missed,   // nothing changed (a shot only a turning launcher's mode can use)
 };
 
 const char* resultName(ShotResult r);
@@ -24,8 +24,8 @@ struct ShotOutcome {
     int settledFrame = 0;      // the frame after which the shot had settled
     uint64_t crushedSign = 0;  // a signature of the crushed balls after the shot
     int crushedCount = 0;
-    int wallsInTheWay = 0;     // after the shot (see LevelGame::wallsInTheWay)
-    int firstCrushed = -1;     // a ball the shot crushed (its index in scene order), for people
+    int wallsInTheWay = 0;  // after the shot (see LevelGame::wallsInTheWay)
+    int firstCrushed = -1;  // a ball the shot crushed (its index in scene order), for people
 };
 
 // A signature of which balls are crushed.

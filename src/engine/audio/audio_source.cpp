@@ -15,13 +15,15 @@ std::shared_ptr<AudioClip> ResourceKind<AudioClip>::load(const std::string& file
     return clip;
 }
 
-void AudioSource::Awake() { playerId_ = audioOutput(engine()).addPlayer(); }
+void AudioSource::Awake() {
+    playerId_ = audioOutput(engine()).addPlayer();
+}
 
 void AudioSource::Play() {
     if (playerId_ < 0) playerId_ = audioOutput(engine()).addPlayer();
-    engine().trace().emit("sound", {{"player", player},
-                                    {"clip", clip ? clip->name : std::string()},
-                                    {"pitch", pitch}});
+    engine().trace().emit(
+        "sound",
+        {{"player", player}, {"clip", clip ? clip->name : std::string()}, {"pitch", pitch}});
     audioOutput(engine()).play(playerId_, clip, pitch, volume, loop);
 }
 
@@ -30,6 +32,8 @@ void AudioSource::Stop() {
     if (playerId_ >= 0) audioOutput(engine()).stop(playerId_);
 }
 
-bool AudioSource::isPlaying() const { return playerId_ >= 0 && audioOutput(engine()).isPlaying(playerId_); }
+bool AudioSource::isPlaying() const {
+    return playerId_ >= 0 && audioOutput(engine()).isPlaying(playerId_);
+}
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 
 namespace eng {
 
-AudioOutput& audioOutput(Engine& engine) { return engine.system<AudioSystem>()->output(); }
+AudioOutput& audioOutput(Engine& engine) {
+    return engine.system<AudioSystem>()->output();
+}
 
 }  // namespace eng

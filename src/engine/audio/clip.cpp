@@ -115,20 +115,25 @@ std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& e
         if (!in.read(reinterpret_cast<char*>(chunk), 8)) break;
         const uint32_t length = littleEndian(chunk + 4, 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16 || length > 64) return fail("a format chunk of " + std::to_string(length) + " bytes");
+            if (length < 16 || length > 64)
+                return fail("a format chunk of " + std::to_string(length) + " bytes");
             fmt.resize(length);
-            if (!in.read(reinterpret_cast<char*>(fmt.data()), length)) return fail("cut short in its format chunk");
+            if (!in.read(reinterpret_cast<char*>(fmt.data()), length))
+                return fail("cut short in its format chunk");
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (fmt.empty()) break;
-            const uint32_t format = littleEndian(fmt.data(), 2), channels = littleEndian(fmt.data() + 2, 2);
-            const uint32_t rate = littleEndian(fmt.data() + 4, 4), block = littleEndian(fmt.data() + 12, 2);
+            const uint32_t format = littleEndian(fmt.data(), 2),
+                           channels = littleEndian(fmt.data() + 2, 2);
+            const uint32_t rate = littleEndian(fmt.data() + 4, 4),
+                           block = littleEndian(fmt.data() + 12, 2);
             const uint32_t bits = littleEndian(fmt.data() + 14, 2);
             // Anything but plain samples is decoded at once, by SDL's reader.
             if (!plainSamples(format, fmt)) return loadWavFile(path, error);
             if (channels == 0 || rate == 0 || block == 0 || block != channels * ((bits + 7) / 8))
-                return fail("a format of " + std::to_string(channels) + " channels of " + std::to_string(bits) +
-                            " bits at " + std::to_string(rate) + " Hz");
-            if (at + 8 + length > size) return fail("cut short: its samples need " + std::to_string(length) + " bytes");
+                return fail("a format of " + std::to_string(channels) + " channels of " +
+                            std::to_string(bits) + " bits at " + std::to_string(rate) + " Hz");
+            if (at + 8 + length > size)
+                return fail("cut short: its samples need " + std::to_string(length) + " bytes");
             const size_t frames = length / block;
             if (frames == 0) return fail("it holds no samples");
             auto clip = std::make_shared<AudioClip>();

@@ -25,7 +25,7 @@ struct AudioClip {
     // Mono, -1..1. Filled by decode() for a clip read from its header; decoding is done once, on
     // the main thread, before a device's mixer (on its own thread) reads them.
     mutable std::vector<float> samples;
-    size_t frames = 0;     // its length in samples before they are decoded
+    size_t frames = 0;         // its length in samples before they are decoded
     mutable std::string file;  // where its samples are still to be decoded from; empty once tried
 
     // Whether there is anything to play.
@@ -54,7 +54,8 @@ template <>
 struct ResourceKind<AudioClip> {
     static constexpr const char* kind = "sound clip";
     static constexpr const char* extension = ".wav";
-    static std::shared_ptr<AudioClip> load(const std::string& file, const std::string& path, Resources&);
+    static std::shared_ptr<AudioClip> load(const std::string& file, const std::string& path,
+                                           Resources&);
 };
 
 }  // namespace eng

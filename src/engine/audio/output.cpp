@@ -162,7 +162,8 @@ public:
         const AudioClip* raw = clip.get();
         std::string error;
         // Here, before the mixer's thread sees it: a clip read from its header decodes now.
-        if (clip && !clip->decode(error)) std::fprintf(stderr, "sound: %s; it plays silence\n", error.c_str());
+        if (clip && !clip->decode(error))
+            std::fprintf(stderr, "sound: %s; it plays silence\n", error.c_str());
         const bool starts = clip && clip->playable() && !clip->samples.empty();
         if (clip) clips_.insert(std::move(clip));
         send({Command::Play, player, raw, pitch, volume, loop}, starts);

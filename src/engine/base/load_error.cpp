@@ -10,7 +10,9 @@ namespace {
 constexpr size_t kQuotedBytes = 60;
 constexpr size_t kMessageBytes = 400;
 
-bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool isWordByte(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 }  // namespace
 
@@ -31,13 +33,15 @@ std::string LoadError::shortened(const std::string& message) {
         while (open != std::string::npos && open > 0 && isWordByte(message[open - 1]))
             open = message.find('\'', open + 1);
         size_t close = open == std::string::npos ? open : message.find('\'', open + 1);
-        while (close != std::string::npos && close + 1 < message.size() && isWordByte(message[close + 1]))
+        while (close != std::string::npos && close + 1 < message.size() &&
+               isWordByte(message[close + 1]))
             close = message.find('\'', close + 1);
         if (close == std::string::npos) {
             out += message.substr(at);
             break;
         }
-        out += message.substr(at, open + 1 - at) + cutShort(message.substr(open + 1, close - open - 1), kQuotedBytes) + "'";
+        out += message.substr(at, open + 1 - at) +
+               cutShort(message.substr(open + 1, close - open - 1), kQuotedBytes) + "'";
         at = close + 1;
     }
     return cutShort(out, kMessageBytes);

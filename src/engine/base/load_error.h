@@ -34,7 +34,8 @@ public:
 // not hold what a component counted on. The engine adds which component it was.
 class EmptyReferenceError : public LoadError {
 public:
-    EmptyReferenceError() : LoadError("it used a reference that names no object (not set, or removed)") {}
+    EmptyReferenceError()
+        : LoadError("it used a reference that names no object (not set, or removed)") {}
 };
 
 }  // namespace eng

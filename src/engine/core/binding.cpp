@@ -19,7 +19,8 @@ void Binding::invoke(const PointerEventData* event) const {
 }
 
 void invokeAll(const std::vector<Binding>& bindings, const PointerEventData* event) {
-    // A binding may load a scene or remove objects; those take effect later, so the list stays valid.
+    // A binding may load a scene or remove objects; those take effect later, so the list stays
+    // valid.
     for (const auto& b : bindings) b.invoke(event);
 }
 

@@ -7,18 +7,24 @@
 namespace eng {
 
 namespace detail {
-void emptyReference() { throw EmptyReferenceError(); }
+void emptyReference() {
+    throw EmptyReferenceError();
+}
 }  // namespace detail
 
 Component::Component() : slotId_(detail::SlotTable<Component>::instance().add(this)) {}
 
-Component::~Component() { detail::SlotTable<Component>::instance().remove(slotId_); }
+Component::~Component() {
+    detail::SlotTable<Component>::instance().remove(slotId_);
+}
 
 ComponentHandle::ComponentHandle(Component* component) {
     if (component) id_ = component->slotId_;
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
@@ -31,9 +37,13 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine) {
+    engine().startRoutine(*this, std::move(routine));
+}
 
 void Component::invoke(const std::string& action, float delay) {
     engine().invoke(*this, action, delay);
@@ -44,12 +54,13 @@ void Component::invoke(const std::string& action, float delay) {
 namespace eng {
 
 void Component::failLoad(const std::string& what) const {
-    throw LoadError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " + what);
+    throw LoadError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " +
+                    what);
 }
 
 void Component::failNeedsScene(const std::string& what) const {
-    throw SceneDependencyError(object_->file() + ": object '" + object_->path() + "': " + type_->name + " " +
-                               what);
+    throw SceneDependencyError(object_->file() + ": object '" + object_->path() +
+                               "': " + type_->name + " " + what);
 }
 
 GameObject& Component::requireObject(std::string_view name) const {
@@ -59,8 +70,8 @@ GameObject& Component::requireObject(std::string_view name) const {
 
 GameObject& Component::requireChild(const GameObject& object, size_t index) const {
     if (GameObject* found = object.child(index)) return *found;
-    failLoad("needs a child at index " + std::to_string(index) + " of '" + object.path() + "' (it has " +
-             std::to_string(object.childCount()) + ")");
+    failLoad("needs a child at index " + std::to_string(index) + " of '" + object.path() +
+             "' (it has " + std::to_string(object.childCount()) + ")");
 }
 
 GameObject& Component::requireChild(const GameObject& object, std::string_view name) const {
@@ -75,7 +86,8 @@ GameObject& Component::requireField(const ObjectRef& ref, const char* field) con
 
 void Component::missingComponent(const GameObject& object, const std::type_info& type) const {
     const TypeInfo* info = TypeRegistry::instance().find(type);
-    failLoad("needs a " + (info ? info->name : std::string(type.name())) + " on '" + object.path() + "'");
+    failLoad("needs a " + (info ? info->name : std::string(type.name())) + " on '" + object.path() +
+             "'");
 }
 
 void Component::missingField(const char* field) const {

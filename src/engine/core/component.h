@@ -48,7 +48,8 @@ public:
 
     // Starts a timed routine owned by this component; it runs at once up to its first wait.
     void startRoutine(Routine routine);
-    // Calls this component's own action `action` (by its registered name) `delay` game seconds later.
+    // Calls this component's own action `action` (by its registered name) `delay` game seconds
+    // later.
     void invoke(const std::string& action, float delay);
 
     template <class T>

@@ -18,8 +18,8 @@ void Engine::frame(double realSeconds, bool draw) {
         inFixedStep_ = false;
         running_ = ComponentHandle();
         if (!c) throw;
-        throw LoadError(c->gameObject().file() + ": object '" + c->gameObject().path() + "': " +
-                        c->type().name + ": " + e.what());
+        throw LoadError(c->gameObject().file() + ": object '" + c->gameObject().path() +
+                        "': " + c->type().name + ": " + e.what());
     } catch (...) {
         inFixedStep_ = false;
         running_ = ComponentHandle();

@@ -34,8 +34,8 @@ struct EngineConfig {
     std::vector<std::string> assetFolders;  // searched in order; empty: the game's own folder
     std::string prefsPath;                  // empty: keep preferences in memory only
     uint64_t seed = 0;
-    float fixedDeltaTime = 0.02f;          // game seconds per physics step
-    float maxDeltaTime = 1.0f / 3.0f;      // cap on one frame's real time
+    float fixedDeltaTime = 0.02f;      // game seconds per physics step
+    float maxDeltaTime = 1.0f / 3.0f;  // cap on one frame's real time
     int screenWidth = 1080, screenHeight = 1920;
 };
 
@@ -74,8 +74,8 @@ public:
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     // This frame's real seconds, capped like deltaTime() but not scaled (menus move while paused).
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    double time() const { return time_; }            // game seconds since the run began
-    double realTime() const { return realTime_; }    // real seconds since the run began
+    double time() const { return time_; }          // game seconds since the run began
+    double realTime() const { return realTime_; }  // real seconds since the run began
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     int frameCount() const { return frameCount_; }

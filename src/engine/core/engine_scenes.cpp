@@ -56,7 +56,8 @@ void Engine::applyPendingLoad() {
                    : std::filesystem::path(file).stem().string();
         if (json.contains("buildIndex")) {
             const Json& index = json["buildIndex"];
-            if (!index.is_number_integer() || index.get<double>() < 0 || index.get<double>() > kMaxBuildIndex)
+            if (!index.is_number_integer() || index.get<double>() < 0 ||
+                index.get<double>() > kMaxBuildIndex)
                 throw LoadError(file + ": field 'buildIndex': expected a whole number from 0 to " +
                                 std::to_string(kMaxBuildIndex) + ", got " + brief(index));
             buildIndex = index.get<int>();

@@ -25,8 +25,8 @@ float number(const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_number()) ctx.fail(std::string("expected ") + what + ", got " + brief(j));
     const double v = j.get<double>();
     if (!(std::fabs(v) <= kLargestNumber))
-        ctx.fail("expected numbers from " + wholeText(-kLargestNumber) + " to " + wholeText(kLargestNumber) +
-                 ", got " + brief(j));
+        ctx.fail("expected numbers from " + wholeText(-kLargestNumber) + " to " +
+                 wholeText(kLargestNumber) + ", got " + brief(j));
     return static_cast<float>(v);
 }
 
@@ -46,20 +46,22 @@ void FieldCodec<int>::read(const Json& j, int& out, LoadContext& ctx) {
 float readNumberIn(const Json& j, float low, float high, LoadContext& ctx) {
     const float v = number(j, ctx, "a number");
     if (!(v >= low && v <= high))
-        ctx.fail("expected a number from " + wholeText(low) + " to " + wholeText(high) + ", got " + brief(j));
+        ctx.fail("expected a number from " + wholeText(low) + " to " + wholeText(high) + ", got " +
+                 brief(j));
     return v;
 }
 
 int readIntegerIn(const Json& j, int low, int high, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.fail("expected an integer, got " + brief(j));
     // Unsigned JSON integers are held apart: 18446744073709551615 must not read as -1.
-    const bool inRange = j.is_number_unsigned()
-                             ? high >= 0 && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
-                                   (low <= 0 || j.get<std::uint64_t>() >= static_cast<std::uint64_t>(low))
-                             : j.get<std::int64_t>() >= low && j.get<std::int64_t>() <= high;
+    const bool inRange =
+        j.is_number_unsigned()
+            ? high >= 0 && j.get<std::uint64_t>() <= static_cast<std::uint64_t>(high) &&
+                  (low <= 0 || j.get<std::uint64_t>() >= static_cast<std::uint64_t>(low))
+            : j.get<std::int64_t>() >= low && j.get<std::int64_t>() <= high;
     if (!inRange)
-        ctx.fail("expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
-                 ", got " + brief(j));
+        ctx.fail("expected a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high) + ", got " + brief(j));
     return static_cast<int>(j.get<std::int64_t>());
 }
 
@@ -122,12 +124,14 @@ void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>&
         if (!target) ctx.fail("a binding needs a target object");
         const std::string call = b["call"].get<std::string>();
         const auto dot = call.find('.');
-        if (dot == std::string::npos) ctx.fail("a binding's call must read Type.Action: '" + call + "'");
+        if (dot == std::string::npos)
+            ctx.fail("a binding's call must read Type.Action: '" + call + "'");
         const TypeInfo* type = TypeRegistry::instance().find(call.substr(0, dot));
         if (!type) ctx.fail("unknown component type '" + call.substr(0, dot) + "' in binding");
         const ActionInfo* action = type->action(call.substr(dot + 1));
-        if (!action) ctx.fail("component type '" + type->name + "' has no action '" +
-                              call.substr(dot + 1) + "'");
+        if (!action)
+            ctx.fail("component type '" + type->name + "' has no action '" + call.substr(dot + 1) +
+                     "'");
         bool present = false;
         for (auto& c : target->components()) present = present || &c->type() == type;
         if (!present) ctx.fail("object '" + target->path() + "' has no " + type->name + " to call");

@@ -155,7 +155,8 @@ void FieldCodec<std::shared_ptr<R>>::read(const Json& j, std::shared_ptr<R>& out
     }
     if (!j.is_string()) ctx.fail("expected a resource path (a string)");
     out = ctx.resources().template load<R>(j.get<std::string>());
-    if (!out) ctx.fail("no " + std::string(ResourceKind<R>::kind) + " at resource path '" +
-                       j.get<std::string>() + "'");
+    if (!out)
+        ctx.fail("no " + std::string(ResourceKind<R>::kind) + " at resource path '" +
+                 j.get<std::string>() + "'");
 }
 }  // namespace eng

@@ -75,14 +75,15 @@ Affine2 GameObject::localMatrix() const {
         cachedSin_ = std::sin(localRotation_ * kDegToRad);
     }
     const float cs = cachedCos_, sn = cachedSin_;
-    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y,
-            localPosition_.x, localPosition_.y};
+    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
+            cs * localScale_.y, localPosition_.x,   localPosition_.y};
 }
 
 void GameObject::updateWorld() const {
     world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
     float z = localPosition_.z;
-    for (const GameObject* o = parent_; o; o = o->parent_) z = o->localPosition_.z + o->localScale_.z * z;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        z = o->localPosition_.z + o->localScale_.z * z;
     worldZ_ = z;
     worldDirty_ = false;
 }
@@ -102,11 +103,14 @@ void GameObject::setPosition(Vec3 world) {
     const Vec2 local = parent_->localToWorld().inverse().apply(world.xy());
     const float parentZ = parent_->position().z;
     const float parentScaleZ = parent_->lossyScale().z;
-    setLocal(localPosition_, Vec3{local.x, local.y,
-                                  parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z});
+    setLocal(
+        localPosition_,
+        Vec3{local.x, local.y, parentScaleZ != 0 ? (world.z - parentZ) / parentScaleZ : world.z});
 }
 
-float GameObject::rotation() const { return localToWorld().rotationDegrees(); }
+float GameObject::rotation() const {
+    return localToWorld().rotationDegrees();
+}
 
 void GameObject::setRotation(float worldDegrees) {
     if (!parent_) {

@@ -14,12 +14,11 @@ constexpr int kMaxTemplateDepth = 16;
 // Objects nested deeper than this are a broken file, not a scene (ours nest a dozen deep).
 constexpr int kMaxNesting = 100;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "active",   "position",
-                                           "rotation", "scale",   "components", "children",
-                                           "rect"};
-const std::set<std::string> kInstanceKeys = {"template", "name",  "tag",        "active",
+const std::set<std::string> kObjectKeys = {
+    "name", "tag", "active", "position", "rotation", "scale", "components", "children", "rect"};
+const std::set<std::string> kInstanceKeys = {"template", "name",     "tag",   "active",
                                              "position", "rotation", "scale", "components",
-                                             "children", "rect",  "set"};
+                                             "children", "rect",     "set"};
 
 class FieldContext : public LoadContext {
 public:
@@ -44,10 +43,15 @@ private:
 
 }  // namespace
 
-SceneBuilder::SceneBuilder(Engine& engine) : engine_(engine) { ++engine_.building_; }
-SceneBuilder::~SceneBuilder() { --engine_.building_; }
+SceneBuilder::SceneBuilder(Engine& engine) : engine_(engine) {
+    ++engine_.building_;
+}
+SceneBuilder::~SceneBuilder() {
+    --engine_.building_;
+}
 
-void SceneBuilder::fail(const FileFrame& frame, const std::string& path, const std::string& what) const {
+void SceneBuilder::fail(const FileFrame& frame, const std::string& path,
+                        const std::string& what) const {
     throw LoadError(frame.file + ": object '" + path + "': " + what);
 }
 
@@ -57,7 +61,8 @@ std::vector<GameObject*> SceneBuilder::buildScene(const Json& scene, const std::
     frame.isScene = true;
     for (auto& [key, value] : scene.items()) {
         if (key != "objects" && key != "name" && key != "buildIndex")
-            throw LoadError(file + ": unknown key '" + key + "' (a scene holds objects, name, buildIndex)");
+            throw LoadError(file + ": unknown key '" + key +
+                            "' (a scene holds objects, name, buildIndex)");
     }
     if (!scene.contains("objects") || !scene["objects"].is_array())
         throw LoadError(file + ": a scene file holds {\"objects\": [...]}");
@@ -80,8 +85,9 @@ GameObject* SceneBuilder::buildTemplate(const Template& source, GameObject* pare
     FileFrame& frame = frames_.emplace_back();
     frame.file = source.file;
     top_ = parent;
-    const std::string name =
-        source.root.contains("name") && source.root["name"].is_string() ? source.root["name"].get<std::string>() : "?";
+    const std::string name = source.root.contains("name") && source.root["name"].is_string()
+                                 ? source.root["name"].get<std::string>()
+                                 : "?";
     try {
         GameObject* root = buildObject(source.root, parent, frame, name, 0);
         frame.root = root;
@@ -107,11 +113,13 @@ GameObject* SceneBuilder::buildObject(const Json& j, GameObject* parent, FileFra
     if (!j.is_object()) fail(frame, path, "expected an object, got " + brief(j));
     const Nesting nesting(nesting_);
     if (nesting_ > kMaxNesting)
-        fail(frame, path, "field 'children': objects nest more than " + std::to_string(kMaxNesting) + " deep");
+        fail(frame, path,
+             "field 'children': objects nest more than " + std::to_string(kMaxNesting) + " deep");
     if (j.contains("template")) return buildInstance(j, parent, frame, path, depth);
     for (auto& [key, value] : j.items())
         if (!kObjectKeys.count(key)) fail(frame, path, "unknown key '" + key + "'");
-    if (!j.contains("name") || !j["name"].is_string()) fail(frame, path, "field 'name': every object needs a name (a string)");
+    if (!j.contains("name") || !j["name"].is_string())
+        fail(frame, path, "field 'name': every object needs a name (a string)");
     GameObject* o = engine_.createObject(j["name"].get<std::string>(), parent);
     if (parent == top_) made_.push_back(o);
     o->file_ = engine_.internFile(frame.file);
@@ -126,12 +134,15 @@ GameObject* SceneBuilder::buildInstance(const Json& j, GameObject* parent, FileF
                                         const std::string& path, int depth) {
     for (auto& [key, value] : j.items())
         if (!kInstanceKeys.count(key)) fail(frame, path, "unknown key '" + key + "'");
-    if (!j["template"].is_string()) fail(frame, path, "field 'template': expected a resource path (a string)");
+    if (!j["template"].is_string())
+        fail(frame, path, "field 'template': expected a resource path (a string)");
     const std::string templatePath = j["template"].get<std::string>();
     if (depth >= kMaxTemplateDepth)
-        fail(frame, path, "field 'template': templates nest too deeply (a template that holds itself?)");
+        fail(frame, path,
+             "field 'template': templates nest too deeply (a template that holds itself?)");
     auto source = engine_.resources().load<Template>(templatePath);
-    if (!source) fail(frame, path, "field 'template': no template at resource path '" + templatePath + "'");
+    if (!source)
+        fail(frame, path, "field 'template': no template at resource path '" + templatePath + "'");
 
     FileFrame& inner = frames_.emplace_back();
     inner.file = source->file;
@@ -154,12 +165,14 @@ GameObject* SceneBuilder::buildInstance(const Json& j, GameObject* parent, FileF
 
 void SceneBuilder::readPlacement(const Json& j, GameObject& o, const FileFrame& frame,
                                  const std::string& path) {
-    FieldContext ctx(frame.file + ": object '" + path + "'", [](const std::string&) { return nullptr; },
-                     engine_.resources());
+    FieldContext ctx(
+        frame.file + ": object '" + path + "'", [](const std::string&) { return nullptr; },
+        engine_.resources());
     auto read = [&](const char* key, auto& out) {
         if (!j.contains(key)) return;
-        FieldContext fieldCtx(frame.file + ": object '" + path + "', field '" + key + "'",
-                              [](const std::string&) { return nullptr; }, engine_.resources());
+        FieldContext fieldCtx(
+            frame.file + ": object '" + path + "', field '" + key + "'",
+            [](const std::string&) { return nullptr; }, engine_.resources());
         FieldCodec<std::decay_t<decltype(out)>>::read(j[key], out, fieldCtx);
     };
     if (j.contains("tag")) {
@@ -188,15 +201,18 @@ void SceneBuilder::readPlacement(const Json& j, GameObject& o, const FileFrame& 
         if (!r.is_object()) ctx.fail("field 'rect': expected an object");
         RectTransform rect = o.rect.value_or(RectTransform{});
         for (auto& [key, value] : r.items()) {
-            FieldContext fieldCtx(frame.file + ": object '" + path + "', field 'rect." + key + "'",
-                                  [](const std::string&) { return nullptr; }, engine_.resources());
-            Vec2* target = key == "anchorMin"  ? &rect.anchorMin
+            FieldContext fieldCtx(
+                frame.file + ": object '" + path + "', field 'rect." + key + "'",
+                [](const std::string&) { return nullptr; }, engine_.resources());
+            Vec2* target = key == "anchorMin"   ? &rect.anchorMin
                            : key == "anchorMax" ? &rect.anchorMax
                            : key == "pivot"     ? &rect.pivot
                            : key == "position"  ? &rect.position
                            : key == "size"      ? &rect.size
                                                 : nullptr;
-            if (!target) fieldCtx.fail("unknown rectangle key (anchorMin, anchorMax, pivot, position, size)");
+            if (!target)
+                fieldCtx.fail(
+                    "unknown rectangle key (anchorMin, anchorMax, pivot, position, size)");
             FieldCodec<Vec2>::read(value, *target, fieldCtx);
         }
         o.rect = rect;
@@ -224,23 +240,27 @@ void SceneBuilder::addChildren(const Json& list, GameObject& o, FileFrame& frame
                                const std::string& path, int depth) {
     if (!list.is_array()) fail(frame, path, "field 'children': expected a list");
     for (const Json& cj : list) {
-        const std::string name = cj.is_object() && cj.contains("name") && cj["name"].is_string()
-                                     ? cj["name"].get<std::string>()
-                                     : (cj.is_object() && cj.contains("template") && cj["template"].is_string()
-                                            ? cj["template"].get<std::string>()
-                                            : "?");
+        const std::string name =
+            cj.is_object() && cj.contains("name") && cj["name"].is_string()
+                ? cj["name"].get<std::string>()
+                : (cj.is_object() && cj.contains("template") && cj["template"].is_string()
+                       ? cj["template"].get<std::string>()
+                       : "?");
         buildObject(cj, &o, frame, path + "/" + name, depth);
     }
 }
 
 void SceneBuilder::readOverrides(const Json& set, GameObject& instance, FileFrame& frame,
                                  const std::string& path, int depth) {
-    if (!set.is_object()) fail(frame, path, "field 'set': expected {\"Child/Path\": {\"Type.field\": value}}");
+    if (!set.is_object())
+        fail(frame, path, "field 'set': expected {\"Child/Path\": {\"Type.field\": value}}");
     for (auto& [targetPath, values] : set.items()) {
         const std::string where = targetPath.empty() ? path : path + "/" + targetPath;
         GameObject* target = instance.findDescendant(targetPath);
-        if (!target) fail(frame, path, "field 'set': the template has no object at '" + targetPath + "'");
-        if (!values.is_object()) fail(frame, where, "field 'set': expected {\"Type.field\": value}");
+        if (!target)
+            fail(frame, path, "field 'set': the template has no object at '" + targetPath + "'");
+        if (!values.is_object())
+            fail(frame, where, "field 'set': expected {\"Type.field\": value}");
         Json placement = Json::object();
         for (auto& [key, value] : values.items()) {
             const auto dot = key.find('.');
@@ -250,7 +270,8 @@ void SceneBuilder::readOverrides(const Json& set, GameObject& instance, FileFram
             }
             if (dot == std::string::npos) {
                 if (key == "components" || key == "name" || !kObjectKeys.count(key))
-                    fail(frame, where, "field 'set': '" + key + "' is neither Type.field nor a placement key");
+                    fail(frame, where,
+                         "field 'set': '" + key + "' is neither Type.field nor a placement key");
                 placement[key] = value;
                 continue;
             }
@@ -261,7 +282,8 @@ void SceneBuilder::readOverrides(const Json& set, GameObject& instance, FileFram
                     component = c.get();
                     break;
                 }
-            if (!component) fail(frame, where, "field '" + key + "': the object has no " + typeName);
+            if (!component)
+                fail(frame, where, "field '" + key + "': the object has no " + typeName);
             queueField(*component, key.substr(dot + 1), value, frame, where);
         }
         readPlacement(placement, *target, frame, where);

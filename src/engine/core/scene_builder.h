@@ -52,7 +52,8 @@ private:
                             const std::string& path, int depth);
     GameObject* buildInstance(const Json& j, GameObject* parent, FileFrame& frame,
                               const std::string& path, int depth);
-    void readPlacement(const Json& j, GameObject& o, const FileFrame& frame, const std::string& path);
+    void readPlacement(const Json& j, GameObject& o, const FileFrame& frame,
+                       const std::string& path);
     void addComponents(const Json& list, GameObject& o, const FileFrame& frame,
                        const std::string& path);
     void addChildren(const Json& list, GameObject& o, FileFrame& frame, const std::string& path,
@@ -70,12 +71,13 @@ private:
         ~Nesting() { --level_; }
         int& level_;
     };
-    [[noreturn]] void fail(const FileFrame& frame, const std::string& path, const std::string& what) const;
+    [[noreturn]] void fail(const FileFrame& frame, const std::string& path,
+                           const std::string& what) const;
 
     Engine& engine_;
     std::deque<FileFrame> frames_;
     std::vector<PendingField> pending_;
-    GameObject* top_ = nullptr;     // the parent of what this builder makes (null: the roots)
+    GameObject* top_ = nullptr;    // the parent of what this builder makes (null: the roots)
     std::vector<ObjectRef> made_;  // the objects it made under top_
     int nesting_ = 0;
 };

@@ -54,20 +54,20 @@ public:
     template <class T, class Owner>
     TypeBuilder& field(const std::string& name, T Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>, "the field must be a member of the type");
-        info_.fields.push_back({name, FieldCodec<T>::name(),
-                                [member](Component& c, const Json& j, LoadContext& ctx) {
-                                    FieldCodec<T>::read(j, static_cast<C&>(c).*member, ctx);
-                                }});
+        info_.fields.push_back(
+            {name, FieldCodec<T>::name(), [member](Component& c, const Json& j, LoadContext& ctx) {
+                 FieldCodec<T>::read(j, static_cast<C&>(c).*member, ctx);
+             }});
         return *this;
     }
     // A field with its own reader (enumerations, values that set several members).
     TypeBuilder& fieldFn(const std::string& name, const std::string& typeName,
                          std::function<void(C&, const Json&, LoadContext&)> read) {
-        info_.fields.push_back({name, typeName,
-                                [read = std::move(read)](Component& c, const Json& j,
-                                                         LoadContext& ctx) {
-                                    read(static_cast<C&>(c), j, ctx);
-                                }});
+        info_.fields.push_back(
+            {name, typeName,
+             [read = std::move(read)](Component& c, const Json& j, LoadContext& ctx) {
+                 read(static_cast<C&>(c), j, ctx);
+             }});
         return *this;
     }
     // A field read with the codec of the setter's value type and handed to the setter (data that
@@ -76,18 +76,18 @@ public:
     TypeBuilder& setter(const std::string& name, void (Owner::*set)(T)) {
         static_assert(std::is_base_of_v<Owner, C>, "the setter must be a member of the type");
         using Value = std::decay_t<T>;
-        return fieldFn(name, FieldCodec<Value>::name(), [set](C& c, const Json& j, LoadContext& ctx) {
-            Value value{};
-            FieldCodec<Value>::read(j, value, ctx);
-            (c.*set)(std::move(value));
-        });
+        return fieldFn(name, FieldCodec<Value>::name(),
+                       [set](C& c, const Json& j, LoadContext& ctx) {
+                           Value value{};
+                           FieldCodec<Value>::read(j, value, ctx);
+                           (c.*set)(std::move(value));
+                       });
     }
     template <class Owner>
     TypeBuilder& action(const std::string& name, void (Owner::*fn)()) {
         static_assert(std::is_base_of_v<Owner, C>, "the action must be a member of the type");
-        info_.actions.push_back({name, [fn](Component& c, const PointerEventData*) {
-                                     (static_cast<C&>(c).*fn)();
-                                 }});
+        info_.actions.push_back(
+            {name, [fn](Component& c, const PointerEventData*) { (static_cast<C&>(c).*fn)(); }});
         return *this;
     }
     template <class Owner>

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-float Camera::aspect() const { return engine().screenAspect(); }
+float Camera::aspect() const {
+    return engine().screenAspect();
+}
 
 Vec3 Camera::screenToWorld(Vec2 pixels) const {
     const float w = static_cast<float>(engine().screenWidth());
@@ -21,7 +23,8 @@ Vec2 Camera::worldToScreen(Vec3 world) const {
     const float h = static_cast<float>(engine().screenHeight());
     const float pixelsPerWorld = h / (2 * orthographicSize);
     const Vec3 p = gameObject().position();
-    const Vec2 local = Affine2::trs({}, -gameObject().rotation(), {1, 1}).applyVector({world.x - p.x, world.y - p.y});
+    const Vec2 local = Affine2::trs({}, -gameObject().rotation(), {1, 1})
+                           .applyVector({world.x - p.x, world.y - p.y});
     return {w / 2 + local.x * pixelsPerWorld, h / 2 - local.y * pixelsPerWorld};
 }
 

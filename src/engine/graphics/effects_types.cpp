@@ -20,9 +20,10 @@ void sortingFields(TypeBuilder<C>& type) {
     type.fieldFn("sortingLayer", "sorting layer name", [](C& c, const Json& j, LoadContext& ctx) {
         c.setSortingLayer(readSortingLayer(j, ctx));
     });
-    type.fieldFn("sortingOrder", FieldCodec<int>::name(), [](C& c, const Json& j, LoadContext& ctx) {
-        c.setSortingOrder(readFieldValue<int>(j, ctx));
-    });
+    type.fieldFn("sortingOrder", FieldCodec<int>::name(),
+                 [](C& c, const Json& j, LoadContext& ctx) {
+                     c.setSortingOrder(readFieldValue<int>(j, ctx));
+                 });
     type.fieldFn("material", "material resource path", [](C& c, const Json& j, LoadContext& ctx) {
         c.setMaterial(readFieldValue<std::shared_ptr<Material>>(j, ctx));
     });
@@ -49,9 +50,10 @@ void registerLine(TypeRegistry& registry) {
     line.fieldFn("endWidth", "width", [](L& l, const Json& j, LoadContext& ctx) {
         l.setWidths(l.startWidth(), width(j, ctx));
     });
-    line.fieldFn("startColor", FieldCodec<Color>::name(), [](L& l, const Json& j, LoadContext& ctx) {
-        l.setColors(readFieldValue<Color>(j, ctx), l.endColor());
-    });
+    line.fieldFn("startColor", FieldCodec<Color>::name(),
+                 [](L& l, const Json& j, LoadContext& ctx) {
+                     l.setColors(readFieldValue<Color>(j, ctx), l.endColor());
+                 });
     line.fieldFn("endColor", FieldCodec<Color>::name(), [](L& l, const Json& j, LoadContext& ctx) {
         l.setColors(l.startColor(), readFieldValue<Color>(j, ctx));
     });
@@ -59,9 +61,10 @@ void registerLine(TypeRegistry& registry) {
                  [](L& l, const Json& j, LoadContext& ctx) {
                      l.setUseWorldSpace(readFieldValue<bool>(j, ctx));
                  });
-    line.fieldFn("tileTexture", FieldCodec<bool>::name(), [](L& l, const Json& j, LoadContext& ctx) {
-        l.setTileTexture(readFieldValue<bool>(j, ctx));
-    });
+    line.fieldFn("tileTexture", FieldCodec<bool>::name(),
+                 [](L& l, const Json& j, LoadContext& ctx) {
+                     l.setTileTexture(readFieldValue<bool>(j, ctx));
+                 });
     sortingFields(line);
 }
 
@@ -79,12 +82,13 @@ constexpr size_t kMaxBursts = 64;
 template <class T>
 void setting(TypeBuilder<P>& type, const std::string& name, T ParticleSettings::*member,
              std::type_identity_t<const char* (*)(const T&)> check = nullptr) {
-    type.fieldFn(name, FieldCodec<T>::name(), [member, check](P& p, const Json& j, LoadContext& ctx) {
-        T value = readFieldValue<T>(j, ctx);
-        if (check)
-            if (const char* wrong = check(value)) ctx.fail(wrong);
-        p.settings().*member = std::move(value);
-    });
+    type.fieldFn(name, FieldCodec<T>::name(),
+                 [member, check](P& p, const Json& j, LoadContext& ctx) {
+                     T value = readFieldValue<T>(j, ctx);
+                     if (check)
+                         if (const char* wrong = check(value)) ctx.fail(wrong);
+                     p.settings().*member = std::move(value);
+                 });
 }
 
 // A setting named by one of a few words.
@@ -135,11 +139,14 @@ void readBursts(P& p, const Json& j, LoadContext& ctx) {
         if (!b.is_object() || !b.contains("time") || !b.contains("count") || b.size() != 2)
             ctx.fail(which + "expected {\"time\": seconds, \"count\": n}, got " + brief(b));
         ParticleBurst burst;
-        if (!b["time"].is_number() || !(b["time"].get<double>() >= 0 && b["time"].get<double>() <= kLargestNumber))
+        if (!b["time"].is_number() ||
+            !(b["time"].get<double>() >= 0 && b["time"].get<double>() <= kLargestNumber))
             ctx.fail(which + "time must be a number of seconds, at least 0");
         burst.time = b["time"].get<float>();
-        if (!b["count"].is_number_integer() || b["count"].get<double>() < 0 || b["count"].get<double>() > kMaxParticles)
-            ctx.fail(which + "count must be a whole number from 0 to " + std::to_string(kMaxParticles));
+        if (!b["count"].is_number_integer() || b["count"].get<double>() < 0 ||
+            b["count"].get<double>() > kMaxParticles)
+            ctx.fail(which + "count must be a whole number from 0 to " +
+                     std::to_string(kMaxParticles));
         burst.count = b["count"].get<int>();
         bursts.push_back(burst);
     }
@@ -155,8 +162,9 @@ const std::pair<const char*, StopAction> kStopActions[] = {{"none", StopAction::
 
 void registerParticles(TypeRegistry& registry) {
     auto ps = registry.add<P>("ParticleSystem");
-    setting<float>(ps, "duration", &ParticleSettings::duration,
-                   [](const float& v) -> const char* { return v > 0 ? nullptr : "must be above 0"; });
+    setting<float>(ps, "duration", &ParticleSettings::duration, [](const float& v) -> const char* {
+        return v > 0 ? nullptr : "must be above 0";
+    });
     setting(ps, "looping", &ParticleSettings::looping);
     setting<float>(ps, "rate", &ParticleSettings::rate, [](const float& v) -> const char* {
         if (v < 0) return "cannot be below 0";
@@ -193,10 +201,11 @@ void registerParticles(TypeRegistry& registry) {
     setting(ps, "gravity", &ParticleSettings::gravity);
     choice(ps, "simulationSpace", &ParticleSettings::space, kSpaces);
     setting(ps, "playOnAwake", &ParticleSettings::playOnAwake);
-    setting<int>(ps, "maxParticles", &ParticleSettings::maxParticles, [](const int& v) -> const char* {
-        if (v < 0) return "cannot be below 0";
-        return v <= kMaxParticles ? nullptr : "at most 10000 live particles";
-    });
+    setting<int>(ps, "maxParticles", &ParticleSettings::maxParticles,
+                 [](const int& v) -> const char* {
+                     if (v < 0) return "cannot be below 0";
+                     return v <= kMaxParticles ? nullptr : "at most 10000 live particles";
+                 });
     choice(ps, "stopAction", &ParticleSettings::stopAction, kStopActions);
     sortingFields(ps);
     ps.action("Play", &P::Play).action("Stop", &P::Stop);

@@ -20,7 +20,9 @@ Vec2 unit(Vec2 v) {
     return len > 0 ? v / len : Vec2{};
 }
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 // The line laid out for drawing: its points (no repeats), the world distance of each from the
 // first, each segment's left normal and each point's offset for a half width of 1.
@@ -102,7 +104,7 @@ void LineRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
         const float from = strip.along[i], to = strip.along[i + 1];
         const Vec2 a = strip.points[i], b = strip.points[i + 1];
         // A place along this segment: its point and offset, for `d` world units from the start.
-        auto place = [&](float d, bool joint, size_t jointIndex, Vec2 (&corner)[2]) {
+        auto place = [&](float d, bool joint, size_t jointIndex, Vec2(&corner)[2]) {
             const Vec2 p = a + (b - a) * ((d - from) / (to - from));
             const Vec2 n = joint ? strip.joints[jointIndex] : strip.normals[i];
             const float half = 0.5f * (startWidth_ + (endWidth_ - startWidth_) * (d / total));
@@ -124,7 +126,8 @@ void LineRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
             const float u1 = std::clamp(e / tile - k, 0.0f, 1.0f);
             const size_t base = batch.vertices.size();
             batch.addQuad(corners, colorAt(s), {u0, 0}, {u1, 1});
-            // The quad's middle two vertices are its end's corners (its top right and bottom right).
+            // The quad's middle two vertices are its end's corners (its top right and bottom
+            // right).
             batch.vertices[base + 1].color = batch.vertices[base + 2].color = colorAt(e);
             s = e;
         }

@@ -1,7 +1,8 @@
 // Materials: how a line drawing or a particle system is painted. A file under Material/
 // ("Material/Glow" names Material/Glow.json):
 //
-//   {"picture": "Sprites/Soft", "color": [1, 0.5, 0.5, 1], "blending": "additive", "tiling": [2, 1]}
+//   {"picture": "Sprites/Soft", "color": [1, 0.5, 0.5, 1], "blending": "additive", "tiling": [2,
+//   1]}
 //
 // Every key is optional: "picture" is a sprite resource path (absent: plain colour), "color"
 // tints everything drawn with it (default white), "blending" is "normal" (default) or
@@ -34,7 +35,9 @@ struct Material {
     float intensity = 1;
 
     // The tint it paints with: its colour, red, green and blue times its intensity.
-    Color tint() const { return {color.r * intensity, color.g * intensity, color.b * intensity, color.a}; }
+    Color tint() const {
+        return {color.r * intensity, color.g * intensity, color.b * intensity, color.a};
+    }
     // A plain colour material made at run time.
     static std::shared_ptr<Material> plain(Color color, BlendMode blending = BlendMode::Normal);
     // The picture's file as draw batches name textures; empty for plain colour.

@@ -57,7 +57,8 @@ bool EmissionClock::advance(const ParticleSettings& settings, float dt, size_t r
         const float after = left - step;  // what the frame still holds after this step
         for (const ParticleBurst& b : settings.bursts)
             if (b.time >= t0 && (b.time < t1 || (ends && b.time <= t1)))
-                dueAgo.insert(dueAgo.end(), std::min(static_cast<size_t>(std::max(b.count, 0)), space()),
+                dueAgo.insert(dueAgo.end(),
+                              std::min(static_cast<size_t>(std::max(b.count, 0)), space()),
                               t1 - b.time + after);
         if (settings.rate > 0) {
             carry_ += settings.rate * step;

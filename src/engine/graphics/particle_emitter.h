@@ -30,7 +30,8 @@ public:
     // Moves `dt` seconds on; appends, for every particle due meanwhile, how long before the end
     // of the step it was due, up to `room` of them (the system holds no more: the rest are
     // dropped, not kept for later). False once a cycle that does not loop has ended.
-    bool advance(const ParticleSettings& settings, float dt, size_t room, std::vector<float>& dueAgo);
+    bool advance(const ParticleSettings& settings, float dt, size_t room,
+                 std::vector<float>& dueAgo);
     // Seconds into the current cycle.
     float time() const { return time_; }
 

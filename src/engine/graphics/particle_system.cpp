@@ -26,7 +26,9 @@ void ParticleSystem::Play() {
     everPlayed_ = true;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 Affine2 ParticleSystem::spaceToWorld() const {
     if (settings_.space == SimulationSpace::World) return {};
@@ -54,10 +56,9 @@ void ParticleSystem::emit(float ago, Vec2 gravity) {
     p.lifetime = random.range(settings_.lifetime.min, settings_.lifetime.max);
     const float speed = random.range(settings_.speed.min, settings_.speed.max);
     p.size = random.range(settings_.size.min, settings_.size.max);
-    p.color = settings_.startColor2
-                  ? lerpColor(settings_.startColor, *settings_.startColor2,
-                              random.range(0.0f, 1.0f))
-                  : settings_.startColor;
+    p.color = settings_.startColor2 ? lerpColor(settings_.startColor, *settings_.startColor2,
+                                                random.range(0.0f, 1.0f))
+                                    : settings_.startColor;
     if (settings_.space == SimulationSpace::World) {
         const Affine2 toWorld = gameObject().localToWorld();
         const Vec2 way = toWorld.applyVector(start.direction);
@@ -107,9 +108,10 @@ void ParticleSystem::appendGeometry(std::vector<DrawBatch>& out) const {
         const Color color =
             modulate(modulate(p.color, lerpColor(Color{}, settings_.endColor, life)), tint);
         const Vec2 c = toWorld.apply(p.position);
-        const Vec2 corners[4] = {
-            {c.x - half, c.y - half}, {c.x + half, c.y - half}, {c.x + half, c.y + half},
-            {c.x - half, c.y + half}};
+        const Vec2 corners[4] = {{c.x - half, c.y - half},
+                                 {c.x + half, c.y - half},
+                                 {c.x + half, c.y + half},
+                                 {c.x - half, c.y + half}};
         batch.addQuad(corners, color);
     }
     out.push_back(std::move(batch));

@@ -1,7 +1,7 @@
 // Sprite loading: a picture's size from its PNG header, which is checked (signature, header chunk
 // and its checksum, a size and kind PNG allows, at most 8192 pixels a side) so that what is no
-// picture, or one no phone would draw, fails when the scene loads, with its name. The picture itself is decoded only where it is drawn: a headless run or a
-// tool never pays for it.
+// picture, or one no phone would draw, fails when the scene loads, with its name. The picture
+// itself is decoded only where it is drawn: a headless run or a tool never pays for it.
 #include "engine/graphics/sprite.h"
 
 #include <SDL_image.h>
@@ -51,15 +51,17 @@ std::string headerProblem(const unsigned char (&h)[kHeaderBytes], size_t read) {
         return notPng + "no PNG header chunk first";
     const uint32_t w = bigEndian(h + 16), hgt = bigEndian(h + 20);
     if (w > kLongestSide || hgt > kLongestSide)
-        return "a picture of " + std::to_string(w) + " by " + std::to_string(hgt) + " pixels (at most " +
-               std::to_string(kLongestSide) + " a side)";
+        return "a picture of " + std::to_string(w) + " by " + std::to_string(hgt) +
+               " pixels (at most " + std::to_string(kLongestSide) + " a side)";
     if (crc32(h + 12, 17) != bigEndian(h + 29)) return notPng + "its header is damaged (checksum)";
     if (w == 0 || hgt == 0) return notPng + "no valid size in its header";
     const int depth = h[24], kind = h[25];
-    const bool depthFits = (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
-                           (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
-                           ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
-    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1) return notPng + "an unknown kind of PNG in its header";
+    const bool depthFits =
+        (kind == 0 && (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)) ||
+        (kind == 3 && (depth == 1 || depth == 2 || depth == 4 || depth == 8)) ||
+        ((kind == 2 || kind == 4 || kind == 6) && (depth == 8 || depth == 16));
+    if (!depthFits || h[26] != 0 || h[27] != 0 || h[28] > 1)
+        return notPng + "an unknown kind of PNG in its header";
     return {};
 }
 
@@ -70,7 +72,8 @@ std::shared_ptr<Sprite> ResourceKind<Sprite>::load(const std::string& file, cons
     std::ifstream in(file, std::ios::binary);
     unsigned char header[kHeaderBytes] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
-    const std::string problem = headerProblem(header, in ? sizeof header : static_cast<size_t>(in.gcount()));
+    const std::string problem =
+        headerProblem(header, in ? sizeof header : static_cast<size_t>(in.gcount()));
     if (!problem.empty()) throw LoadError(file + ": " + problem);
     auto sprite = std::make_shared<Sprite>();
     sprite->path = path;

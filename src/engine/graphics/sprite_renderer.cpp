@@ -48,17 +48,24 @@ void SpriteRenderer::appendGeometry(std::vector<DrawBatch>& out) const {
     constexpr float kCellSize = 3.0f;  // world units
     constexpr float kUpright = 1e-6f;
     const float extent = std::max(across.length(), up.length());
-    const bool upright = std::fabs(across.y) <= kUpright * extent && std::fabs(up.x) <= kUpright * extent;
-    const int cells = upright ? 1 : std::clamp(static_cast<int>(std::ceil(extent / kCellSize)), 1, 16);
+    const bool upright =
+        std::fabs(across.y) <= kUpright * extent && std::fabs(up.x) <= kUpright * extent;
+    const int cells =
+        upright ? 1 : std::clamp(static_cast<int>(std::ceil(extent / kCellSize)), 1, 16);
     for (int row = 0; row < cells; ++row) {
         for (int col = 0; col < cells; ++col) {
-            const float u0 = static_cast<float>(col) / cells, u1 = static_cast<float>(col + 1) / cells;
-            const float v0 = static_cast<float>(row) / cells, v1 = static_cast<float>(row + 1) / cells;
+            const float u0 = static_cast<float>(col) / cells,
+                        u1 = static_cast<float>(col + 1) / cells;
+            const float v0 = static_cast<float>(row) / cells,
+                        v1 = static_cast<float>(row + 1) / cells;
             const Vec2 corners[4] = {origin + across * u0 + up * v0, origin + across * u1 + up * v0,
-                                     origin + across * u1 + up * v1, origin + across * u0 + up * v1};
+                                     origin + across * u1 + up * v1,
+                                     origin + across * u0 + up * v1};
             // v runs down the picture while `up` runs up the quad.
-            const Vec2 cellMin{uvMin.x + (uvMax.x - uvMin.x) * u0, uvMin.y + (uvMax.y - uvMin.y) * (1 - v1)};
-            const Vec2 cellMax{uvMin.x + (uvMax.x - uvMin.x) * u1, uvMin.y + (uvMax.y - uvMin.y) * (1 - v0)};
+            const Vec2 cellMin{uvMin.x + (uvMax.x - uvMin.x) * u0,
+                               uvMin.y + (uvMax.y - uvMin.y) * (1 - v1)};
+            const Vec2 cellMax{uvMin.x + (uvMax.x - uvMin.x) * u1,
+                               uvMin.y + (uvMax.y - uvMin.y) * (1 - v0)};
             batch.addQuad(corners, color_, cellMin, cellMax);
         }
     }

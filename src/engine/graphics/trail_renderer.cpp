@@ -9,7 +9,9 @@
 
 namespace eng {
 
-void TrailRenderer::Awake() { record(); }
+void TrailRenderer::Awake() {
+    record();
+}
 
 void TrailRenderer::Update() {
     record();
@@ -30,7 +32,8 @@ void TrailRenderer::stayBehindALeavingParent() {
 void TrailRenderer::record() {
     const double now = engine().time();
     const Vec3 at = gameObject().position();
-    if (places_.empty() || distance(places_.back().at, at) >= minVertexDistance) places_.push_back({at, now});
+    if (places_.empty() || distance(places_.back().at, at) >= minVertexDistance)
+        places_.push_back({at, now});
     const double oldest = now - time;
     while (places_.size() > 1 && places_[1].when <= oldest) places_.pop_front();
     if (places_.size() > 1 && places_[0].when < oldest) {
@@ -40,7 +43,8 @@ void TrailRenderer::record() {
         places_[0] = {lerp(places_[0].at, next.at, t), oldest};
     }
     // A tail that has caught up with the place after it is gone.
-    while (places_.size() > 1 && distance(places_[0].at, places_[1].at) < 1e-4f) places_.pop_front();
+    while (places_.size() > 1 && distance(places_[0].at, places_[1].at) < 1e-4f)
+        places_.pop_front();
 }
 
 void TrailRenderer::draw() {

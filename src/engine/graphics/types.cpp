@@ -1,5 +1,5 @@
-// Scene-file fields of the sprite drawing and the camera. The sprite's data sits behind setters (game code changes it at
-// run time), so each field reads its value and hands it to the setter.
+// Scene-file fields of the sprite drawing and the camera. The sprite's data sits behind setters
+// (game code changes it at run time), so each field reads its value and hands it to the setter.
 #include "engine/graphics/types.h"
 
 #include "engine/core/type_registry.h"
@@ -22,9 +22,10 @@ void registerGraphicsTypes(TypeRegistry& registry) {
     sprite.setter("sprite", &SpriteRenderer::setSprite);
     sprite.setter("color", &SpriteRenderer::setColor);
     sprite.setter("size", &SpriteRenderer::setSize);
-    sprite.fieldFn("sortingLayer", "sorting layer name", [](SpriteRenderer& r, const Json& j, LoadContext& ctx) {
-        r.setSortingLayer(readSortingLayer(j, ctx));
-    });
+    sprite.fieldFn("sortingLayer", "sorting layer name",
+                   [](SpriteRenderer& r, const Json& j, LoadContext& ctx) {
+                       r.setSortingLayer(readSortingLayer(j, ctx));
+                   });
     sprite.setter("sortingOrder", &SpriteRenderer::setSortingOrder);
     sprite.setter("material", &SpriteRenderer::setMaterial);
     sprite.setter("flipX", &SpriteRenderer::setFlipX);
@@ -38,14 +39,16 @@ void registerGraphicsTypes(TypeRegistry& registry) {
         .fieldFn("time", "seconds",
                  [](TrailRenderer& t, const Json& j, LoadContext& ctx) {
                      const float seconds = readFieldValue<float>(j, ctx);
-                     if (!(seconds > 0 && seconds <= 10)) ctx.fail("expected seconds above 0, up to 10, got " + j.dump());
+                     if (!(seconds > 0 && seconds <= 10))
+                         ctx.fail("expected seconds above 0, up to 10, got " + j.dump());
                      t.time = seconds;
                  })
-        .fieldFn("minVertexDistance", "world units", [](TrailRenderer& t, const Json& j, LoadContext& ctx) {
-            const float d = readFieldValue<float>(j, ctx);
-            if (!(d >= 0)) ctx.fail("expected a distance of 0 or more, got " + j.dump());
-            t.minVertexDistance = d;
-        })
+        .fieldFn("minVertexDistance", "world units",
+                 [](TrailRenderer& t, const Json& j, LoadContext& ctx) {
+                     const float d = readFieldValue<float>(j, ctx);
+                     if (!(d >= 0)) ctx.fail("expected a distance of 0 or more, got " + j.dump());
+                     t.minVertexDistance = d;
+                 })
         .field("linger", &TrailRenderer::linger);
 }
 

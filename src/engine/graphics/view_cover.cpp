@@ -37,7 +37,9 @@ void CoverView::Start() {
     cover();
 }
 
-void CoverView::Update() { cover(); }
+void CoverView::Update() {
+    cover();
+}
 
 void CoverView::cover() {
     auto* sprite = getComponent<SpriteRenderer>();

@@ -14,7 +14,8 @@ BuildList BuildList::fromFile(const std::string& file) {
         throw LoadError(file + ": expected {\"scenes\": [names...]}");
     std::vector<std::string> names;
     for (const auto& n : j["scenes"]) {
-        if (!n.is_string()) throw LoadError(file + ": field 'scenes': every entry must be a string");
+        if (!n.is_string())
+            throw LoadError(file + ": field 'scenes': every entry must be a string");
         names.push_back(n.get<std::string>());
     }
     return BuildList(std::move(names));

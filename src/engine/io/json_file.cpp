@@ -89,7 +89,8 @@ size_t tooDeepAt(const std::string& text) {
 
 nlohmann::json parseJsonText(const std::string& text, std::string& error) {
     if (const size_t at = tooDeepAt(text)) {
-        error = "nests deeper than " + std::to_string(kMaxDepth) + " levels at " + placeOf(text, at);
+        error =
+            "nests deeper than " + std::to_string(kMaxDepth) + " levels at " + placeOf(text, at);
         return nlohmann::json(nlohmann::json::value_t::discarded);
     }
     try {
@@ -100,9 +101,11 @@ nlohmann::json parseJsonText(const std::string& text, std::string& error) {
         // A number beyond a double ("1e400"): the parser names its text, not its place.
         const std::string what = e.what();
         const auto open = what.find('\''), close = what.rfind('\'');
-        const std::string literal = open < close ? what.substr(open + 1, close - open - 1) : std::string();
+        const std::string literal =
+            open < close ? what.substr(open + 1, close - open - 1) : std::string();
         const size_t at = literal.empty() ? std::string::npos : text.find(literal);
-        error = "not valid JSON" + (at == std::string::npos ? std::string() : " at " + placeOf(text, at + 1)) +
+        error = "not valid JSON" +
+                (at == std::string::npos ? std::string() : " at " + placeOf(text, at + 1)) +
                 ": the number " + literal.substr(0, kBriefChars) + " is beyond any range";
     }
     return nlohmann::json(nlohmann::json::value_t::discarded);

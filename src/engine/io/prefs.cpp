@@ -29,7 +29,9 @@ std::string kindOf(const nlohmann::json& value) {
 }
 
 // A key as JSON writes it, so a newline in it can't split the one-line report.
-std::string quoted(const std::string& key) { return nlohmann::json(key).dump(); }
+std::string quoted(const std::string& key) {
+    return nlohmann::json(key).dump();
+}
 
 // Why `text` is not a store file, or empty when it is one; on success `out` holds its values.
 std::string parseValues(const std::string& text, Values& out) {
@@ -96,7 +98,8 @@ std::string moveAside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec) || ec; ++n) aside = path + ".damaged." + std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec) || ec; ++n)
+        aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
     platform::persistWrites();  // or a browser would find the damaged file again next time
     return ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside;
@@ -205,8 +208,7 @@ bool PrefStore::save() {
     for (const auto& [key, value] : changed_) merged[key] = value;
     // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
     const std::string text =
-        nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-        "\n";
+        nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string error = platform::replaceFileDurably(path_, text);
     if (!error.empty()) {
         saveFailed(error);

@@ -31,7 +31,8 @@ std::string defaultAssetFolder() {
     // whose packed files sit under /assets), in ../share/<game>/ when installed.
     const std::filesystem::path program = platform::programFolder();
     const std::filesystem::path beside = program / "assets";
-    for (const std::filesystem::path& folder : {beside, program / ".." / "share" / GAME_DATA_NAME}) {
+    for (const std::filesystem::path& folder :
+         {beside, program / ".." / "share" / GAME_DATA_NAME}) {
         std::error_code ec;
         if (std::filesystem::is_regular_file(folder / "build.json", ec))
             return folder.lexically_normal().string();

@@ -7,7 +7,9 @@ namespace eng {
 namespace {
 // Numbers rounded to millionths keep lines short and stable across platforms (floats printed
 // as doubles would show their binary noise).
-double rounded(double t) { return std::round(t * 1e6) / 1e6; }
+double rounded(double t) {
+    return std::round(t * 1e6) / 1e6;
+}
 
 void roundNumbers(nlohmann::json& j) {
     if (j.is_number_float()) {
@@ -45,7 +47,8 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
     line["gt"] = rounded(gameTime_);
     if (sink_) sink_(nlohmann::json(line));
     if (out_) {
-        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string text =
+            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         std::fputs(text.c_str(), out_);
         std::fputc('\n', out_);
     }

@@ -38,16 +38,16 @@ struct BodyLink {
     b2Body* body = nullptr;  // null for a pose kept here
     bool made = false;       // it stands in the world
     GameObject* object = nullptr;
-    Pose seen;              // the object's pose when the system last read or wrote it
-    b2Transform prevXf;     // the body's pose at the end of the last step
-    float prevAngle = 0;    // and its angle (unwrapped, as Box2D keeps it)
-    Affine2 world;          // the object's world map at this step
-    Pose spawn;             // where the object was when it joined the world: bodies are made at
-    bool hasSpawn = false;  // the next step, and their first sweep starts from there
-    bool fresh = true;      // made, or turned between static and moving, in this step
-    uint32_t jumpsSeen = 0; // the object's jump count when last read
-    bool jumped = false;    // the object was teleported: in this step it stood where it ended
-    b2Transform xf;         // the pose kept here, when it is no Box2D body
+    Pose seen;               // the object's pose when the system last read or wrote it
+    b2Transform prevXf;      // the body's pose at the end of the last step
+    float prevAngle = 0;     // and its angle (unwrapped, as Box2D keeps it)
+    Affine2 world;           // the object's world map at this step
+    Pose spawn;              // where the object was when it joined the world: bodies are made at
+    bool hasSpawn = false;   // the next step, and their first sweep starts from there
+    bool fresh = true;       // made, or turned between static and moving, in this step
+    uint32_t jumpsSeen = 0;  // the object's jump count when last read
+    bool jumped = false;     // the object was teleported: in this step it stood where it ended
+    b2Transform xf;          // the pose kept here, when it is no Box2D body
     float angleKept = 0;
 
     b2Transform transform() const { return body ? body->GetTransform() : xf; }
@@ -63,17 +63,17 @@ void ensureInertia(b2Body& body);
 // One collider's place in the world.
 struct ColliderLink {
     TriggerShape tag;
-    b2Fixture* fixture = nullptr;        // its shape on a Box2D body
-    std::unique_ptr<b2Shape> ownShape;   // or its shape on a pose kept here
-    BodyLink* body = nullptr;    // the body its shape is on
-    Rigidbody* owner = nullptr;  // the nearest Rigidbody at or above its object, if any
-    BodyLink own;                // its own static body while it has no owner
+    b2Fixture* fixture = nullptr;       // its shape on a Box2D body
+    std::unique_ptr<b2Shape> ownShape;  // or its shape on a pose kept here
+    BodyLink* body = nullptr;           // the body its shape is on
+    Rigidbody* owner = nullptr;         // the nearest Rigidbody at or above its object, if any
+    BodyLink own;                       // its own static body while it has no owner
     std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
     Affine2 world;                             // its object's world map when last read
     Pose pose;                                 // (and the rigid part of that map)
     uint32_t worldVersion = 0;                 // the object's world version then
     bool worldKnown = false;
-    ShapeDesc built;                           // what its fixture was built from
+    ShapeDesc built;  // what its fixture was built from
     bool registered = false;
     size_t slot = 0;         // its entry among the world's colliders
     bool needsOwner = true;  // look for its owner at the next step

@@ -18,7 +18,9 @@ void Collider::OnDisable() {
     if (auto* physics = engine().system<PhysicsSystem>()) physics->remove(*this);
 }
 
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+}
 
 void CircleCollider::describe(const Affine2& toBody, ShapeDesc& out) const {
     keepDescribed();

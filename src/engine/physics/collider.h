@@ -26,7 +26,8 @@ public:
     // Whether its fields are as the last describe() read them (the physics step describes the
     // shape again only when they, or its object's place, changed).
     bool fieldsAsDescribed() const {
-        return describedTrigger_ == isTrigger && describedOffset_ == offset && ownFieldsAsDescribed();
+        return describedTrigger_ == isTrigger && describedOffset_ == offset &&
+               ownFieldsAsDescribed();
     }
 
     // It joins the world when enabled on an active object and leaves it otherwise.

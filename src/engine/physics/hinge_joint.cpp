@@ -14,6 +14,8 @@ void HingeJoint::OnDisable() {
     if (auto* physics = engine().system<PhysicsSystem>()) physics->remove(*this);
 }
 
-void HingeJoint::OnDestroy() { OnDisable(); }
+void HingeJoint::OnDestroy() {
+    OnDisable();
+}
 
 }  // namespace eng

@@ -40,8 +40,8 @@ private:
     bool warned_ = false;             // told once that it has no Rigidbody
     Rigidbody* rigidbody_ = nullptr;  // its object's, once found
     b2RevoluteJoint* joint_ = nullptr;
-    b2Body* jointBody_ = nullptr;     // the body the joint was made on
-    Vec2 jointAnchor_{};              // the anchor it was made with
+    b2Body* jointBody_ = nullptr;  // the body the joint was made on
+    Vec2 jointAnchor_{};           // the anchor it was made with
 };
 
 }  // namespace eng

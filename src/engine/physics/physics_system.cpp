@@ -48,7 +48,9 @@ Vec2 PhysicsSystem::gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsSystem::setGravity(Vec2 gravity) { world_.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+void PhysicsSystem::setGravity(Vec2 gravity) {
+    world_.SetGravity(b2Vec2(gravity.x, gravity.y));
+}
 
 bool PhysicsSystem::touching(const Collider& a, const Collider& b) const {
     return a.link_.registered && b.link_.registered && triggers_.touching(a.link_.tag, b.link_.tag);
@@ -131,9 +133,15 @@ void PhysicsSystem::remove(HingeJoint& hinge) {
     hinges_.remove(hinge);
 }
 
-size_t& PhysicsSystem::slotOf(Collider& c) { return c.link_.slot; }
-size_t& PhysicsSystem::slotOf(Rigidbody& rb) { return rb.slot_; }
-size_t& PhysicsSystem::slotOf(HingeJoint& h) { return h.slot_; }
+size_t& PhysicsSystem::slotOf(Collider& c) {
+    return c.link_.slot;
+}
+size_t& PhysicsSystem::slotOf(Rigidbody& rb) {
+    return rb.slot_;
+}
+size_t& PhysicsSystem::slotOf(HingeJoint& h) {
+    return h.slot_;
+}
 
 void PhysicsSystem::setOwner(ColliderLink& link, Rigidbody* owner) {
     if (link.owner) --link.owner->ownedColliders_;
@@ -207,12 +215,14 @@ void PhysicsSystem::deliver() {
     // Handlers run game code: hold the colliders by handle from here on.
     batch_.clear();
     stopped_.clear();
-    for (const TriggerContact& contact : contacts_) batch_.push_back({contact.mover, contact.other});
+    for (const TriggerContact& contact : contacts_)
+        batch_.push_back({contact.mover, contact.other});
     for (size_t i = 0; i < batch_.size(); ++i) {
         auto* mover = static_cast<Collider*>(batch_[i].first.get());
         auto* other = static_cast<Collider*>(batch_[i].second.get());
         // An earlier contact of this batch may have switched either side off, or stopped the mover.
-        if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled()) continue;
+        if (!mover || !other || !mover->isActiveAndEnabled() || !other->isActiveAndEnabled())
+            continue;
         // A collider stopped earlier in the batch never reached what it met later on its way.
         if (wasStopped(*mover) || wasStopped(*other)) continue;
         delivering_ = &contacts_[i];

@@ -84,7 +84,8 @@ private:
 
     // Makes the body, or moves it to its object's new pose.
     // `inBox2D` false: a still trigger's body, a pose kept by the link alone.
-    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale, bool inBox2D);
+    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale,
+                bool inBox2D);
     // A teleported object's body stands where it landed for the whole step.
     static void placeIfJumped(BodyLink& link, const GameObject& object);
     void destroyBody(BodyLink& link);

@@ -24,6 +24,8 @@ void Rigidbody::OnDisable() {
     if (auto* physics = engine().system<PhysicsSystem>()) physics->remove(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy() {
+    OnDisable();
+}
 
 }  // namespace eng

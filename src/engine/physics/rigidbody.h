@@ -38,8 +38,8 @@ private:
     friend class PhysicsSystem;
     BodyLink link_;
     bool registered_ = false;
-    size_t slot_ = 0;         // its entry among the world's bodies
-    int ownedColliders_ = 0;  // colliders whose owner it is
+    size_t slot_ = 0;                                // its entry among the world's bodies
+    int ownedColliders_ = 0;                         // colliders whose owner it is
     RigidbodyType madeAs_ = RigidbodyType::Dynamic;  // the type its body last took
 };
 

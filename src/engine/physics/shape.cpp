@@ -15,7 +15,9 @@ bool near(float a, float b) {
     return std::fabs(a - b) <= kSameTolerance * (1.0f + std::max(std::fabs(a), std::fabs(b)));
 }
 
-bool farEnough(b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) > b2_linearSlop * b2_linearSlop; }
+bool farEnough(b2Vec2 a, b2Vec2 b) {
+    return b2DistanceSquared(a, b) > b2_linearSlop * b2_linearSlop;
+}
 
 }  // namespace
 
@@ -66,7 +68,8 @@ bool ShapeDesc::buildable() const {
 }
 
 float largerScale(const Affine2& map) {
-    return std::max(std::sqrt(map.a * map.a + map.b * map.b), std::sqrt(map.c * map.c + map.d * map.d));
+    return std::max(std::sqrt(map.a * map.a + map.b * map.b),
+                    std::sqrt(map.c * map.c + map.d * map.d));
 }
 
 std::unique_ptr<b2Shape> buildShape(const ShapeDesc& desc) {
@@ -91,7 +94,8 @@ std::unique_ptr<b2Shape> buildShape(const ShapeDesc& desc) {
                 chain->CreateLoop(p.data(), n);
             } else {
                 // Ghost vertices straight on from the ends: an open chain has no neighbours.
-                chain->CreateChain(p.data(), n, p[0] + (p[0] - p[1]), p[n - 1] + (p[n - 1] - p[n - 2]));
+                chain->CreateChain(p.data(), n, p[0] + (p[0] - p[1]),
+                                   p[n - 1] + (p[n - 1] - p[n - 2]));
             }
             return chain;
         }

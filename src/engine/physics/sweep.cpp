@@ -15,9 +15,13 @@ constexpr int kBisections = 24;
 
 // The part of a shape's size GJK leaves out: a circle's radius. Polygons and edges are tested by
 // their true outline, without Box2D's skin.
-float coreRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
+float coreRadius(const b2Shape& s) {
+    return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f;
+}
 
-bool touching(float coreDistance, float radii) { return coreDistance < radii || coreDistance <= 0.0f; }
+bool touching(float coreDistance, float radii) {
+    return coreDistance < radii || coreDistance <= 0.0f;
+}
 
 float coreDistance(const b2DistanceProxy& a, const b2Transform& xfA, const b2DistanceProxy& b,
                    const b2Transform& xfB) {
@@ -91,7 +95,8 @@ float castTime(const b2Shape& a, int childA, const Motion& ma, const b2Shape& b,
     // skin early (a centimetre), which only ever shifts their order.
     const float ra = coreRadius(a), rb = coreRadius(b);
     input.proxyA.m_radius = rb;
-    input.proxyB.m_radius = ra >= b2_polygonRadius && rb >= b2_polygonRadius ? ra + b2_polygonRadius : ra;
+    input.proxyB.m_radius =
+        ra >= b2_polygonRadius && rb >= b2_polygonRadius ? ra + b2_polygonRadius : ra;
     input.transformA = mb.from;
     input.transformB = ma.from;
     input.translationB = (ma.to.p - ma.from.p) - (mb.to.p - mb.from.p);

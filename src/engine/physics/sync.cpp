@@ -30,8 +30,9 @@ b2BodyType box2dType(const Rigidbody& rb) {
 Affine2 relativeTo(const Pose& pose, const Affine2& world) {
     const float c = pose.q.c, s = pose.q.s;
     const float dx = world.tx - pose.p.x, dy = world.ty - pose.p.y;
-    return {c * world.a + s * world.b,  -s * world.a + c * world.b, c * world.c + s * world.d,
-            -s * world.c + c * world.d, c * dx + s * dy,             -s * dx + c * dy};
+    return {c * world.a + s * world.b, -s * world.a + c * world.b,
+            c * world.c + s * world.d, -s * world.c + c * world.d,
+            c * dx + s * dy,           -s * dx + c * dy};
 }
 
 // The turn from `angle` to the pose's rotation, the short way round.
@@ -250,11 +251,13 @@ void PhysicsSystem::syncJoints() {
             }
         }
         b2Body* body = h->rigidbody_ ? h->rigidbody_->link_.body : nullptr;
-        if (h->joint_ && (h->jointBody_ != body || !(h->jointAnchor_ == h->anchor))) destroyJoint(*h);
+        if (h->joint_ && (h->jointBody_ != body || !(h->jointAnchor_ == h->anchor)))
+            destroyJoint(*h);
         if (!body) continue;
         if (!h->joint_) {
             const Vec2 at = h->rigidbody_->link_.world.apply(h->anchor);
-            if (!(std::fabs(at.x) <= kFarthest && std::fabs(at.y) <= kFarthest)) continue;  // as bodies
+            if (!(std::fabs(at.x) <= kFarthest && std::fabs(at.y) <= kFarthest))
+                continue;  // as bodies
             b2RevoluteJointDef def;
             def.Initialize(ground_, body, b2Vec2(at.x, at.y));
             h->joint_ = static_cast<b2RevoluteJoint*>(world_.CreateJoint(&def));

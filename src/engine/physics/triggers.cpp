@@ -78,7 +78,9 @@ float travel(const b2Shape& shape, const Motion& m) {
     return b2Distance(b2Mul(m.from, centre), b2Mul(m.to, centre));
 }
 
-Motion stillAt(const BodyLink& body) { return Motion::still(body.transform(), body.angle()); }
+Motion stillAt(const BodyLink& body) {
+    return Motion::still(body.transform(), body.angle());
+}
 
 // Collects the entries of a tree that overlap a box.
 class Hits {
@@ -149,7 +151,8 @@ void TriggerTracker::comeBack(TriggerShape& tag) {
     tag.away = -1;
 }
 
-void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs, const Motion& otherMotion) {
+void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
+                              const Motion& otherMotion) {
     if (!qualifies(*m.tag, theirs)) return;
     const uint64_t pair = key(*m.tag, theirs);
     const bool otherStill = theirs.mover < 0;
@@ -170,7 +173,8 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs, const 
         for (int32 cb = 0; cb < b.GetChildCount(); ++cb) {
             // Of a long chain (an outer ring), only the edges near the path: the others cannot
             // be met, and a turning mover would time its meeting with every one.
-            if (b.GetChildCount() > 1 && !b2TestOverlap(path, sweptChildBox(b, cb, otherMotion))) continue;
+            if (b.GetChildCount() > 1 && !b2TestOverlap(path, sweptChildBox(b, cb, otherMotion)))
+                continue;
             bool met = was;
             if (!was) {
                 const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion, known);
@@ -182,7 +186,8 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs, const 
                 touchingAtEnd = shapesOverlap(a, ca, m.motion.to, b, cb, otherMotion.to);
         }
     }
-    if (first >= 0) found_.push_back({m.tag->id, theirs.id, {m.tag->collider, theirs.collider, first}});
+    if (first >= 0)
+        found_.push_back({m.tag->id, theirs.id, {m.tag->collider, theirs.collider, first}});
     if (touchedAtStart || first >= 0) metNow_.push_back(pair);
     if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
 }

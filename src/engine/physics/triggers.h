@@ -27,16 +27,16 @@ struct BodyLink;
 // What the contact search knows of a collider's shape.
 struct TriggerShape {
     Collider* collider = nullptr;
-    uint32_t id = 0;                // unique among the colliders in the world, for pair keys
-    bool nonStatic = false;         // on a kinematic or dynamic body
-    int mover = -1;                 // its index among this step's movers, or -1
-    mutable int pairs = 0;          // touching pairs it is in, so forgetting one without any is free
-    const b2Shape* shape = nullptr; // in its body's frame; null while it has none
+    uint32_t id = 0;         // unique among the colliders in the world, for pair keys
+    bool nonStatic = false;  // on a kinematic or dynamic body
+    int mover = -1;          // its index among this step's movers, or -1
+    mutable int pairs = 0;   // touching pairs it is in, so forgetting one without any is free
+    const b2Shape* shape = nullptr;  // in its body's frame; null while it has none
     bool sensor = false;
     const BodyLink* body = nullptr;  // the body it is on (two shapes of one body never pair)
     int proxy = -1;                  // its entry in the broad phase's tree of its kind
     bool inMovingTree = false;
-    int away = -1;                   // a still shape on the move: its index among those left out
+    int away = -1;  // a still shape on the move: its index among those left out
 };
 
 // A shape that moved or changed in this step.
@@ -102,13 +102,13 @@ private:
     // a turning ring costs the tree nothing, and the search passes such shapes over anyway.
     std::vector<TriggerShape*> away_;
     PairMap touching_;
-    std::vector<Pair> touchingNow_;   // pairs with a mover touching at the end of this step
-    std::vector<uint64_t> metNow_;    // pairs with a mover that touched at some time in this step
+    std::vector<Pair> touchingNow_;  // pairs with a mover touching at the end of this step
+    std::vector<uint64_t> metNow_;   // pairs with a mover that touched at some time in this step
     std::unordered_set<uint64_t> metBefore_;  // and those of the last step
     std::vector<Found> found_;
-    std::vector<int32> hits_;         // a tree query's answers
-    std::vector<b2AABB> swept_;       // movers' swept boxes, by mover index
-    std::vector<bool> moverKnown_;    // movers' pairsKnown, by mover index
+    std::vector<int32> hits_;       // a tree query's answers
+    std::vector<b2AABB> swept_;     // movers' swept boxes, by mover index
+    std::vector<bool> moverKnown_;  // movers' pairsKnown, by mover index
 };
 
 }  // namespace eng

@@ -15,7 +15,9 @@ namespace eng::platform {
 namespace {
 
 // `what` followed by the reason the last system call gave.
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 std::string folderOf(const std::string& path) {
     const std::string parent = std::filesystem::path(path).parent_path().string();
@@ -28,7 +30,8 @@ std::string syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return systemError("cannot open the folder " + folder + " to sync it");
     std::string error;
-    if (::fsync(fd) != 0 && errno != EINVAL) error = systemError("cannot sync the folder " + folder);
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        error = systemError("cannot sync the folder " + folder);
     ::close(fd);
     return error;
 }

@@ -58,8 +58,10 @@ int runFrameLoop(std::function<bool()> step, std::function<int()> finish) {
     for (;;) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!step()) break;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
-        if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
+        const double spent =
+            static_cast<double>(SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+        if (spent < kShortestFrame)
+            SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000.0));
     }
     return finish();
 }

@@ -29,7 +29,8 @@ public:
     void move(Vec2 position, int pointerId = 0) { push({PointerPhase::Move, position, pointerId}); }
     // A pointer leaves the screen.
     void up(Vec2 position, int pointerId = 0) { push({PointerPhase::Up, position, pointerId}); }
-    // The mouse wheel turns by `notches` (above 0: away from the user) with the mouse at `position`.
+    // The mouse wheel turns by `notches` (above 0: away from the user) with the mouse at
+    // `position`.
     void wheel(Vec2 position, float notches) { push({PointerPhase::Wheel, position, 0, notches}); }
     // Appends one event to the queue.
     void push(const PointerEvent& event) { queue_.push_back(event); }

@@ -19,7 +19,9 @@ namespace eng::platform {
 
 #if ENG_HAS_FORK
 
-bool canCopyProcess() { return true; }
+bool canCopyProcess() {
+    return true;
+}
 
 long startCopy(const std::function<int()>& work) {
     // Buffered output would otherwise be written twice, once by each process.
@@ -40,7 +42,9 @@ long startCopy(const std::function<int()>& work) {
 }
 
 namespace {
-int statusOf(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+int statusOf(int raw) {
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
 }  // namespace
 
 int waitCopy(long id) {
@@ -74,9 +78,15 @@ SharedMemory::~SharedMemory() {
 
 #else
 
-bool canCopyProcess() { return false; }
-long startCopy(const std::function<int()>&) { return -1; }
-int waitCopy(long) { return -1; }
+bool canCopyProcess() {
+    return false;
+}
+long startCopy(const std::function<int()>&) {
+    return -1;
+}
+int waitCopy(long) {
+    return -1;
+}
 int waitAnyCopy(long& id) {
     id = -1;
     return -1;

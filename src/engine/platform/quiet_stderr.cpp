@@ -30,7 +30,9 @@ QuietStandardError::~QuietStandardError() {
     ::close(saved_);
 }
 #else
-QuietStandardError::QuietStandardError() { (void)saved_; }  // nothing to redirect here
+QuietStandardError::QuietStandardError() {
+    (void)saved_;
+}  // nothing to redirect here
 QuietStandardError::~QuietStandardError() {}
 #endif
 

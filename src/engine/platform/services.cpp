@@ -50,7 +50,9 @@ std::string deviceLanguage() {
     return code.empty() ? "en" : code;
 }
 
-void setLanguageOverride(const std::string& code) { languageOverride() = lowerLanguagePart(code.c_str()); }
+void setLanguageOverride(const std::string& code) {
+    languageOverride() = lowerLanguagePart(code.c_str());
+}
 
 std::string preferenceFolder() {
     std::string folder;

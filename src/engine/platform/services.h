@@ -29,7 +29,8 @@ bool openAddress(const std::string& address);
 void setOpenAddressHandler(std::function<void(const std::string&)> handler);
 // Hands an address to the system's opener (on the desktop, xdg-open or its like, started
 // without a shell, so the address is one argument whatever it holds). In the browser a
-// store page ("market://...") opens as the store's web page. Returns whether the system accepted it.
+// store page ("market://...") opens as the store's web page. Returns whether the system accepted
+// it.
 bool openWithSystem(const std::string& address);
 
 // Makes the files written so far outlast the program. Nothing to do where a written file is on

@@ -23,7 +23,8 @@ namespace eng {
 struct WindowRequests {
     bool quit = false;     // the window was closed
     bool resized = false;  // its size changed
-    bool focusLost = false;  // it lost the keyboard focus, was minimized, or the app went to the background
+    bool focusLost =
+        false;  // it lost the keyboard focus, was minimized, or the app went to the background
     // It was hidden (a browser tab behind another) and not shown again in the same poll: SDL hides
     // and shows a window it re-creates for its renderer, which is no reason to pause.
     bool hidden = false;

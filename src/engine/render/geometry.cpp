@@ -37,7 +37,8 @@ void GeometryQueue::add(const DrawBatch& batch, const Affine2& toPixels, SDL_Tex
         const Vec2 p = toPixels.apply(v.position);
         vertices_.push_back({{p.x, p.y}, toSdlColor(v.color), {v.uv.x, v.uv.y}});
     }
-    if (batch.indices.size() * 2 == batch.vertices.size() * 3) snapUprightQuads(base);  // quads only
+    if (batch.indices.size() * 2 == batch.vertices.size() * 3)
+        snapUprightQuads(base);  // quads only
     // SDL's software renderer fills an upright plain quad as a rectangle, and that fill ignores
     // additive blending: such quads are cut along their other diagonal, which it fills as two
     // triangles, blending as asked.
@@ -63,8 +64,9 @@ void GeometryQueue::snapUprightQuads(int base) {
     for (size_t q = static_cast<size_t>(base); q + 3 < vertices_.size(); q += 4) {
         SDL_FPoint* p[4] = {&vertices_[q].position, &vertices_[q + 1].position,
                             &vertices_[q + 2].position, &vertices_[q + 3].position};
-        const bool upright = std::fabs(p[0]->y - p[1]->y) < kUpright && std::fabs(p[1]->x - p[2]->x) < kUpright &&
-                             std::fabs(p[2]->y - p[3]->y) < kUpright && std::fabs(p[3]->x - p[0]->x) < kUpright;
+        const bool upright =
+            std::fabs(p[0]->y - p[1]->y) < kUpright && std::fabs(p[1]->x - p[2]->x) < kUpright &&
+            std::fabs(p[2]->y - p[3]->y) < kUpright && std::fabs(p[3]->x - p[0]->x) < kUpright;
         if (!upright) continue;
         for (SDL_FPoint* corner : p) {
             corner->x = std::round(corner->x);

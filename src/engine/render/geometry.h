@@ -3,10 +3,10 @@
 // sprites cheap without changing what lies over what.
 #pragma once
 
+#include <SDL_render.h>
+
 #include <optional>
 #include <vector>
-
-#include <SDL_render.h>
 
 #include "engine/base/math.h"
 #include "engine/graphics/draw_geometry.h"

@@ -39,7 +39,8 @@ void boxCorners(const Rect& box, Vec2 (&corners)[4]) {
 
 // A clip box in whole pixels: those whose middles it covers.
 SDL_Rect wholePixels(const Rect& box) {
-    const int left = static_cast<int>(std::lround(box.x)), top = static_cast<int>(std::lround(box.y));
+    const int left = static_cast<int>(std::lround(box.x)),
+              top = static_cast<int>(std::lround(box.y));
     return {left, top, static_cast<int>(std::lround(box.x + box.width)) - left,
             static_cast<int>(std::lround(box.y + box.height)) - top};
 }
@@ -48,8 +49,9 @@ SDL_Rect wholePixels(const Rect& box) {
 Color buttonTint(const GameObject& object, Color color) {
     const Button* button = object.getComponent<Button>();
     if (!button || !button->enabled()) return color;
-    if (button->isPressed()) color = {color.r * kPressedShade, color.g * kPressedShade,
-                                      color.b * kPressedShade, color.a};
+    if (button->isPressed())
+        color = {color.r * kPressedShade, color.g * kPressedShade, color.b * kPressedShade,
+                 color.a};
     if (!button->interactable) color.a *= kNotInteractableAlpha;
     return color;
 }
@@ -70,7 +72,8 @@ void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>
     std::optional<Place> place;
     if (parent) {
         const RectFrame frame = childFrame(parent->frame, object);
-        place = Place{parent->canvas, frame, canvasToPixels(*parent->canvas) * frame.toCanvas, parent->clip};
+        place = Place{parent->canvas, frame, canvasToPixels(*parent->canvas) * frame.toCanvas,
+                      parent->clip};
     } else if (const Canvas* canvas = object.getComponent<Canvas>()) {
         if (!canvas->enabled()) return;  // a switched-off canvas shows nothing
         const RectFrame frame = canvasFrame(*canvas);
@@ -81,10 +84,12 @@ void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>
     if (place && place->clip && !(place->clip->width > 0 && place->clip->height > 0))
         return;  // masked away, with everything below it
     if (place) {
-        queue.setClip(place->clip ? std::optional<SDL_Rect>(wholePixels(*place->clip)) : std::nullopt);
+        queue.setClip(place->clip ? std::optional<SDL_Rect>(wholePixels(*place->clip))
+                                  : std::nullopt);
         for (auto& c : object.components()) {
             if (!c->enabled()) continue;
-            if (auto* image = dynamic_cast<const Image*>(c.get())) drawImage(object, *image, *place, queue);
+            if (auto* image = dynamic_cast<const Image*>(c.get()))
+                drawImage(object, *image, *place, queue);
             if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text, *place, queue);
         }
     }
@@ -105,10 +110,11 @@ void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQue
     // Pixels per box unit: the canvas scale times the boxes' own scaling on the way down.
     const float scale = std::sqrt(std::fabs(place.toPixels.determinant()));
     if (!(scale > 0)) return;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
+    const int pixelSize =
+        static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * scale));
     const int wrapWidth = static_cast<int>(std::floor(place.frame.box.width * scale));
-    const TextTexture* rendered = texts_.get(text.text(), file, pixelSize, std::max(wrapWidth, 0),
-                                             text.alignment());
+    const TextTexture* rendered =
+        texts_.get(text.text(), file, pixelSize, std::max(wrapWidth, 0), text.alignment());
     if (!rendered) return;
 
     const Rect& box = place.frame.box;
@@ -131,7 +137,8 @@ void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQue
         Color shade = outline->effectColor();
         shade.a *= text.color().a;
         const Vec2 d = outline->effectDistance();
-        for (const Vec2 shift : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
+        for (const Vec2 shift :
+             {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}}) {
             const Vec2 shifted[4] = {corners[0] + shift, corners[1] + shift, corners[2] + shift,
                                      corners[3] + shift};
             drawQuad(shifted, toPixels, shade, rendered->texture, queue);
@@ -152,7 +159,8 @@ void InterfaceDrawer::drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels
 SDL_Texture* InterfaceDrawer::spriteTexture(const std::string& path) {
     if (unusableSprites_.count(path)) return nullptr;
     try {
-        if (auto sprite = engine_.resources().load<Sprite>(path)) return textures_.get(sprite->file);
+        if (auto sprite = engine_.resources().load<Sprite>(path))
+            return textures_.get(sprite->file);
         std::fprintf(stderr, "drawing: no picture '%s'; its image is drawn plain\n", path.c_str());
     } catch (const LoadError& e) {
         std::fprintf(stderr, "drawing: %s; its image is drawn plain\n", e.what());

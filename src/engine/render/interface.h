@@ -41,11 +41,12 @@ private:
     struct Place {
         const Canvas* canvas;
         RectFrame frame;
-        Affine2 toPixels;           // the frame's box units to screen pixels
-        std::optional<Rect> clip;   // screen pixels left open by masks; nothing: all of them
+        Affine2 toPixels;          // the frame's box units to screen pixels
+        std::optional<Rect> clip;  // screen pixels left open by masks; nothing: all of them
     };
     void visit(const GameObject& object, const std::optional<Place>& parent, GeometryQueue& queue);
-    void drawImage(const GameObject& object, const Image& image, const Place& place, GeometryQueue& queue);
+    void drawImage(const GameObject& object, const Image& image, const Place& place,
+                   GeometryQueue& queue);
     void drawText(const Text& text, const Place& place, GeometryQueue& queue);
     // Queues one quad of box units, painted with `texture`, in `color`.
     void drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels, Color color,
@@ -56,9 +57,9 @@ private:
     Engine& engine_;
     TextureCache& textures_;
     TextCache& texts_;
-    DrawBatch scratch_;  // reused for every quad
+    DrawBatch scratch_;                             // reused for every quad
     std::map<std::string, std::string> fontFiles_;  // font path -> file ("" when missing)
-    std::set<std::string> unusableSprites_;  // sprite paths missing or broken, reported once
+    std::set<std::string> unusableSprites_;         // sprite paths missing or broken, reported once
 };
 
 }  // namespace eng

@@ -9,7 +9,7 @@
 
 namespace eng {
 namespace {
-constexpr float kTextShare = 0.024f;  // letter height as a share of the screen's longer side
+constexpr float kTextShare = 0.024f;   // letter height as a share of the screen's longer side
 constexpr float kMarginShare = 0.04f;  // of the screen's width, on each side
 }  // namespace
 
@@ -22,7 +22,8 @@ void Notice::show(const std::string& text, const std::string& fontFile, double s
 void Notice::draw(SDL_Renderer* renderer, TextCache& texts, int width, int height, double elapsed) {
     if (remaining_ <= 0) return;
     remaining_ -= elapsed;
-    const int pixels = std::max(10, static_cast<int>(kTextShare * static_cast<float>(std::max(width, height))));
+    const int pixels =
+        std::max(10, static_cast<int>(kTextShare * static_cast<float>(std::max(width, height))));
     const int margin = static_cast<int>(kMarginShare * static_cast<float>(width));
     const TextTexture* text =
         texts.get(text_, fontFile_, pixels, std::max(1, width - 2 * margin), TextAlignment::Left);

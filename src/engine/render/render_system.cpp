@@ -23,7 +23,8 @@ void RenderSystem::draw() {
     const int callsBefore = queue_.drawCalls();
     const Camera* camera = mainCamera(engine_);
     const Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    const Vec2 screen{static_cast<float>(engine_.screenWidth()), static_cast<float>(engine_.screenHeight())};
+    const Vec2 screen{static_cast<float>(engine_.screenWidth()),
+                      static_cast<float>(engine_.screenHeight())};
     if (camera && camera->orthographicSize > 0) {
         collectWorldBatches(engine_, batches_);
     } else {
@@ -33,7 +34,8 @@ void RenderSystem::draw() {
                 engine_.screenWidth(), engine_.screenHeight(), textures_, queue_);
     interface_.queue(queue_);
     queue_.flush();
-    notice_.draw(renderer_, texts_, engine_.screenWidth(), engine_.screenHeight(), engine_.unscaledDeltaTime());
+    notice_.draw(renderer_, texts_, engine_.screenWidth(), engine_.screenHeight(),
+                 engine_.unscaledDeltaTime());
     texts_.endFrame();
     lastDrawCalls_ = queue_.drawCalls() - callsBefore;
     ++framesDrawn_;

@@ -76,13 +76,16 @@ void StillLayers::draw(std::vector<DrawBatch>& batches, const Affine2& toPixels,
     const bool sameView = sameMap(toPixels, lastToPixels_) && background == lastBackground_ &&
                           width == lastWidth_ && height == lastHeight_;
     if (sameView)
-        while (still < batches.size() && still < last_.size() && sameBatch(batches[still], last_[still])) ++still;
+        while (still < batches.size() && still < last_.size() &&
+               sameBatch(batches[still], last_[still]))
+            ++still;
     if (kept_ > still) kept_ = 0;  // something the picture holds has changed
     // Putting the picture back costs a screen of pixels: worth it once the still batches cover
     // more than that (a backdrop does on its own).
     float stillPixels = 0;
     if (kept_ == 0)
-        for (size_t i = 0; i < still; ++i) stillPixels += coveredPixels(batches[i], toPixels, width, height);
+        for (size_t i = 0; i < still; ++i)
+            stillPixels += coveredPixels(batches[i], toPixels, width, height);
     if (kept_ == 0 && stillPixels >= static_cast<float>(width) * static_cast<float>(height) &&
         makePicture(width, height)) {
         // Still for a frame: likely to stay so. Drawn into the picture once.

@@ -42,8 +42,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* picture_ = nullptr;
     int pictureWidth_ = 0, pictureHeight_ = 0;
-    size_t kept_ = 0;                  // batches drawn into the picture
-    std::vector<DrawBatch> last_;      // the last frame's batches
+    size_t kept_ = 0;              // batches drawn into the picture
+    std::vector<DrawBatch> last_;  // the last frame's batches
     Affine2 lastToPixels_;
     Color lastBackground_;
     int lastWidth_ = 0, lastHeight_ = 0;

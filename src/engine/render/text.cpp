@@ -43,7 +43,8 @@ TTF_Font* TextCache::font(const std::string& file, int pixelSize) {
     const auto sameFile = fonts_.lower_bound({file, 0});
     const bool triedBefore = sameFile != fonts_.end() && sameFile->first.first == file;
     if (!font && !triedBefore)
-        std::fprintf(stderr, "drawing: cannot open the font %s: %s\n", file.c_str(), TTF_GetError());
+        std::fprintf(stderr, "drawing: cannot open the font %s: %s\n", file.c_str(),
+                     TTF_GetError());
     fonts_[key] = font;
     return font;
 }
@@ -63,13 +64,15 @@ const TextTexture* TextCache::get(const std::string& text, const std::string& fo
         // A line that fits is rendered as tight as its letters; wrapping makes a texture as
         // wide as the box, mostly empty, for SDL_ttf to align the lines in.
         int width = 0, height = 0;
-        const bool oneLine = text.find('\n') == std::string::npos &&
-                             (wrapWidth <= 0 ||
-                              (TTF_SizeUTF8(f, text.c_str(), &width, &height) == 0 && width <= wrapWidth));
+        const bool oneLine =
+            text.find('\n') == std::string::npos &&
+            (wrapWidth <= 0 ||
+             (TTF_SizeUTF8(f, text.c_str(), &width, &height) == 0 && width <= wrapWidth));
         TTF_SetFontWrappedAlign(f, wrappedAlign(alignment));
-        SDL_Surface* surface =
-            oneLine ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
-                    : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+        SDL_Surface* surface = oneLine
+                                   ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                                   : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+                                                                    static_cast<Uint32>(wrapWidth));
         if (surface) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
             entry.width = surface->w;

@@ -25,7 +25,8 @@ SDL_Texture* TextureCache::get(const std::string& file) {
     if (texture)
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     else
-        std::fprintf(stderr, "drawing: cannot load the picture %s: %s\n", file.c_str(), IMG_GetError());
+        std::fprintf(stderr, "drawing: cannot load the picture %s: %s\n", file.c_str(),
+                     IMG_GetError());
     textures_[file] = texture;
     return texture;
 }

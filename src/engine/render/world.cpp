@@ -15,7 +15,8 @@ void collectFrom(const GameObject& object, std::vector<DrawBatch>& out) {
     if (!object.activeSelf()) return;
     for (auto& c : object.components()) {
         if (!c->enabled()) continue;
-        if (auto* drawable = dynamic_cast<const WorldDrawable*>(c.get())) drawable->appendGeometry(out);
+        if (auto* drawable = dynamic_cast<const WorldDrawable*>(c.get()))
+            drawable->appendGeometry(out);
     }
     for (auto& child : object.children()) collectFrom(*child, out);
 }

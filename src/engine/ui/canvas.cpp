@@ -8,7 +8,8 @@
 
 namespace eng {
 
-float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight, ScreenMatch mode) {
+float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeight,
+                             ScreenMatch mode) {
     const float byWidth = screen.x / reference.x, byHeight = screen.y / reference.y;
     if (mode == ScreenMatch::Expand) return std::min(byWidth, byHeight);
     if (mode == ScreenMatch::Shrink) return std::max(byWidth, byHeight);
@@ -20,12 +21,17 @@ float Canvas::scaleFactorFor(Vec2 screen, Vec2 reference, float matchWidthOrHeig
 }
 
 Vec2 Canvas::screen() const {
-    return {static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
+    return {static_cast<float>(engine().screenWidth()),
+            static_cast<float>(engine().screenHeight())};
 }
 
-float Canvas::scaleFactor() const { return scaleFactorFor(screen(), referenceResolution, match, screenMatch); }
+float Canvas::scaleFactor() const {
+    return scaleFactorFor(screen(), referenceResolution, match, screenMatch);
+}
 
-Vec2 Canvas::size() const { return screen() / scaleFactor(); }
+Vec2 Canvas::size() const {
+    return screen() / scaleFactor();
+}
 
 Vec2 Canvas::toScreen(Vec2 units) const {
     const float s = scaleFactor();

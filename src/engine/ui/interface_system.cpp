@@ -29,8 +29,10 @@ bool catchesPointers(const GameObject& o) {
     if (takesPointers(o)) return true;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) return true;
-        if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget()) return true;
+        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget)
+            return true;
+        if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget())
+            return true;
     }
     return false;
 }
@@ -113,7 +115,9 @@ GameObject* InterfaceSystem::hitTest(Vec2 pixels) const {
     return walk.hit;
 }
 
-GameObject* InterfaceSystem::targetAt(Vec2 pixels) const { return targetOf(hitTest(pixels)); }
+GameObject* InterfaceSystem::targetAt(Vec2 pixels) const {
+    return targetOf(hitTest(pixels));
+}
 
 ScrollView* InterfaceSystem::scrollViewAt(Vec2 pixels) const {
     return scrollViewOf(hitTest(pixels), pixels);
@@ -232,8 +236,12 @@ void InterfaceSystem::startDrag(int pointerId, ScrollPress& scroll) {
     pressed_.erase(it);
 }
 
-PointerInput& pointerInput(Engine& engine) { return engine.system<InterfaceSystem>()->input(); }
+PointerInput& pointerInput(Engine& engine) {
+    return engine.system<InterfaceSystem>()->input();
+}
 
-const PrimaryPointer& primaryPointer(Engine& engine) { return engine.system<InterfaceSystem>()->primary(); }
+const PrimaryPointer& primaryPointer(Engine& engine) {
+    return engine.system<InterfaceSystem>()->primary();
+}
 
 }  // namespace eng

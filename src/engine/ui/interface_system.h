@@ -75,7 +75,7 @@ private:
 
     Engine& engine_;
     PointerInput input_;
-    std::map<int, ObjectRef> pressed_;  // pointer id -> the object its down went to
+    std::map<int, ObjectRef> pressed_;          // pointer id -> the object its down went to
     std::map<int, ScrollPress> scrollPresses_;  // pointer id -> the scroll view it went down in
     std::vector<PointerEventData> downsThisFrame_;
     PrimaryPointer primary_;

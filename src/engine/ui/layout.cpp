@@ -30,7 +30,9 @@ Canvas* canvasOf(const GameObject& object) {
     return outermost;
 }
 
-RectTransform rectOf(const GameObject& object) { return object.rect.value_or(RectTransform{}); }
+RectTransform rectOf(const GameObject& object) {
+    return object.rect.value_or(RectTransform{});
+}
 
 Rect layoutRect(const RectTransform& rect, const Rect& parentBox) {
     const Vec2 span = anchorSpan(rect, parentBox);

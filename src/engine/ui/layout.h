@@ -27,7 +27,9 @@ struct Rect {
     // The middle of the box.
     Vec2 center() const { return {x + width / 2, y + height / 2}; }
     // Whether the point is in the box; edges count as inside.
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
 };
 
 // The overlap of two boxes; a box of no size when they do not meet.

@@ -22,8 +22,9 @@ ScriptedTaps::ScriptedTaps(Engine& engine, std::vector<ScriptedTap> taps)
 }
 
 void ScriptedTaps::add(const ScriptedTap& tap) {
-    const auto at = std::upper_bound(taps_.begin() + static_cast<std::ptrdiff_t>(next_), taps_.end(), tap,
-                                     [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
+    const auto at = std::upper_bound(
+        taps_.begin() + static_cast<std::ptrdiff_t>(next_), taps_.end(), tap,
+        [](const ScriptedTap& a, const ScriptedTap& b) { return a.time < b.time; });
     taps_.insert(at, tap);
 }
 
@@ -60,7 +61,8 @@ std::optional<Vec2> ScriptedTaps::pointOf(const ScriptedTap& tap) const {
 // Fingers down at the same time need their own ids; a lone tap is always pointer 0.
 int ScriptedTaps::freePointerId() const {
     int id = 0;
-    while (std::any_of(lifts_.begin(), lifts_.end(), [id](const Lift& l) { return l.pointerId == id; }))
+    while (std::any_of(lifts_.begin(), lifts_.end(),
+                       [id](const Lift& l) { return l.pointerId == id; }))
         ++id;
     return id;
 }

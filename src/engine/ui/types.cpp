@@ -83,44 +83,57 @@ void registerUiTypes(TypeRegistry& r) {
         .fieldFn("referenceResolution", "[w, h]",
                  [](Canvas& c, const Json& j, LoadContext& ctx) {
                      const Vec2 size = readFieldValue<Vec2>(j, ctx);
-                     if (!(size.x > 0 && size.y > 0)) ctx.fail("expected a width and a height above 0, got " + brief(j));
+                     if (!(size.x > 0 && size.y > 0))
+                         ctx.fail("expected a width and a height above 0, got " + brief(j));
                      c.referenceResolution = size;
                  })
-        .fieldFn("match", "number", [](Canvas& c, const Json& j, LoadContext& ctx) {
-            const float match = readFieldValue<float>(j, ctx);
-            if (!(match >= 0 && match <= 1)) ctx.fail("expected a number from 0 (width) to 1 (height), got " + brief(j));
-            c.match = match;
-        })
+        .fieldFn(
+            "match", "number",
+            [](Canvas& c, const Json& j, LoadContext& ctx) {
+                const float match = readFieldValue<float>(j, ctx);
+                if (!(match >= 0 && match <= 1))
+                    ctx.fail("expected a number from 0 (width) to 1 (height), got " + brief(j));
+                c.match = match;
+            })
         .fieldFn("screenMatchMode", "\"matchWidthOrHeight\", \"expand\" or \"shrink\"",
-                 [](Canvas& c, const Json& j, LoadContext& ctx) { c.screenMatch = readScreenMatch(j, ctx); });
+                 [](Canvas& c, const Json& j, LoadContext& ctx) {
+                     c.screenMatch = readScreenMatch(j, ctx);
+                 });
     r.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .fieldFn("color", FieldCodec<Color>::name(),
-                 [](Image& i, const Json& j, LoadContext& ctx) { i.setColor(readFieldValue<Color>(j, ctx)); })
+                 [](Image& i, const Json& j, LoadContext& ctx) {
+                     i.setColor(readFieldValue<Color>(j, ctx));
+                 })
         .field("raycastTarget", &Image::raycastTarget);
     r.add<Text>("Text")
         .fieldFn("text", "string",
                  [](Text& t, const Json& j, LoadContext& ctx) {
                      std::string text = readFieldValue<std::string>(j, ctx);
                      if (text.size() > kLongestText)
-                         ctx.fail("a text of at most " + std::to_string(kLongestText) + " bytes, got " +
-                                  std::to_string(text.size()));
+                         ctx.fail("a text of at most " + std::to_string(kLongestText) +
+                                  " bytes, got " + std::to_string(text.size()));
                      t.text_ = std::move(text);
                  })
         .fieldFn("font", "string",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.font_ = readFieldValue<std::string>(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) {
+                     t.font_ = readFieldValue<std::string>(j, ctx);
+                 })
         .fieldFn("fontSize", "integer",
                  [](Text& t, const Json& j, LoadContext& ctx) {
                      const int size = readFieldValue<int>(j, ctx);
                      if (size <= 0 || size > kLargestFontSize)
-                         ctx.fail("expected a font size above 0 and at most " + std::to_string(kLargestFontSize) +
-                                  ", got " + brief(j));
+                         ctx.fail("expected a font size above 0 and at most " +
+                                  std::to_string(kLargestFontSize) + ", got " + brief(j));
                      t.fontSize_ = size;
                  })
         .fieldFn("color", "[r, g, b, a]",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.color_ = readFieldValue<Color>(j, ctx); })
-        .fieldFn("alignment", "\"left\", \"center\" or \"right\"",
-                 [](Text& t, const Json& j, LoadContext& ctx) { t.alignment_ = readAlignment(j, ctx); })
+                 [](Text& t, const Json& j, LoadContext& ctx) {
+                     t.color_ = readFieldValue<Color>(j, ctx);
+                 })
+        .fieldFn(
+            "alignment", "\"left\", \"center\" or \"right\"",
+            [](Text& t, const Json& j, LoadContext& ctx) { t.alignment_ = readAlignment(j, ctx); })
         .fieldFn("raycastTarget", "boolean", [](Text& t, const Json& j, LoadContext& ctx) {
             t.raycastTarget_ = readFieldValue<bool>(j, ctx);
         });
@@ -147,7 +160,8 @@ void registerUiTypes(TypeRegistry& r) {
         .fieldFn("ignoreFor", "seconds",
                  [](KeyBinding& k, const Json& j, LoadContext& ctx) {
                      const float seconds = readFieldValue<float>(j, ctx);
-                     if (!(seconds >= 0 && seconds <= 60)) ctx.fail("expected 0 to 60 seconds, got " + j.dump());
+                     if (!(seconds >= 0 && seconds <= 60))
+                         ctx.fail("expected 0 to 60 seconds, got " + j.dump());
                      k.ignoreFor = seconds;
                  })
         .field("onPress", &KeyBinding::onPress);
