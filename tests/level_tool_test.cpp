@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -515,27 +516,40 @@ std::vector<std::pair<int, fs::path>> committedDescriptions() {
 }
 }  // namespace
 
-// A plan stays good while the level it was proven on stays as it was: layout and key order do not
-// matter, an edit of the level does, and the check names the description.
+// A plan stays good while the level it was proven on and its taps stay as they were: layout and
+// key order do not matter, an edit of the level or of a tap does, and the check names the
+// description.
 TEST_F(LevelTool, CheckNamesPlansProvenOnAnEarlierLevel) {
     TempDir dir;
     copyFixture(dir, {"Level1.json", "palette.json"});
     const std::string args = "--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg();
     const std::string file = dir.file("in/Level1.json");
     json d = readJson(file);
-    const std::string proof = levels::levelFingerprint(levels::Json::parse(d.dump()));
-    d["plan"] = {{"taps", {1.0}}, {"proof", proof}};
+    const std::string print = levels::levelFingerprint(levels::Json::parse(d.dump()));
+    d["plan"] = {{"taps", {1.0, 2.5}}, {"proof", levels::proofOf(print, {1.0, 2.5})}};
     std::ofstream(file) << d.dump(4);
     ASSERT_EQ(runTool(args).status, 0);
     EXPECT_EQ(runTool("--check " + args).status, 0) << "proven on this level";
-    d["shots"] = d["shots"].get<int>() + 1;
-    std::ofstream(file) << d.dump();
-    ASSERT_EQ(runTool(args).status, 0) << "writing scenes does not need a current plan";
-    const ToolRun stale = runTool("--check " + args);
-    EXPECT_EQ(stale.status, 1);
-    EXPECT_NE(stale.errors.find("stale plan: " + file), std::string::npos) << stale.errors;
-    EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos)
-        << "the scene itself is current: " << stale.errors;
+    struct Edit {
+        const char* what;
+        std::function<void(json&)> change;
+    };
+    const Edit edits[] = {
+        {"the level", [](json& j) { j["shots"] = j["shots"].get<int>() + 1; }},
+        {"a tap", [](json& j) { j["plan"]["taps"][1] = 2.5001; }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        json changed = d;
+        e.change(changed);
+        std::ofstream(file) << changed.dump();
+        ASSERT_EQ(runTool(args).status, 0) << "writing scenes does not need a current plan";
+        const ToolRun stale = runTool("--check " + args);
+        EXPECT_EQ(stale.status, 1);
+        EXPECT_NE(stale.errors.find("stale plan: " + file), std::string::npos) << stale.errors;
+        EXPECT_EQ(stale.errors.find("stale: " + dir.file("out")), std::string::npos)
+            << "the scene itself is current: " << stale.errors;
+    }
 }
 
 TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
@@ -543,8 +557,8 @@ TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
         const levels::Description d = levels::readDescription(description.string(), {});
         ASSERT_TRUE(d.plan.has_value())
             << description << " holds no plan; run level_bot --level " << number << " --write";
-        EXPECT_EQ(d.plan->proof, d.fingerprint)
-            << description << " changed since its plan was proven";
+        EXPECT_TRUE(levels::planIsCurrent(d))
+            << description << ": the level or its taps changed since its plan was proven";
     }
 }
 

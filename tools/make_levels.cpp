@@ -1,7 +1,8 @@
 // The level tool: reads the level descriptions (tools/levels/LevelN.json, with the look from
 // tools/levels/palette.json) and writes the level scenes (assets/Scenes/LevelN.json); with
 // --check it writes nothing and names the scenes that are not what their description gives, and
-// the descriptions whose winning plan (stored by level_bot) was proven on an earlier version.
+// the descriptions whose winning plan (stored by level_bot) was proven on an earlier version of
+// the level or of its taps.
 //
 //   make_levels [--check] [--in tools/levels] [--out assets/Scenes] [--assets DIR]
 //
@@ -79,9 +80,9 @@ int run(const Args& a) {
                             "a new one)");
         const std::string text = sceneText(d, level.number, context);
         const fs::path target = scenePath(a.out, level.number);
-        if (d.plan && d.plan->proof != d.fingerprint)
+        if (d.plan && !planIsCurrent(d))
             unproven.push_back(level.description.string() +
-                               " (the level changed since its plan was proven; run "
+                               " (the level or its taps changed since its plan was proven; run "
                                "level_bot --level " +
                                std::to_string(level.number) + " --write)");
         const bool current = fs::exists(target) && fileText(target) == text;

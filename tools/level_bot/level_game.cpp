@@ -7,10 +7,12 @@
 #include <numbers>
 
 #include "app/runner.h"
+#include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/scripted_taps.h"
+#include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "pieces/ball_piece.h"
 #include "pieces/line_piece.h"
@@ -25,7 +27,18 @@ int tapFrame(double seconds) {
     return static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6));
 }
 
-LevelGame::LevelGame(const LevelSource& source) {
+const char* phaseName(Phase p) {
+    return p == Phase::Fresh ? "started fresh" : "reached through Next";
+}
+
+namespace {
+// How long the level before is played before its Next: a second, a whole number of physics steps
+// (0.02 s), so the level loads on the same physics phase as a fresh start and the one frame is the
+// only difference.
+constexpr int kFramesBeforeNext = 60;
+}  // namespace
+
+LevelGame::LevelGame(const LevelSource& source) : level_(source.level) {
     Options options;
     options.scene = "Level" + std::to_string(source.level);
     options.assetFolders = source.assetFolders;
@@ -37,7 +50,15 @@ LevelGame::LevelGame(const LevelSource& source) {
         taps_ = taps.get();
         e.addSystem(std::move(taps));
     });
+    readLevel();
+}
+
+LevelGame::~LevelGame() = default;
+
+void LevelGame::readLevel() {
     eng::Engine& e = session_->engine();
+    balls_.clear();
+    ballNames_.clear();
     for (BallPiece* ball : e.componentsOfType<BallPiece>()) {
         eng::GameObject& o = ball->gameObject();
         balls_.emplace_back(&o);
@@ -46,10 +67,33 @@ LevelGame::LevelGame(const LevelSource& source) {
     for (GameManager* gm : e.componentsOfType<GameManager>()) shots_ = gm->VurusHakki;
 }
 
-LevelGame::~LevelGame() = default;
+void LevelGame::enter(Phase phase) {
+    eng::Engine& e = session_->engine();
+    if (e.frameCount() != 0) throw eng::LoadError("a level is entered before its first frame");
+    phase_ = phase;
+    if (phase == Phase::Fresh) return;
+    const std::string self = "Level" + std::to_string(level_);
+    const std::string before = "Level" + std::to_string(level_ - 1);
+    const bool fromBefore = level_ > 1 && e.hasScene(before);
+    e.loadScene(fromBefore ? before : self);
+    for (int i = 0; i < kFramesBeforeNext; ++i) session_->frame();
+    const auto ui = e.componentsOfType<UiManager>();
+    if (ui.empty()) throw eng::LoadError(e.sceneFile() + ": no UiManager to press Next on");
+    if (fromBefore) {
+        ui.front()->GoNextLevel();
+    } else {
+        ui.front()->Restart();
+    }
+    session_->frame();
+    if (e.sceneName() != self)
+        throw eng::LoadError((fromBefore ? before + "'s Next" : self + "'s Restart") + " opened '" +
+                             e.sceneName() + "', not " + self);
+    loadFrame_ = e.frameCount();
+    readLevel();
+}
 
 int LevelGame::frame() const {
-    return session_->engine().frameCount();
+    return session_->engine().frameCount() - loadFrame_;
 }
 
 void LevelGame::step() {
@@ -61,7 +105,7 @@ void LevelGame::stepTo(int target) {
 }
 
 void LevelGame::tapAt(int target) {
-    taps_->add({tapTime(target), 0.5, 0.5, {}});
+    taps_->add({tapTime(target) + loadFrame_ * kFrameSeconds, 0.5, 0.5, {}});
 }
 
 bool LevelGame::won() const {

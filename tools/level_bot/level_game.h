@@ -3,6 +3,12 @@
 // screen's centre as a finger's would be, so the launcher receives them through the play area's
 // binding like any tap. Taps are added while the level runs; what the bot needs to know about the
 // level (won, lost, shots left, which balls are crushed, whether a shot has settled) is read here.
+//
+// A level is met in one of two phases. Started with the program (`game --level N`), its scene is
+// built before the first frame and its first frame runs one frame after the load. Reached through
+// the win panel's Next (or Restart, or the level select), its scene is built at the start of a
+// frame and its first frame is that same frame, so every tap counted from the load lands one frame
+// later in the level's own run. A plan must win both ways.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +35,13 @@ int tapFrame(double seconds);
 // The first frame whose tap can fire: the level takes taps after its 0.6 s start-up.
 inline constexpr int kFirstPlayableFrame = 37;
 
+enum class Phase {
+    Fresh,  // started with the program
+    Next,   // reached through the win panel's Next of the level before
+};
+inline constexpr Phase kPhases[] = {Phase::Fresh, Phase::Next};
+const char* phaseName(Phase p);
+
 struct LevelSource {
     int level = 1;
     std::vector<std::string> assetFolders;  // searched before the game's own assets
@@ -43,7 +56,13 @@ public:
     LevelGame(const LevelGame&) = delete;
     LevelGame& operator=(const LevelGame&) = delete;
 
-    // Frames run so far (the next frame is frame() + 1).
+    // Enters the level in `phase`; for Next, the level before it (the level's own Restart when
+    // there is none) is opened, runs a second, and its Next action loads this level again. Only on
+    // a game that has run no frame; from then on frames and taps count from the level's load.
+    void enter(Phase phase);
+    Phase phase() const { return phase_; }
+
+    // Frames run since the level loaded (the next frame is frame() + 1).
     int frame() const;
     void step();
     void stepTo(int frame);
@@ -66,7 +85,13 @@ public:
     const std::string& ballName(size_t i) const { return ballNames_[i]; }
 
 private:
+    // Finds the level's balls and shots (again after the level was loaded anew).
+    void readLevel();
+
     std::unique_ptr<GameSession> session_;
+    int level_ = 0;
+    Phase phase_ = Phase::Fresh;
+    int loadFrame_ = 0;  // the engine's frame in which the level was loaded
     eng::ScriptedTaps* taps_ = nullptr;
     std::vector<eng::ObjectRef> balls_;
     std::vector<std::string> ballNames_;

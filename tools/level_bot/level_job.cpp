@@ -11,8 +11,6 @@ namespace bot {
 namespace {
 
 constexpr size_t kReportBytes = 64 * 1024;
-// Plans whose narrowest window is below this (seconds) have their taps moved to wider places.
-constexpr double kWidenBelow = 0.2;
 
 std::string seconds(double s) {
     char text[32];
@@ -20,40 +18,72 @@ std::string seconds(double s) {
     return text;
 }
 
-// The windows' verdict: empty when every window is wide enough.
-std::string windowProblem(const LevelReport& r, int fairFrames) {
-    for (size_t i = 0; i < r.windows.size(); ++i) {
-        const TapWindow& w = r.windows[i];
-        if (w.frames() == 0)
+// The windows' verdict: empty when the plan leaves a person room.
+std::string windowProblem(const LevelReport& r) {
+    for (size_t i = 0; i < r.windows.size(); ++i)
+        if (r.windows[i].frames() == 0)
             return "tap " + std::to_string(i + 1) + " does not win at its own time";
-        if (w.frames() < fairFrames)
-            return "unfair: tap " + std::to_string(i + 1) + " wins only within " +
-                   seconds(w.seconds());
-    }
+    if (r.joint.frames < kFairShift)
+        return "unfair: the taps win moved together only within ±" + seconds(r.joint.seconds()) +
+               " (a person needs ±" + seconds(kFairShift * kFrameSeconds) + ")";
     return {};
 }
 
-// A plan played and measured: its windows, and what is wrong with it if anything. With `widen`, a
-// narrow tap is first moved to the widest winning run beside it.
-LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool widen) {
+// A plan played in both phases and measured: its windows, its joint window, and what is wrong
+// with it if anything. With `centre`, its taps are first moved to the middle of their windows.
+LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre) {
     LevelReport r;
     r.taps = std::move(taps);
-    const PlanResult played = playPlan(game, r.taps, s.afterWin);
+    PlanResult played = playPlanBothWays(game, r.taps, s.afterWin);
     if (!played.won) {
-        r.problem = "the plan does not win when played: " + played.failure;
+        r.problem = "the plan does not win when played " + played.failure;
         return r;
     }
-    r.windows = measureWindows(game, r.taps, s.reachFrames);
-    if (widen && r.narrowest() < kWidenBelow) r.windows = widenWindows(game, r.taps, s.reachFrames);
-    r.problem = windowProblem(r, s.search.fairFrames);
+    if (centre) {
+        const std::vector<int> before = r.taps;
+        r.windows = centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1);
+        // Moved taps win with the later ones kept; the whole plan is played again to be sure. A
+        // tap moved to where its shot wins at once leaves the taps after it nothing to do.
+        if (r.taps != before) played = playPlanBothWays(game, r.taps, s.afterWin);
+        if (!played.won && played.levelWon && played.fired < static_cast<int>(r.taps.size())) {
+            r.taps.resize(static_cast<size_t>(played.fired));
+            r.windows = centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1);
+            played = playPlanBothWays(game, r.taps, s.afterWin);
+        }
+        if (!played.won) {
+            r.problem = "the plan does not win when played " + played.failure;
+            r.windows.clear();
+            return r;
+        }
+    } else {
+        r.windows = measureWindows(game, r.taps, s.reachFrames);
+    }
+    r.joint = measureJointWindow(game, r.taps, s.jointFrames);
+    r.problem = windowProblem(r);
     r.ok = r.problem.empty();
     return r;
 }
 
-// The better of two judged plans: a fair one, else the one with the wider narrowest window.
+// The better of two judged plans: a fair one, else the one with the wider joint window, else
+// the wider narrowest window.
 bool better(const LevelReport& a, const LevelReport& b) {
     if (a.ok != b.ok) return a.ok;
+    if (a.joint.frames != b.joint.frames) return a.joint.frames > b.joint.frames;
     return a.narrowest() > b.narrowest();
+}
+
+void store(const LevelStore& files, const LevelFile& level, LevelReport& r) {
+    levels::Plan plan;
+    for (int t : r.taps) plan.taps.push_back(levels::round4(tapTime(t)));
+    plan.proof = levels::proofOf(level.description.fingerprint, plan.taps);
+    files.writePlan(level, plan);
+    r.written = true;
+}
+
+std::vector<int> storedTaps(const LevelFile& level) {
+    std::vector<int> taps;
+    for (double t : level.description.plan->taps) taps.push_back(tapFrame(t));
+    return taps;
 }
 
 // Searches with growing demands on the windows until the plan found is fair, keeping the best
@@ -78,11 +108,8 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
         if (tried.ok || found.exhausted) break;
     }
     bool kept = false;
-    const auto& stored = level.description.plan;
-    if (stored && stored->proof == level.description.fingerprint) {
-        std::vector<int> taps;
-        for (double t : stored->taps) taps.push_back(tapFrame(t));
-        const LevelReport old = judge(game, taps, s, false);
+    if (levels::planIsCurrent(level.description)) {
+        const LevelReport old = judge(game, storedTaps(level), s, false);
         if (!old.windows.empty() && (!any || !better(best, old))) {
             best = old;
             any = kept = true;
@@ -94,35 +121,60 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
     }
     r.taps = best.taps;
     r.windows = best.windows;
+    r.joint = best.joint;
     r.problem = best.problem;
     r.ok = best.ok;
     if (kept) r.note = "kept the stored plan (no worse than the one found)";
-    if (s.write && !kept && !r.windows.empty()) {
-        levels::Plan plan;
-        for (int t : r.taps) plan.taps.push_back(tapTime(t));
-        plan.proof = level.description.fingerprint;
-        files.writePlan(level, plan);
-        r.written = true;
-    }
+    if (s.write && !kept && !r.windows.empty()) store(files, level, r);
 }
 
-void replayLevel(LevelGame& game, const LevelFile& level, const BotSettings& s, LevelReport& r) {
+// Plays the stored plan; with `write`, proves it again as it stands (its taps centred) and stores
+// it with its new proof.
+void replayLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
+                 const BotSettings& s, LevelReport& r) {
     const auto& plan = level.description.plan;
     if (!plan) {
         r.problem =
             "no plan stored; run level_bot --level " + std::to_string(level.number) + " --write";
         return;
     }
-    for (double t : plan->taps) r.taps.push_back(tapFrame(t));
-    if (plan->proof != level.description.fingerprint) {
-        r.problem = "the level changed since its plan was proven; run level_bot --level " +
-                    std::to_string(level.number) + " --write";
+    r.taps = storedTaps(level);
+    if (!s.write && !levels::planIsCurrent(level.description)) {
+        r.problem =
+            "the level or its taps changed since its plan was proven; run level_bot "
+            "--level " +
+            std::to_string(level.number) + " --write";
         return;
     }
-    const LevelReport played = judge(game, r.taps, s, false);
+    const LevelReport played = judge(game, r.taps, s, s.write);
+    r.taps = played.taps;
     r.windows = played.windows;
+    r.joint = played.joint;
     r.problem = played.problem;
     r.ok = played.ok;
+    if (s.write && r.ok) {
+        if (r.taps != storedTaps(level) || !levels::planIsCurrent(level.description)) {
+            store(files, level, r);
+        } else {
+            r.note = "the stored plan stands as it was";
+        }
+    }
+}
+
+// The figures of the plan the level ends with.
+void measureFigures(LevelGame& game, const BotSettings& s, LevelReport& r) {
+    if (r.windows.empty()) {
+        if (s.players > 0)
+            r.difficulty = measureDifficulty(game, s.players, Timeline::spanning({}), s.seed);
+        return;
+    }
+    if (s.plays > 0) {
+        r.steady = measureExecution(game, r.taps, kSteadySigma, s.plays, s.seed);
+        r.shaky = measureExecution(game, r.taps, kShakySigma, s.plays, s.seed);
+    }
+    const Timeline timeline = Timeline::spanning(r.taps);
+    if (s.players > 0) r.difficulty = measureDifficulty(game, s.players, timeline, s.seed);
+    if (s.pathOdds) r.path = measurePathOdds(game, r.taps, timeline);
 }
 
 }  // namespace
@@ -140,10 +192,9 @@ LevelReport runLevel(const LevelStore& files, const LevelFile& level, const BotS
     if (settings.mode == Mode::Search) {
         searchLevel(game, files, level, settings, r);
     } else {
-        replayLevel(game, level, settings, r);
+        replayLevel(game, files, level, settings, r);
     }
-    if (settings.players > 0)
-        r.difficulty = measureDifficulty(game, settings.players, settings.seed);
+    measureFigures(game, settings, r);
     r.seconds = eng::platform::nowSeconds() - start;
     return r;
 }

@@ -1,6 +1,7 @@
-// The bot's work on one level: search a plan (and store it) or replay the stored one, measure
-// each tap's window, and measure the random player; several levels at once, each in its own copy
-// of the process.
+// The bot's work on one level: search a plan (and store it) or replay the stored one (and with
+// --write prove it again as it stands), centre its taps and measure its windows in both phases,
+// and measure the execution, finding and path figures; several levels at once, each in its own
+// copy of the process.
 #pragma once
 
 #include <vector>
@@ -16,13 +17,19 @@ enum class Mode { Search, Replay };
 struct BotSettings {
     Mode mode = Mode::Search;
     SearchSettings search;
-    int reachFrames = 30;  // how far each side of a tap its window is measured
-    int players = 0;       // random plays for the difficulty (0: none)
+    int reachFrames = 30;   // how far each side of a tap its window is measured
+    int jointFrames = 12;   // the widest joint window measured (either way)
+    int players = 0;        // random plays for the finding figure (0: none)
+    int plays = 0;          // noisy plays per deviation for the execution figure (0: none)
+    bool pathOdds = false;  // measure the path odds
     uint64_t seed = 0;
-    bool write = false;  // store found plans in the descriptions
+    bool write = false;  // store found (or re-proven) plans in the descriptions
     // Frames played on after a win in which nothing may lose it (the bullet lifetime and more).
     int afterWin = 150;
 };
+
+// The two deviations of a person's timing the execution figure plays.
+inline constexpr double kSteadySigma = 0.040, kShakySigma = 0.080;
 
 // One level, in this process. `level` was read by `files`; raises eng::LoadError when its scene
 // does not load.

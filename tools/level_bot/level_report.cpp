@@ -9,6 +9,28 @@ namespace {
 double rounded(double x, double unit) {
     return std::round(x / unit) * unit;
 }
+
+nlohmann::json executionJson(const Execution& e) {
+    return {{"sigma", e.sigma},
+            {"plays", e.plays},
+            {"wins", e.wins},
+            {"share", rounded(e.share(), 1e-4)},
+            {"margin", rounded(e.margin(), 1e-4)}};
+}
+
+Execution executionFrom(const nlohmann::json& j) {
+    Execution e;
+    e.sigma = j.at("sigma");
+    e.plays = j.at("plays");
+    e.wins = j.at("wins");
+    return e;
+}
+
+std::vector<double> rounded(const std::vector<double>& v) {
+    std::vector<double> out;
+    for (double x : v) out.push_back(rounded(x, 1e-4));
+    return out;
+}
 }  // namespace
 
 double LevelReport::narrowest() const {
@@ -23,6 +45,12 @@ bool LevelReport::narrowestOpen() const {
     for (const TapWindow& w : windows)
         if (w.seconds() == n && !(w.openEarly || w.openLate)) return false;
     return !windows.empty();
+}
+
+double LevelReport::finding(bool* estimated) const {
+    const bool fromPath = (difficulty.players == 0 || difficulty.bound) && path.tries > 0;
+    if (estimated) *estimated = fromPath;
+    return fromPath ? std::max(path.figure, difficulty.figure) : difficulty.figure;
 }
 
 nlohmann::json LevelReport::toJson() const {
@@ -44,20 +72,40 @@ nlohmann::json LevelReport::toJson() const {
                         {"tapFrames", taps},
                         {"windows", wins},
                         {"narrowestWindow", rounded(narrowest(), 1e-4)},
+                        {"jointWindow",
+                         {{"frames", joint.frames},
+                          {"seconds", rounded(joint.seconds(), 1e-4)},
+                          {"open", joint.open},
+                          {"plays", joint.plays}}},
                         {"states", states},
                         {"tries", tries},
                         {"written", written},
                         {"seconds", rounded(seconds, 1e-3)}};
+    if (steady.plays > 0) j["execution"] = {executionJson(steady), executionJson(shaky)};
     if (!problem.empty()) j["problem"] = problem;
     if (!note.empty()) j["note"] = note;
-    if (difficulty.players > 0)
+    if (difficulty.players > 0) {
+        const Timeline& t = difficulty.timeline;
         j["randomPlayer"] = {{"players", difficulty.players},
                              {"wins", difficulty.wins},
                              {"share", rounded(difficulty.share, 1e-4)},
                              {"medianShots", difficulty.medianShots},
                              {"difficulty", rounded(difficulty.figure, 1e-3)},
                              {"bound", difficulty.bound},
-                             {"firstShotLosses", rounded(difficulty.firstShotLosses, 1e-4)}};
+                             {"firstShotLosses", rounded(difficulty.firstShotLosses, 1e-4)},
+                             {"timeline", {t.firstFrom, t.firstTo, t.gapFrom, t.gapTo}}};
+    }
+    if (path.tries > 0)
+        j["pathOdds"] = {
+            {"odds", path.odds},       {"figure", rounded(path.figure, 1e-3)},
+            {"bound", path.bound},     {"singleTapWins", rounded(path.singleTapWins, 1e-4)},
+            {"tries", path.tries},     {"follow", rounded(path.follow)},
+            {"win", rounded(path.win)}};
+    bool estimated = false;
+    if (difficulty.players > 0 || path.tries > 0) {
+        j["finding"] = rounded(finding(&estimated), 1e-3);
+        j["findingFromPath"] = estimated;
+    }
     return j;
 }
 
@@ -71,42 +119,74 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     r.taps = j.at("tapFrames").get<std::vector<int>>();
     for (const auto& w : j.at("windows"))
         r.windows.push_back({w.at("early"), w.at("late"), w.at("openEarly"), w.at("openLate")});
+    const auto& joint = j.at("jointWindow");
+    r.joint = {joint.at("frames"), joint.at("open"), joint.at("plays")};
+    if (j.contains("execution")) {
+        r.steady = executionFrom(j["execution"].at(0));
+        r.shaky = executionFrom(j["execution"].at(1));
+    }
     r.states = j.at("states");
     r.tries = j.at("tries");
     r.written = j.at("written");
     r.seconds = j.at("seconds");
     if (j.contains("randomPlayer")) {
         const auto& p = j["randomPlayer"];
-        r.difficulty = {p.at("players"),        p.at("wins"),       p.at("share"),
-                        p.at("medianShots"),    p.at("difficulty"), p.at("bound"),
-                        p.at("firstShotLosses")};
+        r.difficulty.players = p.at("players");
+        r.difficulty.wins = p.at("wins");
+        r.difficulty.share = p.at("share");
+        r.difficulty.medianShots = p.at("medianShots");
+        r.difficulty.figure = p.at("difficulty");
+        r.difficulty.bound = p.at("bound");
+        r.difficulty.firstShotLosses = p.at("firstShotLosses");
+        const auto t = p.at("timeline").get<std::vector<int>>();
+        if (t.size() == 4) r.difficulty.timeline = {t[0], t[1], t[2], t[3]};
+    }
+    if (j.contains("pathOdds")) {
+        const auto& p = j["pathOdds"];
+        r.path.odds = p.at("odds");
+        r.path.figure = p.at("figure");
+        r.path.bound = p.at("bound");
+        r.path.singleTapWins = p.at("singleTapWins");
+        r.path.tries = p.at("tries");
+        r.path.follow = p.at("follow").get<std::vector<double>>();
+        r.path.win = p.at("win").get<std::vector<double>>();
     }
     return r;
 }
 
 std::string reportTable(const std::vector<LevelReport>& reports, double seconds, int jobs) {
     std::string out;
-    char line[512];
-    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", "level",
-                  "shots", "plan", "narrowest", "random win", "difficulty", "median", "1st lost",
-                  "time", "taps (s) / problem");
+    char line[640];
+    std::snprintf(line, sizeof line, "%-5s %-5s %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6s %s\n",
+                  "level", "shots", "plan", "joint", "narrow", "hit40", "hit80", "random",
+                  "finding", "1-tap", "time", "taps (s) / problem");
     out += line;
     int good = 0;
     for (const LevelReport& r : reports) {
         good += r.ok;
-        char win[32] = "-", figure[32] = "-", median[32] = "-", first[32] = "-";
-        if (r.difficulty.players > 0) {
-            std::snprintf(win, sizeof win, "%.1f %%", 100 * r.difficulty.share);
-            std::snprintf(figure, sizeof figure, "%s%.2f", r.difficulty.bound ? ">" : "",
-                          r.difficulty.figure);
-            if (r.difficulty.wins)
-                std::snprintf(median, sizeof median, "%g", r.difficulty.medianShots);
-            std::snprintf(first, sizeof first, "%.1f %%", 100 * r.difficulty.firstShotLosses);
-        }
-        char narrow[32] = "-";
-        if (!r.windows.empty())
-            std::snprintf(narrow, sizeof narrow, "%s%.3f s", r.narrowestOpen() ? ">=" : "",
+        char joint[32] = "-", narrow[32] = "-", steady[32] = "-", shaky[32] = "-", random[32] = "-",
+             finding[32] = "-", single[32] = "-";
+        if (!r.windows.empty()) {
+            std::snprintf(joint, sizeof joint, "%s±%.3f", r.joint.open ? ">" : "",
+                          r.joint.seconds());
+            std::snprintf(narrow, sizeof narrow, "%s%.3f", r.narrowestOpen() ? ">" : "",
                           r.narrowest());
+        }
+        if (r.steady.plays > 0) {
+            std::snprintf(steady, sizeof steady, "%.0f %%", 100 * r.steady.share());
+            std::snprintf(shaky, sizeof shaky, "%.0f %%", 100 * r.shaky.share());
+        }
+        if (r.difficulty.players > 0)
+            std::snprintf(random, sizeof random, "%.1f %%", 100 * r.difficulty.share);
+        if (r.difficulty.players > 0 || r.path.tries > 0) {
+            bool estimated = false;
+            const double f = r.finding(&estimated);
+            std::snprintf(finding, sizeof finding, "%s%.2f%s",
+                          (estimated ? r.path.bound : r.difficulty.bound) ? ">" : "", f,
+                          estimated ? "~" : "");
+        }
+        if (r.path.tries > 0)
+            std::snprintf(single, sizeof single, "%.0f %%", 100 * r.path.singleTapWins);
         std::string taps;
         for (int t : r.taps) {
             char one[16];
@@ -115,10 +195,10 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
         if (!r.note.empty()) taps += "  (" + r.note + ")";
-        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n",
-                      r.level, r.shots,
-                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win,
-                      figure, median, first, r.seconds, taps.c_str());
+        std::snprintf(
+            line, sizeof line, "%-5d %-5d %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6.1f %s\n",
+            r.level, r.shots, r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(),
+            joint, narrow, steady, shaky, random, finding, single, r.seconds, taps.c_str());
         out += line;
     }
     std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good,

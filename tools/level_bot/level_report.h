@@ -1,12 +1,16 @@
-// What the bot found out about one level: the plan, each tap's window, the search's and the
-// random player's figures, the time it took, and what is wrong with the level if anything. As
-// JSON (the tool's output, and how a level's copy hands its report back) and as a table row.
+// What the bot found out about one level: the plan, each tap's window and the plan's joint window,
+// the execution, finding and path figures, the search's work, the time it took, and what is wrong
+// with the level if anything. As JSON (the tool's output, and how a level's copy hands its report
+// back) and as a table row.
 #pragma once
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "execution.h"
+#include "joint_window.h"
+#include "path_odds.h"
 #include "plan_check.h"
 #include "random_player.h"
 
@@ -20,14 +24,20 @@ struct LevelReport {
     std::string note;       // something else worth saying (a stored plan kept)
     std::vector<int> taps;  // frames
     std::vector<TapWindow> windows;
+    JointWindow joint;
+    Execution steady, shaky;  // taps off by 40 ms and by 80 ms
+    Difficulty difficulty;    // the random player
+    PathOdds path;
     int states = 0, tries = 0;  // the search's work (0 when replayed)
-    Difficulty difficulty;
-    bool written = false;  // the plan was stored in the description
-    double seconds = 0;    // time spent on the level
+    bool written = false;       // the plan was stored in the description
+    double seconds = 0;         // time spent on the level
 
     // The narrowest window, in seconds (0 without a plan).
     double narrowest() const;
     bool narrowestOpen() const;
+    // The finding figure: the random player's where it won, else the path odds (no less than the
+    // random player's bound); `estimated` says which.
+    double finding(bool* estimated = nullptr) const;
     nlohmann::json toJson() const;
     static LevelReport fromJson(const nlohmann::json& j);
 };

@@ -1,14 +1,17 @@
 // The level bot: plays levels in process, headless, through the player's own code path, and
 // proves them. Without --replay it searches a winning plan per level (--write stores it in the
-// description); with --replay it plays the stored plans. Either way it measures each tap's window
-// (a person hits 0.1 s) and, with --players, the random player's share of wins. Prints a table,
-// and JSON with --json. Exit status: 0 every level good, 1 a level without a fair winning plan,
-// 2 bad input (one message: a missing level, a broken description, a stale scene).
+// description); with --replay it plays the stored plans (--write proves them again as they stand,
+// their taps centred, and stores them). Either way each plan must win started fresh and reached
+// through Next, and the bot measures each tap's window, the plan's joint window (a person needs
+// ±0.05 s), the execution figure (the plan played with a person's timing), the finding figure (a
+// patient random player's share of wins) and the path odds. Prints a table, and JSON with --json.
+// Exit status: 0 every level good, 1 a level without a fair winning plan, 2 bad input (one
+// message: a missing level, a broken description, a stale scene).
 //
-//   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--seed S]
-//             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N]
-//             [--search-seconds S] [--reach S]
-//             [--verbose] [--ramp PNG [--from-json PATH]] [--sheet PNG]
+//   level_bot (--level N... | --all) [--replay] [--write] [--jobs J] [--players N] [--plays N]
+//             [--no-path-odds] [--seed S] [--json PATH|-] [--in DIR] [--assets DIR]
+//             [--scenes DIR] [--budget N] [--search-seconds S] [--reach S] [--verbose]
+//             [--ramp PNG [--from-json PATH]] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
@@ -27,7 +30,9 @@ struct Args {
     bool replay = false;
     bool write = false;
     int jobs = 1;
-    int players = 0;
+    int players = 2000;
+    int plays = 1200;
+    bool noPathOdds = false;
     uint64_t seed = 0;
     std::string json;
     bot::LevelFolders folders;
@@ -46,14 +51,19 @@ int parse(int argc, char** argv, Args& a) {
     auto* all = app.add_flag("--all", a.all, "Every level that has a description");
     level->excludes(all);
     app.add_flag("--replay", a.replay, "Play the stored plans instead of searching");
-    auto* write =
-        app.add_flag("--write", a.write, "Store each plan found in its level's description");
-    write->excludes("--replay");
+    app.add_flag("--write", a.write,
+                 "Store each plan found in its level's description (with --replay: prove the "
+                 "stored plan again as it stands, its taps centred, and store it)");
     app.add_option("--jobs", a.jobs, "Levels worked on at once (each in its own process)")
         ->check(CLI::Range(1, 64));
     app.add_option("--players", a.players,
-                   "Random plays per level for the difficulty figure (0: none)")
+                   "Random plays per level for the finding figure (default 2000; 0: none)")
         ->check(CLI::Range(0, 100000));
+    app.add_option("--plays", a.plays,
+                   "Noisy plays of the plan per timing deviation for the execution figure "
+                   "(default 1200, within 3 %; 0: none)")
+        ->check(CLI::Range(0, 100000));
+    app.add_flag("--no-path-odds", a.noPathOdds, "Leave out the path odds");
     app.add_option("--seed", a.seed, "Seed of the game and of the random player");
     app.add_option("--json", a.json,
                    "Write the reports as JSON to this file, or - for standard output");
@@ -77,7 +87,7 @@ int parse(int argc, char** argv, Args& a) {
     app.add_flag("--verbose", a.verbose,
                  "Describe every state the search looks at (standard error)");
     app.add_option("--ramp", a.ramp,
-                   "Draw the ramp (difficulty and narrowest window per level) into this PNG");
+                   "Draw the ramp (finding, execution and joint window per level) into this PNG");
     app.add_option("--sheet", a.sheet,
                    "Draw every level at its start into this PNG (no search, no replay)");
     app.add_option("--from-json", a.reports,
@@ -147,7 +157,7 @@ int run(const Args& a) {
     if (!a.sheet.empty()) {
         bot::drawContactSheet(files, numbers, font, a.sheet, a.jobs);
         std::printf("level_bot: %s: %zu levels drawn\n", a.sheet.c_str(), numbers.size());
-        if (a.ramp.empty() && !a.replay && !a.write && a.players == 0) return 0;
+        if (a.ramp.empty() && !a.replay && !a.write) return 0;
     }
 
     bot::BotSettings settings;
@@ -158,6 +168,8 @@ int run(const Args& a) {
     const double reach = a.reach > 0 ? a.reach : (a.replay ? 0.1 : 0.3);
     settings.reachFrames = std::max(1, static_cast<int>(reach / bot::kFrameSeconds + 0.5));
     settings.players = a.players;
+    settings.plays = a.plays;
+    settings.pathOdds = !a.noPathOdds;
     settings.seed = a.seed;
     settings.write = a.write;
     const std::vector<bot::LevelReport> reports =

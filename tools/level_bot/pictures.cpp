@@ -30,7 +30,6 @@ constexpr Rgb kGrid{58, 63, 80};
 constexpr Rgb kInk{226, 230, 240};
 constexpr Rgb kMuted{150, 156, 175};
 constexpr Rgb kBar{86, 156, 238};
-constexpr Rgb kBarBound{44, 84, 140};
 constexpr Rgb kBarBad{226, 84, 84};
 constexpr Rgb kWindow{255, 178, 60};
 constexpr Rgb kBound{236, 90, 90};
@@ -105,99 +104,140 @@ std::string number(double v, const char* format) {
 
 }  // namespace
 
+namespace {
+// A curve through the levels that have a value: segments between neighbours, a mark on each.
+void curve(Picture& p, const std::vector<std::pair<int, int>>& points, Rgb c, int width, int mark) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            p.line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, c,
+                   width);
+        if (mark > 0)
+            p.fill(points[i].first - mark / 2, points[i].second - mark / 2, mark, mark, c);
+    }
+}
+}  // namespace
+
 void drawRamp(const std::vector<LevelReport>& reports, const std::vector<MechanicStart>& mechanics,
               const std::string& fontFile, const std::string& path) {
     if (reports.empty()) throw PictureError(path + ": no levels to draw");
-    const int w = 1800, h = 1000;
+    const int w = 1800, h = 1180;
     Picture p(w, h, fontFile);
     p.fill(0, 0, w, h, kGround);
-    const int left = 110, right = w - 110, top = 110, bottom = 560;
+    const int left = 110, right = w - 130, top = 120, bottom = 560;
+    const int jointTop = 600, jointBottom = 720;
     p.fill(left, top, right - left, bottom - top, kPanel);
+    p.fill(left, jointTop, right - left, jointBottom - jointTop, kPanel);
     p.write("Ring Breaker: the level ramp", left, 24, 34, kInk);
     p.write(
-        "bars: difficulty, log2(1 / share of random plays won; dark: never won, a lower bound; "
-        "red: not fair)"
-        "   line: narrowest tap window",
-        left, 70, 18, kMuted);
+        "blue: finding, log2(1 / share of a patient random player's plays won; hollow: "
+        "estimated from the plan's path odds)",
+        left, 68, 18, kMuted);
+    p.write(
+        "orange: execution, plays of the plan lost with each tap off by a Gaussian error "
+        "(thick: 80 ms, thin: 40 ms); red marks: not fair",
+        left, 90, 18, kMuted);
 
     double most = 1;
-    for (const LevelReport& r : reports) most = std::max(most, r.difficulty.figure);
-    const double top2 = std::ceil(most);
-    const double windowTop = 1.0;  // seconds; wider windows are drawn at the top
+    for (const LevelReport& r : reports) most = std::max(most, r.finding());
+    const double findingTop = std::ceil(most);
     const int n = static_cast<int>(reports.size());
     const double step = static_cast<double>(right - left) / n;
     auto xOf = [&](int i) { return left + static_cast<int>(step * (i + 0.5)); };
-    auto yFig = [&](double f) {
-        return bottom - static_cast<int>((bottom - top) * std::min(f, top2) / top2);
+    auto yFind = [&](double f) {
+        return bottom - static_cast<int>((bottom - top) * std::min(f, findingTop) / findingTop);
     };
-    auto yWin = [&](double s) {
-        return bottom - static_cast<int>((bottom - top) * std::min(s, windowTop) / windowTop);
+    auto yLost = [&](double share) { return bottom - static_cast<int>((bottom - top) * share); };
+    const double jointMost = 0.2;  // seconds either way; wider windows are drawn at the top
+    auto yJoint = [&](double s) {
+        return jointBottom -
+               static_cast<int>((jointBottom - jointTop) * std::min(s, jointMost) / jointMost);
     };
 
-    // Grid and axes.
-    for (int k = 0; k <= static_cast<int>(top2); ++k) {
-        const int y = yFig(k);
+    // Grid, axes and the blocks of ten.
+    const int every = findingTop > 12 ? 2 : 1;
+    for (int k = 0; k <= static_cast<int>(findingTop); k += every) {
+        const int y = yFind(k);
         p.line(left, y, right, y, kGrid);
         p.write(std::to_string(k), left - 14, y - 11, 18, kBar, eng::TextAlignment::Right);
     }
-    for (double s = 0; s <= windowTop + 1e-9; s += 0.25)
-        p.write(number(s, "%.2f s"), right + 12, yWin(s) - 11, 18, kWindow);
-    p.write("difficulty", left - 14, top - 34, 18, kBar, eng::TextAlignment::Right);
-    p.write("window", right + 12, top - 34, 18, kWindow);
-
-    // Bars, then the window line over them.
-    const int barWidth = std::max(1, static_cast<int>(step * 0.72));
-    for (int i = 0; i < n; ++i) {
-        const LevelReport& r = reports[static_cast<size_t>(i)];
-        if (r.difficulty.players == 0) continue;
-        const int y = yFig(r.difficulty.figure);
-        const Rgb c = !r.ok ? kBarBad : r.difficulty.bound ? kBarBound : kBar;
-        p.fill(xOf(i) - barWidth / 2, y, barWidth, bottom - y, c);
-    }
-    p.dashed(left, yWin(0.1), right, kBound);
-    p.write("fair: 0.10 s", right + 12, yWin(0.1) - 10, 16, kBound);
-    int lastX = -1, lastY = -1;
-    for (int i = 0; i < n; ++i) {
-        const LevelReport& r = reports[static_cast<size_t>(i)];
-        if (r.windows.empty()) {
-            lastX = -1;
-            continue;
+    for (int pct = 0; pct <= 100; pct += 25)
+        p.write(std::to_string(pct) + " %", right + 12, yLost(pct / 100.0) - 11, 18, kWindow);
+    p.write("finding", left - 14, top - 24, 18, kBar, eng::TextAlignment::Right);
+    p.write("lost", right + 12, top - 24, 18, kWindow);
+    for (int i = 0; i < n; ++i)
+        if (reports[static_cast<size_t>(i)].level % 10 == 0) {
+            const int x = static_cast<int>(xOf(i) + step / 2);
+            p.line(x, top, x, bottom, kGrid);
+            p.line(x, jointTop, x, jointBottom, kGrid);
         }
-        const int x = xOf(i), y = yWin(r.narrowest());
-        if (lastX >= 0) p.line(lastX, lastY, x, y, kWindow, 2);
-        p.fill(x - 3, y - 3, 7, 7, kWindow);
-        lastX = x;
-        lastY = y;
+
+    // The joint window as bars, with the fairness bound.
+    for (double s = 0; s <= jointMost + 1e-9; s += 0.1)
+        p.write(number(s, "±%.1f s"), right + 12, yJoint(s) - 11, 16, kMark);
+    p.write("joint window", left - 14, jointTop + 40, 16, kMark, eng::TextAlignment::Right);
+    const int barWidth = std::max(1, static_cast<int>(step * 0.6));
+    for (int i = 0; i < n; ++i) {
+        const LevelReport& r = reports[static_cast<size_t>(i)];
+        if (r.windows.empty()) continue;
+        const int y = yJoint(r.joint.seconds());
+        p.fill(xOf(i) - barWidth / 2, y, barWidth, jointBottom - y, r.ok ? kMark : kBarBad);
+    }
+    p.dashed(left, yJoint(kFairShift * kFrameSeconds), right, kBound);
+    p.write("fair", left + 6, yJoint(kFairShift * kFrameSeconds) - 20, 14, kBound);
+
+    // The curves: execution under finding.
+    std::vector<std::pair<int, int>> steady, shaky, found;
+    for (int i = 0; i < n; ++i) {
+        const LevelReport& r = reports[static_cast<size_t>(i)];
+        if (r.steady.plays > 0) {
+            steady.push_back({xOf(i), yLost(1 - r.steady.share())});
+            shaky.push_back({xOf(i), yLost(1 - r.shaky.share())});
+        }
+        if (r.difficulty.players > 0 || r.path.tries > 0)
+            found.push_back({xOf(i), yFind(r.finding())});
+    }
+    curve(p, steady, Rgb{kWindow.r, kWindow.g, kWindow.b, 130}, 1, 0);
+    curve(p, shaky, kWindow, 3, 5);
+    curve(p, found, kBar, 3, 0);
+    for (int i = 0, k = 0; i < n; ++i) {
+        const LevelReport& r = reports[static_cast<size_t>(i)];
+        if (!(r.difficulty.players > 0 || r.path.tries > 0)) continue;
+        bool estimated = false;
+        r.finding(&estimated);
+        const auto [x, y] = found[static_cast<size_t>(k++)];
+        p.fill(x - 4, y - 4, 9, 9, r.ok ? kBar : kBarBad);
+        if (estimated) p.fill(x - 2, y - 2, 5, 5, kPanel);
     }
 
     // Level numbers.
-    const int every = n <= 20 ? 1 : n <= 60 ? 5 : 10;
+    const int label = n <= 20 ? 1 : n <= 60 ? 5 : 10;
     for (int i = 0; i < n; ++i) {
         const int level = reports[static_cast<size_t>(i)].level;
-        if (level % every != 0 && level != 1) continue;
-        p.line(xOf(i), bottom, xOf(i), bottom + 6, kMuted);
-        p.write(std::to_string(level), xOf(i), bottom + 8, 16, kMuted, eng::TextAlignment::Center);
+        if (level % label != 0 && level != 1) continue;
+        p.line(xOf(i), jointBottom, xOf(i), jointBottom + 6, kMuted);
+        p.write(std::to_string(level), xOf(i), jointBottom + 8, 16, kMuted,
+                eng::TextAlignment::Center);
     }
 
     // Where each mechanic first appears: a mark on the axis and a label in the first row it fits.
-    const int rows = 12, rowHeight = 34, firstRow = bottom + 44;
+    const int rows = 12, rowHeight = 34, firstRow = jointBottom + 44;
     std::vector<int> rowEnd(rows, -1000);
     for (const MechanicStart& m : mechanics) {
         int i = -1;
         for (int k = 0; k < n; ++k)
             if (reports[static_cast<size_t>(k)].level == m.level) i = k;
         if (i < 0) continue;
-        const std::string label = m.mechanic + " (" + std::to_string(m.level) + ")";
-        const int x = xOf(i), width = p.textWidth(label, 16);
+        const std::string text = m.mechanic + " (" + std::to_string(m.level) + ")";
+        const int x = xOf(i), width = p.textWidth(text, 16);
         int row = 0;
         while (row < rows - 1 && rowEnd[static_cast<size_t>(row)] > x - 4) ++row;
         if (rowEnd[static_cast<size_t>(row)] > x - 4) continue;  // no room left: the mark alone
         rowEnd[static_cast<size_t>(row)] = x + 8 + width + 12;
         const int y = firstRow + row * rowHeight;
-        p.line(x, top, x, bottom, Rgb{kMark.r, kMark.g, kMark.b, 60});
-        p.line(x, bottom + 26, x, y + 4, Rgb{kMark.r, kMark.g, kMark.b, 140});
+        p.line(x, top, x, bottom, Rgb{kMark.r, kMark.g, kMark.b, 50});
+        p.line(x, jointBottom + 26, x, y + 4, Rgb{kMark.r, kMark.g, kMark.b, 140});
         p.fill(x - 3, y, 7, 7, kMark);
-        p.write(label, x + 8, y - 6, 16, kMark);
+        p.write(text, x + 8, y - 6, 16, kMark);
     }
     p.save(path);
 }

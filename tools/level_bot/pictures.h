@@ -1,5 +1,6 @@
-// The bot's pictures: the ramp (per level the difficulty figure as a bar and the narrowest tap
-// window as a line, the fairness bound, and the level where each mechanic first appears) and the
+// The bot's pictures: the ramp (per level the finding figure and the execution figure as two
+// curves, the joint window below them with the fairness bound, and the level where each mechanic
+// first appears) and the
 // contact sheet (every level as the player sees it at its start, small, in a grid). Both are
 // drawn with the game's own software drawing and font and written as PNG files.
 #pragma once

@@ -66,9 +66,10 @@ Played play(LevelGame& game, const std::vector<int>& taps, int afterWin) {
 
 }  // namespace
 
-PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin) {
+PlanResult playPlan(LevelGame& game, Phase phase, const std::vector<int>& taps, int afterWin) {
     SharedRecords<Played> out(1);
     inCopy([&] {
+        game.enter(phase);
         out[0] = play(game, taps, afterWin);
         return 0;
     });
@@ -93,18 +94,26 @@ PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin)
     return r;
 }
 
+PlanResult playPlanBothWays(LevelGame& game, const std::vector<int>& taps, int afterWin) {
+    PlanResult r;
+    for (Phase phase : kPhases) {
+        r = playPlan(game, phase, taps, afterWin);
+        if (!r.won) {
+            r.failure = std::string(phaseName(phase)) + ": " + r.failure;
+            return r;
+        }
+    }
+    return r;
+}
+
 namespace {
 
-// The window of tap `i` (see measureWindows).
-TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i, int reach,
-                        bool everyFrame) {
-    const int tap = taps[i];
-    const int earliest = i ? taps[i - 1] + 1 : kFirstPlayableFrame;
-    const int latest = i + 1 < taps.size() ? taps[i + 1] - 1 : tap + reach;
-    const int lo = std::max(earliest, tap - reach);
-    const int hi = std::min(latest, tap + reach);
-    SharedRecords<char> wins(static_cast<size_t>(2 * reach + 1));
+// Which frames of [lo, hi] tap `i` may go down in, the other taps kept, for the plan to win in
+// `phase`; 1 per winning frame in `wins`.
+void markWins(LevelGame& game, Phase phase, const std::vector<int>& taps, size_t i, int lo, int hi,
+              bool everyFrame, const SharedRecords<char>& wins) {
     inCopy([&] {
+        game.enter(phase);
         for (size_t j = 0; j < i; ++j) game.tapAt(taps[j]);
         for (int f = lo; f <= hi; ++f) {
             game.stepTo(f - 1);
@@ -115,25 +124,44 @@ TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i,
                 wins[static_cast<size_t>(f - lo)] = play(game, moved, 0).won;
                 return 0;
             });
-            if (!everyFrame && f > tap && !wins[static_cast<size_t>(f - lo)]) break;
+            if (!everyFrame && f > taps[i] && !wins[static_cast<size_t>(f - lo)]) break;
         }
         return 0;
     });
+}
+
+// The window of tap `i` (see measureWindows).
+TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i, int reach,
+                        bool everyFrame) {
+    const int tap = taps[i];
+    const int earliest = i ? taps[i - 1] + 1 : kFirstPlayableFrame;
+    const int latest = i + 1 < taps.size() ? taps[i + 1] - 1 : tap + reach;
+    const int lo = std::max(earliest, tap - reach);
+    const int hi = std::min(latest, tap + reach);
+    if (hi < lo) return TapWindow{1, 0};  // empty: no frame to go down in
+    const size_t span = static_cast<size_t>(hi - lo + 1);
+    SharedRecords<char> fresh(span), next(span);
+    markWins(game, Phase::Fresh, taps, i, lo, hi, everyFrame, fresh);
+    markWins(game, Phase::Next, taps, i, lo, hi, everyFrame, next);
+    auto wins = [&](int f) {
+        const size_t k = static_cast<size_t>(f - lo);
+        return fresh[k] && next[k];
+    };
     TapWindow w;
     for (int f = lo, run = 0; f <= hi; ++f) {
-        run = wins[static_cast<size_t>(f - lo)] ? run + 1 : 0;
+        run = wins(f) ? run + 1 : 0;
         if (run > w.bestFrames) {
             w.bestFrames = run;
             w.bestFirst = f - run + 1 - tap;
         }
     }
-    if (!wins[static_cast<size_t>(tap - lo)]) {
+    if (tap < lo || tap > hi || !wins(tap)) {
         w.early = 1;  // empty
         return w;
     }
     int a = tap, b = tap;
-    while (a > lo && wins[static_cast<size_t>(a - 1 - lo)]) --a;
-    while (b < hi && wins[static_cast<size_t>(b + 1 - lo)]) ++b;
+    while (a > lo && wins(a - 1)) --a;
+    while (b < hi && wins(b + 1)) ++b;
     w.early = a - tap;
     w.late = b - tap;
     w.openEarly = a == lo && lo == tap - reach && lo > earliest;
@@ -151,31 +179,26 @@ std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& t
     return windows;
 }
 
-namespace {
-int narrowestOf(const std::vector<TapWindow>& windows) {
-    int n = 1 << 30;
-    for (const TapWindow& w : windows) n = std::min(n, w.frames());
-    return windows.empty() ? 0 : n;
-}
-}  // namespace
-
-std::vector<TapWindow> widenWindows(LevelGame& game, std::vector<int>& taps, int reach) {
+std::vector<TapWindow> centreTaps(LevelGame& game, std::vector<int>& taps, int reach,
+                                  int fairFrames) {
     constexpr int kRounds = 3;
-    std::vector<TapWindow> windows = measureWindows(game, taps, reach);
     for (int round = 0; round < kRounds; ++round) {
-        size_t worst = 0;
-        for (size_t i = 1; i < windows.size(); ++i)
-            if (windows[i].frames() < windows[worst].frames()) worst = i;
-        const TapWindow whole = measureWindow(game, taps, worst, reach, true);
-        if (whole.bestFrames <= windows[worst].frames()) break;
-        std::vector<int> moved = taps;
-        moved[worst] += whole.bestFirst + whole.bestFrames / 2;
-        std::vector<TapWindow> after = measureWindows(game, moved, reach);
-        if (narrowestOf(after) <= narrowestOf(windows)) break;
-        taps = moved;
-        windows = after;
+        bool moved = false;
+        for (size_t i = 0; i < taps.size(); ++i) {
+            const TapWindow w = measureWindow(game, taps, i, reach, true);
+            int target = taps[i];
+            if (w.frames() > 0) target += (w.early + w.late) / 2;
+            // A window too narrow to hit: the widest winning run beside it, when the plan wins
+            // from there (the runs were measured with the later taps kept).
+            if (w.frames() < fairFrames && w.bestFrames > w.frames())
+                target = taps[i] + w.bestFirst + (w.bestFrames - 1) / 2;
+            if (target == taps[i]) continue;
+            taps[i] = target;
+            moved = true;
+        }
+        if (!moved) break;
     }
-    return windows;
+    return measureWindows(game, taps, reach);
 }
 
 }  // namespace bot

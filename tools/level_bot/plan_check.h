@@ -1,7 +1,8 @@
-// A plan played from the start (whether it wins, and why not) and the fairness of each of its
-// taps: the window of frames around the tap in which it can go down, the other taps kept where
-// they are, and the plan still wins. A person hits a window of 0.1 s; a plan that needs less is
-// not fair.
+// A plan played from the start (whether it wins, and why not) and the room each of its taps has:
+// the window of frames around the tap in which it can go down, the other taps kept where they
+// are, and the plan still wins in both phases of the level (see level_game.h). Taps are moved to
+// the middle of their windows, so a tap a little early or late wins as well as one a little late
+// or early.
 #pragma once
 
 #include <string>
@@ -19,9 +20,12 @@ struct PlanResult {
     std::string failure;    // why it did not win, for people
 };
 
-// Plays `taps` (frames) from the start of `game` in a copy; with `afterWin` frames played on after
-// the win, in which no loss may come.
-PlanResult playPlan(LevelGame& game, const std::vector<int>& taps, int afterWin = 0);
+// Plays `taps` (frames) from the start of `game`, entered in `phase`, in a copy; with `afterWin`
+// frames played on after the win, in which no loss may come.
+PlanResult playPlan(LevelGame& game, Phase phase, const std::vector<int>& taps, int afterWin = 0);
+
+// Plays the plan in both phases; the first failure, named with its phase.
+PlanResult playPlanBothWays(LevelGame& game, const std::vector<int>& taps, int afterWin = 0);
 
 struct TapWindow {
     int early = 0, late = 0;  // the winning frames run from tap + early to tap + late
@@ -35,14 +39,17 @@ struct TapWindow {
 };
 
 // Measures each tap's window up to `reach` frames on either side (and never past the taps before
-// and after it). A tap whose own frame does not win has an empty window (frames() 0). With
-// `everyFrame` the whole reach is measured, not only up to the first loss after the tap.
+// and after it), in both phases: a frame counts when the plan wins both ways. A tap whose own
+// frame does not win has an empty window (frames() 0). With `everyFrame` the whole reach is
+// measured, not only up to the first loss after the tap.
 std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach,
                                       bool everyFrame = false);
 
-// Moves the taps whose windows are narrowest to the middle of the longest winning run beside
-// them, as long as the narrowest window of the plan grows (a few rounds at most). Returns the
-// windows of the plan as it ends.
-std::vector<TapWindow> widenWindows(LevelGame& game, std::vector<int>& taps, int reach);
+// Moves each tap, first to last, to the middle of its window (the later taps kept, so the plan
+// keeps winning), and a tap whose window is narrower than `fairFrames` to the middle of the widest
+// winning run beside it when that keeps the plan winning; a few rounds, until nothing moves.
+// Returns the windows of the plan as it ends.
+std::vector<TapWindow> centreTaps(LevelGame& game, std::vector<int>& taps, int reach,
+                                  int fairFrames);
 
 }  // namespace bot

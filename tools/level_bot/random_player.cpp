@@ -2,125 +2,63 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "branching.h"
-#include "shot.h"
+#include "play_set.h"
+#include "seeded_random.h"
 
 namespace bot {
 namespace {
-
 constexpr int kShortestGap = 12;  // 0.2 s
-constexpr int kLongestGap = 72;   // 1.2 s
-// Gaps come in steps of 3 frames (0.05 s): finer than a person's timing, and plays that share
-// their first taps share their frames (one process copy per divergence).
-constexpr int kGapStep = 3;
-// A play whose shots are all fired is decided within 2 s (bullet lifetime, out-of-shots rule).
-constexpr int kDecisionFrames = 150;
-
-// A small generator of our own, so the plays are the same on every platform for a seed.
-class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed) : state_(seed) {}
-    uint64_t next() {
-        uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int between(int lo, int hi) {
-        return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
-    }
-
-private:
-    uint64_t state_;
-};
-
-struct PlayResult {
-    char decided;  // 1 won, 2 lost
-    char shots;    // shots fired when decided
-};
-
-class Players {
-public:
-    Players(int count, int shots, uint64_t seed)
-        : taps_(randomPlays(count, shots, seed)), results_(static_cast<size_t>(count)) {}
-
-    // Plays the group `ids` on from `game`, whose plays have all made their first `done` taps.
-    void play(LevelGame& game, std::vector<int> ids, size_t done) {
-        int idle = 0;
-        while (!ids.empty()) {
-            if (game.lost()) return decide(ids, 2, game.shots() - game.shotsLeft());
-            if (game.won() && game.quiet()) return decide(ids, 1, game.shots() - game.shotsLeft());
-            const int next = game.frame() + 1;
-            std::vector<int> tapping, waiting;
-            for (int id : ids) {
-                const auto& plan = taps_[static_cast<size_t>(id)];
-                (done < plan.size() && plan[done] == next ? tapping : waiting).push_back(id);
-            }
-            if (!tapping.empty()) {
-                if (waiting.empty()) {
-                    game.tapAt(next);
-                    ++done;
-                } else {
-                    inCopy([&] {
-                        game.tapAt(next);
-                        play(game, tapping, done + 1);
-                        return 0;
-                    });
-                    ids = waiting;
-                }
-            }
-            const bool allFired = std::all_of(ids.begin(), ids.end(), [&](int id) {
-                return done >= taps_[static_cast<size_t>(id)].size();
-            });
-            idle = allFired ? idle + 1 : 0;
-            if (idle > kDecisionFrames) return decide(ids, 2, game.shots() - game.shotsLeft());
-            game.step();
-        }
-    }
-
-    const PlayResult& result(int id) const { return results_[static_cast<size_t>(id)]; }
-
-private:
-    void decide(const std::vector<int>& ids, char how, int shots) {
-        for (int id : ids) results_[static_cast<size_t>(id)] = {how, static_cast<char>(shots)};
-    }
-
-    std::vector<std::vector<int>> taps_;
-    SharedRecords<PlayResult> results_;
-};
-
+constexpr int kLongestGap = 72;   // 1.2 s: the least reach of the first tap and of the gaps
 }  // namespace
 
-std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed) {
+Timeline Timeline::spanning(const std::vector<int>& taps) {
+    Timeline t;
+    const int start = kFirstPlayableFrame - 1;
+    t.firstFrom = start + kShortestGap;
+    t.firstTo = std::max(start + kLongestGap, taps.empty() ? 0 : taps.back());
+    t.gapFrom = kShortestGap;
+    t.gapTo = kLongestGap;
+    for (size_t i = 1; i < taps.size(); ++i) t.gapTo = std::max(t.gapTo, taps[i] - taps[i - 1]);
+    return t;
+}
+
+std::vector<int> Timeline::choices(int previous) const {
+    std::vector<int> out;
+    const int from = previous ? previous + gapFrom : firstFrom;
+    const int to = previous ? previous + gapTo : firstTo;
+    for (int f = from; f <= to; f += kStep) out.push_back(f);
+    return out;
+}
+
+std::vector<std::vector<int>> randomPlays(int players, int shots, const Timeline& timeline,
+                                          uint64_t seed) {
     std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
-    SplitMix random(seed);
+    SeededRandom random(seed);
+    const int firstSteps = (timeline.firstTo - timeline.firstFrom) / Timeline::kStep;
+    const int gapSteps = (timeline.gapTo - timeline.gapFrom) / Timeline::kStep;
     for (auto& plan : plays) {
-        int t = kFirstPlayableFrame - 1;
-        for (int k = 0; k < shots; ++k)
-            plan.push_back(t += kGapStep *
-                                random.between(kShortestGap / kGapStep, kLongestGap / kGapStep));
+        int t = timeline.firstFrom + Timeline::kStep * random.between(0, firstSteps);
+        plan.push_back(t);
+        for (int k = 1; k < shots; ++k)
+            plan.push_back(t += timeline.gapFrom + Timeline::kStep * random.between(0, gapSteps));
     }
     return plays;
 }
 
-Difficulty measureDifficulty(LevelGame& game, int players, uint64_t seed) {
+Difficulty measureDifficulty(LevelGame& game, int players, const Timeline& timeline,
+                             uint64_t seed) {
     Difficulty d;
     d.players = players;
+    d.timeline = timeline;
     if (players < 1) return d;
-    Players plays(players, game.shots(), seed);
-    std::vector<int> ids(static_cast<size_t>(players));
-    for (int i = 0; i < players; ++i) ids[static_cast<size_t>(i)] = i;
-    inCopy([&] {
-        plays.play(game, ids, 0);
-        return 0;
-    });
+    const std::vector<PlayEnd> ends =
+        playAll(game, Phase::Fresh, randomPlays(players, game.shots(), timeline, seed));
     std::vector<int> shots;
     int lostAtOnce = 0;
-    for (int i = 0; i < players; ++i) {
-        if (plays.result(i).decided == 1) shots.push_back(plays.result(i).shots);
-        lostAtOnce += plays.result(i).decided == 2 && plays.result(i).shots == 1;
+    for (const PlayEnd& e : ends) {
+        if (e.won()) shots.push_back(e.shots);
+        lostAtOnce += e.decided == 2 && e.shots == 1;
     }
     d.firstShotLosses = static_cast<double>(lostAtOnce) / players;
     d.wins = static_cast<int>(shots.size());

@@ -277,4 +277,8 @@ Description readDescription(const std::string& file, const Json& json,
     return d;
 }
 
+bool planIsCurrent(const Description& d) {
+    return d.plan && d.plan->proof == proofOf(d.fingerprint, d.plan->taps);
+}
+
 }  // namespace levels

@@ -89,8 +89,11 @@ struct Description {
     std::vector<Group> groups;  // rings, then areas, then satellites, in description order
     std::string guide;          // "first" or "second": the tutorial guide it shows; empty: none
     std::optional<Plan> plan;   // the winning taps the level bot stored
-    std::string fingerprint;    // of everything but the plan: what a plan's proof must match
+    std::string fingerprint;    // of everything but the plan: what a plan's proof is made from
 };
+
+// Whether the description's plan was proven on the level as it stands, with the taps it holds.
+bool planIsCurrent(const Description& d);
 
 // --- ball slots -------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "level_tool/plan.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -20,6 +21,12 @@ std::string levelFingerprint(const Json& description) {
     nlohmann::json canonical = nlohmann::json::parse(description.dump());
     if (canonical.is_object()) canonical.erase(kPlanKey);
     return fingerprintOf(canonical.dump());
+}
+
+std::string proofOf(const std::string& levelPrint, const std::vector<double>& taps) {
+    std::string text = levelPrint + ":";
+    for (double t : taps) text += std::to_string(std::llround(t * 1e4)) + ",";
+    return fingerprintOf(text);
 }
 
 std::optional<Plan> readPlan(const Fields& top, int shots) {

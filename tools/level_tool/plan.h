@@ -1,7 +1,7 @@
 // The winning plan a level description carries ("plan": the tap times the level bot found and
-// the fingerprint of the level they were proven on). The fingerprint covers everything in the
-// description but the plan, so a level edited after its plan was found no longer matches it and
-// the tool's check names it, as it names a stale scene.
+// the proof it wrote, the fingerprint of the level and of those taps). A level edited after its
+// plan was found, or a tap edited by hand, no longer matches its proof, and the tool's check names
+// it, as it names a stale scene.
 #pragma once
 
 #include <optional>
@@ -19,15 +19,19 @@ inline constexpr double kLastTapTime = 3600;
 
 struct Plan {
     std::vector<double> taps;  // real seconds from the level's start, increasing
-    std::string proof;         // the fingerprint of the level the taps were proven on
+    std::string proof;         // proofOf the level the taps were proven on, and of the taps
 };
 
 // FNV-1a, 64 bits, as 16 hex digits: short, stable across platforms, no dependency.
 std::string fingerprintOf(const std::string& text);
 
 // The fingerprint of a description: its keys in sorted order without the plan, so neither
-// layout nor key order nor the plan itself changes it.
+// layout nor key order nor the plan changes it.
 std::string levelFingerprint(const Json& description);
+
+// The proof of `taps` on a level of fingerprint `levelPrint`: it changes with the level and with
+// any tap (taps count to the ten-thousandth of a second they are stored in).
+std::string proofOf(const std::string& levelPrint, const std::vector<double>& taps);
 
 // Reads the description's plan, when it has one; `shots` bounds the number of taps.
 std::optional<Plan> readPlan(const Fields& top, int shots);

@@ -1,0 +1,45 @@
+#include "execution.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "play_set.h"
+#include "seeded_random.h"
+
+namespace bot {
+
+double Execution::margin() const {
+    if (plays == 0) return 1;
+    const double p = share();
+    // A share of 0 or 1 still has an interval: the rule of three.
+    return std::max(1.96 * std::sqrt(p * (1 - p) / plays), 3.0 / plays);
+}
+
+std::vector<std::vector<int>> noisyPlays(const std::vector<int>& taps, double sigma, int plays,
+                                         uint64_t seed) {
+    SeededRandom random(seed ^ static_cast<uint64_t>(sigma * 1e6));
+    std::vector<std::vector<int>> out(static_cast<size_t>(std::max(plays, 0)));
+    for (auto& play : out) {
+        for (int t : taps) play.push_back(tapFrame(tapTime(t) + sigma * random.gaussian()));
+        play = inOrder(play);
+    }
+    return out;
+}
+
+Execution measureExecution(LevelGame& game, const std::vector<int>& taps, double sigma, int plays,
+                           uint64_t seed) {
+    Execution e;
+    e.sigma = sigma;
+    if (taps.empty() || plays < 1) return e;
+    const auto all = noisyPlays(taps, sigma, plays, seed);
+    const auto half = all.begin() + static_cast<std::ptrdiff_t>(all.size() / 2);
+    const std::vector<std::vector<int>> parts[] = {{all.begin(), half}, {half, all.end()}};
+    for (size_t k = 0; k < 2; ++k)
+        for (const PlayEnd& end : playAll(game, kPhases[k], parts[k])) {
+            ++e.plays;
+            e.wins += end.won();
+        }
+    return e;
+}
+
+}  // namespace bot
