@@ -29,12 +29,29 @@ std::string windowProblem(const LevelReport& r) {
     return {};
 }
 
+// Plays the plan both ways; a plan that wins before its last tap loses the taps it does not need
+// (when it then wins both ways).
+PlanResult playTrimmed(LevelGame& game, std::vector<int>& taps, int afterWin) {
+    PlanResult played = playPlanBothWays(game, taps, afterWin);
+    if (played.won || !played.levelWon || played.fired >= static_cast<int>(taps.size()))
+        return played;
+    std::vector<int> needed(taps.begin(), taps.begin() + played.fired);
+    const PlanResult shorter = playPlanBothWays(game, needed, afterWin);
+    if (!shorter.won) return played;
+    taps = needed;
+    return shorter;
+}
+
 // A plan played in both phases and measured: its windows, its joint window, and what is wrong
 // with it if anything. With `centre`, its taps are first moved to the middle of their windows.
 LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre) {
     LevelReport r;
     r.taps = std::move(taps);
-    PlanResult played = playPlanBothWays(game, r.taps, s.afterWin);
+    PlanResult played = playTrimmed(game, r.taps, s.afterWin);
+    if (!played.won && centre && playPlan(game, Phase::Fresh, r.taps, s.afterWin).won) {
+        centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1, Phases::FreshOnly);
+        played = playTrimmed(game, r.taps, s.afterWin);
+    }
     if (!played.won) {
         r.problem = "the plan does not win when played " + played.failure;
         return r;
@@ -44,11 +61,10 @@ LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, 
         r.windows = centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1);
         // Moved taps win with the later ones kept; the whole plan is played again to be sure. A
         // tap moved to where its shot wins at once leaves the taps after it nothing to do.
-        if (r.taps != before) played = playPlanBothWays(game, r.taps, s.afterWin);
-        if (!played.won && played.levelWon && played.fired < static_cast<int>(r.taps.size())) {
-            r.taps.resize(static_cast<size_t>(played.fired));
-            r.windows = centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1);
-            played = playPlanBothWays(game, r.taps, s.afterWin);
+        if (r.taps != before) {
+            played = playTrimmed(game, r.taps, s.afterWin);
+            if (played.won && r.taps.size() < r.windows.size())
+                r.windows = centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1);
         }
         if (!played.won) {
             r.problem = "the plan does not win when played " + played.failure;

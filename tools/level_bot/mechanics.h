@@ -1,6 +1,7 @@
-// What a level asks of the player beyond a plain ring: its mechanics, read from its description,
-// and the level where each first appears (the ramp picture marks them; a new mechanic should
-// arrive alone, in a level that teaches it).
+// What a level asks of the player beyond a plain ring: its mechanics and the combinations that play
+// as new ones (moons that stop, fly, explode or are large; a reversing launcher among moons), read
+// from its description, and the level where each first appears (the ramp picture marks them; a
+// new mechanic should arrive alone, in a level that teaches it).
 #pragma once
 
 #include <string>

@@ -132,7 +132,7 @@ void markWins(LevelGame& game, Phase phase, const std::vector<int>& taps, size_t
 
 // The window of tap `i` (see measureWindows).
 TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i, int reach,
-                        bool everyFrame) {
+                        bool everyFrame, Phases phases) {
     const int tap = taps[i];
     const int earliest = i ? taps[i - 1] + 1 : kFirstPlayableFrame;
     const int latest = i + 1 < taps.size() ? taps[i + 1] - 1 : tap + reach;
@@ -142,10 +142,10 @@ TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i,
     const size_t span = static_cast<size_t>(hi - lo + 1);
     SharedRecords<char> fresh(span), next(span);
     markWins(game, Phase::Fresh, taps, i, lo, hi, everyFrame, fresh);
-    markWins(game, Phase::Next, taps, i, lo, hi, everyFrame, next);
+    if (phases == Phases::Both) markWins(game, Phase::Next, taps, i, lo, hi, everyFrame, next);
     auto wins = [&](int f) {
         const size_t k = static_cast<size_t>(f - lo);
-        return fresh[k] && next[k];
+        return fresh[k] && (phases == Phases::FreshOnly || next[k]);
     };
     TapWindow w;
     for (int f = lo, run = 0; f <= hi; ++f) {
@@ -172,20 +172,20 @@ TapWindow measureWindow(LevelGame& game, const std::vector<int>& taps, size_t i,
 }  // namespace
 
 std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach,
-                                      bool everyFrame) {
+                                      bool everyFrame, Phases phases) {
     std::vector<TapWindow> windows;
     for (size_t i = 0; i < taps.size(); ++i)
-        windows.push_back(measureWindow(game, taps, i, reach, everyFrame));
+        windows.push_back(measureWindow(game, taps, i, reach, everyFrame, phases));
     return windows;
 }
 
 std::vector<TapWindow> centreTaps(LevelGame& game, std::vector<int>& taps, int reach,
-                                  int fairFrames) {
+                                  int fairFrames, Phases phases) {
     constexpr int kRounds = 3;
     for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
         for (size_t i = 0; i < taps.size(); ++i) {
-            const TapWindow w = measureWindow(game, taps, i, reach, true);
+            const TapWindow w = measureWindow(game, taps, i, reach, true, phases);
             int target = taps[i];
             if (w.frames() > 0) target += (w.early + w.late) / 2;
             // A window too narrow to hit: the widest winning run beside it, when the plan wins
@@ -198,7 +198,7 @@ std::vector<TapWindow> centreTaps(LevelGame& game, std::vector<int>& taps, int r
         }
         if (!moved) break;
     }
-    return measureWindows(game, taps, reach);
+    return measureWindows(game, taps, reach, false, phases);
 }
 
 }  // namespace bot

@@ -38,18 +38,22 @@ struct TapWindow {
     double seconds() const { return frames() * kFrameSeconds; }
 };
 
+// The phases a window is measured in: both, or the fresh start alone.
+enum class Phases { Both, FreshOnly };
+
 // Measures each tap's window up to `reach` frames on either side (and never past the taps before
 // and after it), in both phases: a frame counts when the plan wins both ways. A tap whose own
 // frame does not win has an empty window (frames() 0). With `everyFrame` the whole reach is
 // measured, not only up to the first loss after the tap.
 std::vector<TapWindow> measureWindows(LevelGame& game, const std::vector<int>& taps, int reach,
-                                      bool everyFrame = false);
+                                      bool everyFrame = false, Phases phases = Phases::Both);
 
 // Moves each tap, first to last, to the middle of its window (the later taps kept, so the plan
 // keeps winning), and a tap whose window is narrower than `fairFrames` to the middle of the widest
 // winning run beside it when that keeps the plan winning; a few rounds, until nothing moves.
-// Returns the windows of the plan as it ends.
+// Returns the windows of the plan as it ends. A plan that wins only started fresh is centred on
+// its fresh windows (`phases`): a frame from their edges, it usually wins through Next too.
 std::vector<TapWindow> centreTaps(LevelGame& game, std::vector<int>& taps, int reach,
-                                  int fairFrames);
+                                  int fairFrames, Phases phases = Phases::Both);
 
 }  // namespace bot
