@@ -174,7 +174,8 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
     // The joint window as bars, with the fairness bound.
     for (double s = 0; s <= jointMost + 1e-9; s += 0.1)
         p.write(number(s, "±%.1f s"), right + 12, yJoint(s) - 11, 16, kMark);
-    p.write("joint window", left - 14, jointTop + 40, 16, kMark, eng::TextAlignment::Right);
+    p.write("joint window: how far every tap may move at once and still win", left, jointTop - 22,
+            16, kMark);
     const int barWidth = std::max(1, static_cast<int>(step * 0.6));
     for (int i = 0; i < n; ++i) {
         const LevelReport& r = reports[static_cast<size_t>(i)];
@@ -183,7 +184,7 @@ void drawRamp(const std::vector<LevelReport>& reports, const std::vector<Mechani
         p.fill(xOf(i) - barWidth / 2, y, barWidth, jointBottom - y, r.ok ? kMark : kBarBad);
     }
     p.dashed(left, yJoint(kFairShift * kFrameSeconds), right, kBound);
-    p.write("fair", left + 6, yJoint(kFairShift * kFrameSeconds) - 20, 14, kBound);
+    p.write("fair", right - 40, yJoint(kFairShift * kFrameSeconds) - 20, 14, kBound);
 
     // The curves: execution under finding.
     std::vector<std::pair<int, int>> steady, shaky, found;
