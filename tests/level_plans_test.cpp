@@ -9,45 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "level_game.h"
-#include "level_store.h"
 #include "plan_check.h"
-#include "test_support.h"
+#include "stored_plans.h"
 
 namespace {
 
 constexpr int kAfterWinFrames = 180;  // longer than a bullet lives: nothing in flight may lose it
 
-bot::LevelFolders committedFolders() {
-    const std::string root = std::string(TEST_SCENES) + "/../..";
-    bot::LevelFolders f;
-    f.descriptions = root + "/tools/levels";
-    f.assets = root + "/assets";
-    f.scenes = f.assets + "/Scenes";
-    return f;
-}
-
-std::vector<int> committedLevels() {
-    return bot::LevelStore(committedFolders()).numbers();
-}
+const bot::LevelFolders kFolders = bot::LevelFolders::of(std::string(TEST_SCENES) + "/../..");
 
 class LevelPlan : public testing::TestWithParam<int> {};
 
 TEST_P(LevelPlan, IsProvenAndWinsStartedFreshAndReachedThroughNext) {
-    const bot::LevelStore files(committedFolders());
+    const bot::LevelStore files(kFolders);
     const bot::LevelFile level = files.read(GetParam());
-    const auto& plan = level.description.plan;
-    ASSERT_TRUE(plan.has_value()) << level.path << " holds no plan";
-    ASSERT_TRUE(levels::planIsCurrent(level.description))
-        << level.path << ": the level or its taps changed since its plan was proven; run "
-        << "level_bot --level " << GetParam() << " --write";
-    std::vector<int> taps;
-    for (double t : plan->taps) taps.push_back(bot::tapFrame(t));
-
-    bot::LevelSource source;
-    source.level = GetParam();
-    source.assetFolders = files.gameAssets();
-    bot::LevelGame game(source);
+    ASSERT_EQ(stored_plans::unproven(level), "");
+    const std::vector<int> taps = bot::planFrames(level);
+    bot::LevelGame game(stored_plans::sourceOf(files, GetParam()));
     for (bot::Phase phase : bot::kPhases) {
         SCOPED_TRACE(bot::phaseName(phase));
         const bot::PlanResult played = bot::playPlan(game, phase, taps, kAfterWinFrames);
@@ -56,7 +34,8 @@ TEST_P(LevelPlan, IsProvenAndWinsStartedFreshAndReachedThroughNext) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Committed, LevelPlan, testing::ValuesIn(committedLevels()),
+INSTANTIATE_TEST_SUITE_P(Committed, LevelPlan,
+                         testing::ValuesIn(bot::LevelStore(kFolders).numbers()),
                          [](const testing::TestParamInfo<int>& c) {
                              return "Level" + std::to_string(c.param);
                          });

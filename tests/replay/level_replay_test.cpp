@@ -9,42 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "../stored_plans.h"
 #include "joint_window.h"
-#include "level_game.h"
-#include "level_store.h"
 #include "plan_check.h"
 
 namespace {
 
-bot::LevelFolders sourceFolders() {
-    bot::LevelFolders f;
-    f.descriptions = std::string(SOURCE_ROOT) + "/tools/levels";
-    f.assets = std::string(SOURCE_ROOT) + "/assets";
-    f.scenes = f.assets + "/Scenes";
-    return f;
-}
-
-std::vector<int> levelNumbers() {
-    return bot::LevelStore(sourceFolders()).numbers();
-}
+const bot::LevelFolders kFolders = bot::LevelFolders::of(SOURCE_ROOT);
 
 class LevelReplay : public testing::TestWithParam<int> {};
 
 TEST_P(LevelReplay, StoredPlanWinsWithEveryTapMovedTogether) {
-    const bot::LevelStore files(sourceFolders());
+    const bot::LevelStore files(kFolders);
     const bot::LevelFile level = files.read(GetParam());
+    ASSERT_EQ(stored_plans::unproven(level), "");
+    const std::vector<int> taps = bot::planFrames(level);
     const auto& plan = level.description.plan;
-    ASSERT_TRUE(plan.has_value()) << level.path << " holds no plan";
-    ASSERT_TRUE(levels::planIsCurrent(level.description))
-        << level.path << ": the level or its taps changed since its plan was proven; run "
-        << "level_bot --level " << GetParam() << " --write";
-    std::vector<int> taps;
-    for (double t : plan->taps) taps.push_back(bot::tapFrame(t));
-
-    bot::LevelSource source;
-    source.level = GetParam();
-    source.assetFolders = files.gameAssets();
-    bot::LevelGame game(source);
+    bot::LevelGame game(stored_plans::sourceOf(files, GetParam()));
     const std::vector<bot::TapWindow> windows = bot::measureWindows(game, taps, bot::kFairShift);
     for (size_t i = 0; i < windows.size(); ++i) {
         EXPECT_LE(windows[i].early, -bot::kFairShift)
@@ -57,7 +38,8 @@ TEST_P(LevelReplay, StoredPlanWinsWithEveryTapMovedTogether) {
         << "the taps win moved together only within ±" << joint.seconds() << " s";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(levelNumbers()),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay,
+                         testing::ValuesIn(bot::LevelStore(kFolders).numbers()),
                          [](const testing::TestParamInfo<int>& c) {
                              return "Level" + std::to_string(c.param);
                          });

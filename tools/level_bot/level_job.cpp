@@ -96,12 +96,6 @@ void store(const LevelStore& files, const LevelFile& level, LevelReport& r) {
     r.written = true;
 }
 
-std::vector<int> storedTaps(const LevelFile& level) {
-    std::vector<int> taps;
-    for (double t : level.description.plan->taps) taps.push_back(tapFrame(t));
-    return taps;
-}
-
 // Searches with growing demands on the windows until the plan found is fair, keeping the best
 // plan; a plan the description already holds for the level as it stands is kept when it is no
 // worse, so searching again never loses a good proof.
@@ -125,7 +119,7 @@ void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
     }
     bool kept = false;
     if (levels::planIsCurrent(level.description)) {
-        const LevelReport old = judge(game, storedTaps(level), s, false);
+        const LevelReport old = judge(game, planFrames(level), s, false);
         if (!old.windows.empty() && (!any || !better(best, old))) {
             best = old;
             any = kept = true;
@@ -154,7 +148,7 @@ void replayLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
             "no plan stored; run level_bot --level " + std::to_string(level.number) + " --write";
         return;
     }
-    r.taps = storedTaps(level);
+    r.taps = planFrames(level);
     if (!s.write && !levels::planIsCurrent(level.description)) {
         r.problem =
             "the level or its taps changed since its plan was proven; run level_bot "
@@ -169,7 +163,7 @@ void replayLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
     r.problem = played.problem;
     r.ok = played.ok;
     if (s.write && r.ok) {
-        if (r.taps != storedTaps(level) || !levels::planIsCurrent(level.description)) {
+        if (r.taps != planFrames(level) || !levels::planIsCurrent(level.description)) {
             store(files, level, r);
         } else {
             r.note = "the stored plan stands as it was";

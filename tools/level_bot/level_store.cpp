@@ -3,9 +3,26 @@
 #include <filesystem>
 #include <fstream>
 
+#include "level_game.h"
+
 namespace fs = std::filesystem;
 
 namespace bot {
+
+LevelFolders LevelFolders::of(const std::string& root) {
+    LevelFolders f;
+    f.descriptions = root + "/tools/levels";
+    f.assets = root + "/assets";
+    f.scenes = f.assets + "/Scenes";
+    return f;
+}
+
+std::vector<int> planFrames(const LevelFile& level) {
+    std::vector<int> taps;
+    if (level.description.plan)
+        for (double t : level.description.plan->taps) taps.push_back(tapFrame(t));
+    return taps;
+}
 
 LevelStore::LevelStore(const LevelFolders& folders)
     : folders_(folders), context_(levels::levelContext(folders.descriptions, folders.assets)) {}

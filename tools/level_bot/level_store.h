@@ -15,6 +15,8 @@ struct LevelFolders {
     std::string descriptions = "tools/levels";
     std::string assets = "assets";         // the build list, the level base, the pictures
     std::string scenes = "assets/Scenes";  // the generated scenes; the game loads them from here
+    // The folders of the project whose root is `root`.
+    static LevelFolders of(const std::string& root);
 };
 
 struct LevelFile {
@@ -23,6 +25,9 @@ struct LevelFile {
     levels::Json json;  // the description as written
     levels::Description description;
 };
+
+// The frames of the plan the description stores (none without one).
+std::vector<int> planFrames(const LevelFile& level);
 
 class LevelStore {
 public:
