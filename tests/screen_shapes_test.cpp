@@ -161,10 +161,11 @@ void expectWholeRingClearOfTheInterface(Shot& shot, const std::string& what) {
 
 class ScreenShape : public testing::TestWithParam<Screen> {};
 
-// The first, tutorial level (guides above and below the ring) and a level of two turning rings.
+// The first, tutorial level (guides above and below the ring), a level of two turning rings, and
+// a daily level (its label a date: 2027-09-28).
 TEST_P(ScreenShape, LevelsShowTheWholeRingAndACleanInterface) {
-    for (const char* level : {"Level1", "Level2", "Level7"}) {
-        Shot shot(level, GetParam());
+    for (const char* level : {"Level1", "Level2", "Level7", "Daily"}) {
+        Shot shot(level, GetParam(), {0, 0}, {}, 21089);
         shot.run(1.0);
         const std::string what = std::string(level) + " at " + named(GetParam());
         shot.save(std::string(level) + "_" + named(GetParam()));
@@ -191,7 +192,7 @@ TEST_P(ScreenShape, WinAndLossPanelsKeepClearOfTheRing) {
 }
 
 TEST_P(ScreenShape, FrontPagesAreWholeAndUncluttered) {
-    for (const char* page : {"AnaSayfa", "LevelSelect"}) {
+    for (const char* page : {"AnaSayfa", "LevelSelect", "Settings"}) {
         Shot shot(page, GetParam());
         shot.run(1.0);
         shot.save(std::string(page) + "_" + named(GetParam()));

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the front end's scenes: the splash, the main page, the level select page and the
-line-drawing test scene. Run from the project's root: python3 tools/make_frontend_scenes.py
+"""Writes the front end's scenes: the splash, the main page, the level select page, the settings
+page and the line-drawing test scene. Run from the project's root: python3 tools/make_frontend_scenes.py
 (the scenes are data under assets/Scenes/; this script only saves typing their 130 buttons)."""
 import json
 import os
@@ -145,8 +145,24 @@ def main_page():
                              children=[image("Star (%d)" % i, "Sprites/UI/Star", (-168 + 84 * i, 0), (76, 76), WARM, raycast=False) for i in range(5)]),
                        icon_button("Rate", (190, 0), (150, 150), "Next", [("Canvas/RatePanel", "RateController.RateUs")], ACCENT, icon_color=WHITE),
                        icon_button("Close", (340, 95), (90, 90), "Back", [("Canvas/RatePanel", "RateController.Cancal")], [0.85, 0.86, 0.9, 1])]},
-                  fader("LevelSelect")]}
+                  fader("LevelSelect")] + main_page_daily_and_settings()}
     save("AnaSayfa", 131, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
+
+
+def main_page_daily_and_settings():
+    """The main page's way to the level of the day (with the streak under its label and a tick
+    once today's is won) and to the settings page."""
+    today = image("Today", "Sprites/UI/Button", (0, 60), (440, 150), WARM, anchor=(0.5, 0),
+                  children=[text("Label", "", (0, 24), (400, 64), 52, WHITE, extra=[{"type": "LocalizedText", "Entry": "Today"}]),
+                            text("Streak", "", (0, -38), (420, 46), 28, [1, 1, 1, 0.85]),
+                            image("Done", "Sprites/UI/Round", (-18, 18), (62, 62), ACCENT, anchor=(1, 1), raycast=False,
+                                  children=[image("Icon", "Sprites/UI/Check", (0, 0), (36, 36), WHITE, raycast=False)])],
+                  extra=[{"type": "Button", "onClick": [{"ref": "Canvas/Today", "call": "TodayButton.Open"}]},
+                         {"type": "TodayButton", "_Streak": {"ref": "Canvas/Today/Streak"}, "_Done": {"ref": "Canvas/Today/Done"}}])
+    today["children"][2]["active"] = False
+    settings = icon_button("Settings", (-40, -30), (120, 120), "Gear", [("Canvas/Settings", "RestartLevel.Restart")], [1, 1, 1, 0.92],
+                           anchor=(1, 1), extra=[{"type": "RestartLevel", "LevelName": "Settings"}])
+    return [today, settings]
 
 
 def level_marks():
@@ -221,6 +237,63 @@ def level_select():
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])
 
 
+def setting_switch(name, key, on_when, y, label_entry, note=None):
+    """A row of the settings page: its label, and a switch that shows "<name>On" or "<name>Off"
+    as the stored value reads and flips it when tapped."""
+    path = "Canvas/%sRow/%s" % (name, name)
+    knob = lambda x: image("Knob", "Sprites/UI/Round", (x, 0), (84, 84), WHITE, raycast=False)
+    on = image(name + "On", "Sprites/UI/Button", (0, 0), (200, 96), ACCENT, raycast=False, children=[knob(50)])
+    off = image(name + "Off", "Sprites/UI/Button", (0, 0), (200, 96), [0.42, 0.45, 0.55, 1], raycast=False, children=[knob(-50)])
+    switch = image(name, None, (330, 0), (220, 120), [0, 0, 0, 0], children=[on, off],
+                   extra=[{"type": "Button", "onClick": [{"ref": path, "call": "SettingSwitch.Toggle"}]},
+                          {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
+                           "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
+    label_y = 22 if note else 0
+    children = [text("Label", "", (-110, label_y), (620, 60 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
+                switch]
+    children[0]["components"][0]["alignment"] = "left"
+    if note:
+        n = text("Note", "", (-110, -36), (620, 40), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
+        n["components"][0]["alignment"] = "left"
+        children.append(n)
+    return image(name + "Row", "Sprites/UI/Panel", (0, y), (900, 150), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False, children=children)
+
+
+def note_component(note):
+    return {"SettingNoHaptics": "VibrationNote"}[note]
+
+
+def language_choice(name, value, x, entry):
+    """A language button, lit while its language is the one chosen."""
+    path = "Canvas/Languages/" + name
+    label = text("Label", "", (0, 0), (260, 80), 40, WHITE, extra=[{"type": "LocalizedText", "Entry": entry}])
+    return image(name, "Sprites/UI/Button", (x, 0), (280, 120), [1, 1, 1, 0.14], children=[label],
+                 extra=[{"type": "Button", "onClick": [{"ref": path, "call": "LanguageChoice.Choose"}]},
+                        {"type": "LanguageChoice", "Value": value, "selectedColor": ACCENT, "idleColor": [1, 1, 1, 0.14]}])
+
+
+def settings_page():
+    rows = [setting_switch("Music", "Music", 0, -300, "SettingMusic"),
+            setting_switch("Effects", "Eff", 0, -470, "SettingEffects"),
+            setting_switch("Haptics", "HapticsOff", 0, -640, "SettingHaptics", note="SettingNoHaptics"),
+            setting_switch("ReducedMotion", "ReducedMotion", 1, -810, "SettingReducedMotion"),
+            setting_switch("AimLine", "AimLineOff", 0, -980, "SettingAimLine")]
+    language_title = text("LanguageTitle", "", (0, -1205), (900, 70), 46, WHITE, anchor=(0.5, 1),
+                          extra=[{"type": "LocalizedText", "Entry": "SettingLanguage"}])
+    languages = {"name": "Languages", "rect": rect((0, -1260), (900, 120), anchor=(0.5, 1), pivot=(0.5, 1)),
+                 "children": [language_choice("LangDevice", 0, -305, "LanguageDevice"),
+                              language_choice("LangEnglish", 1, 0, "LanguageEnglish"),
+                              language_choice("LangTurkish", 2, 305, "LanguageTurkish")]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5},
+                                              # Escape (a phone's back key) is the back button.
+                                              {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Back", "call": "Button.Click"}]}],
+              "children": [
+                  text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "LocalizedText", "Entry": "SettingsTitle"}]),
+                  icon_button("Back", (90, -45), (130, 130), "Back", [("Canvas/Back", "RestartLevel.Restart")], [1, 1, 1, 0.92], anchor=(0, 1),
+                              extra=[{"type": "RestartLevel", "LevelName": "AnaSayfa"}])] + rows + [language_title, languages]}
+    save("Settings", 134, [camera(), sound_service(), backdrop(), canvas])
+
+
 def line_test():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
               "children": [{"name": "Polyline", "rect": rect((0, 700), (600, 12)),
@@ -236,4 +309,5 @@ if __name__ == "__main__":
     splash()
     main_page()
     level_select()
+    settings_page()
     line_test()

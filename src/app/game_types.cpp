@@ -1,5 +1,7 @@
 #include "app/game_types.h"
 
+#include "daily/daily_level.h"
+#include "daily/today_button.h"
 #include "engine/anim/animator.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
@@ -9,9 +11,11 @@
 #include "engine/ui/text.h"
 #include "frontend/level_marks.h"
 #include "frontend/level_select.h"
+#include "frontend/localized_text.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "frontend/settings_page.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
 #include "hud/level_canvas.h"
@@ -52,7 +56,9 @@ void registerLevelPlay(eng::TypeRegistry& r) {
         .field("_WinnerUi", &GameManager::WinnerUi_)
         .field("_GameOverUi", &GameManager::GameOverUi_)
         .field("_PauseUi", &GameManager::PauseUi_)
-        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim);
+        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim)
+        .field("WritesProgress", &GameManager::WritesProgress)
+        .field("LevelTitle", &GameManager::LevelTitle);
     r.add<WinTextRandom>("WinTextRandom");
     r.add<PlayerScript>("PlayerScript")
         .field("bulletPre", &PlayerScript::bulletPre)
@@ -191,6 +197,31 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
     r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
+    r.add<LocalizedText>("LocalizedText").field("Entry", &LocalizedText::Entry);
+    r.add<SettingSwitch>("SettingSwitch")
+        .field("Key", &SettingSwitch::Key)
+        .field("OnWhen", &SettingSwitch::OnWhen)
+        .field("_On", &SettingSwitch::_On)
+        .field("_Off", &SettingSwitch::_Off)
+        .action("Toggle", &SettingSwitch::Toggle);
+    r.add<LanguageChoice>("LanguageChoice")
+        .field("Value", &LanguageChoice::Value)
+        .field("selectedColor", &LanguageChoice::selectedColor)
+        .field("idleColor", &LanguageChoice::idleColor)
+        .action("Choose", &LanguageChoice::Choose);
+    r.add<VibrationNote>("VibrationNote");
+}
+
+void registerDaily(eng::TypeRegistry& r) {
+    r.add<DailyLevel>("DailyLevel")
+        .field("Date", &DailyLevel::Date)
+        .field("Index", &DailyLevel::Index)
+        .field("Level", &DailyLevel::Level)
+        .field("Today", &DailyLevel::Today);
+    r.add<TodayButton>("TodayButton")
+        .field("_Streak", &TodayButton::_Streak)
+        .field("_Done", &TodayButton::_Done)
+        .action("Open", &TodayButton::Open);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {
@@ -221,4 +252,5 @@ void registerAllTypes() {
     registerInterface(r);
     registerFrontEnd(r);
     registerDevelopmentTools(r);
+    registerDaily(r);
 }

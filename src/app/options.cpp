@@ -10,7 +10,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "daily/daily_scene.h"
+#include "level_tool/calendar.h"
+
 namespace {
+
+// A day of the calendar written YYYY-MM-DD, as its day number.
+std::optional<long> parseDay(const std::string& text) {
+    const std::optional<levels::Date> date = levels::parseDate(text);
+    if (!date) return std::nullopt;
+    return levels::dayNumber(*date);
+}
 
 bool parseSize(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
@@ -100,8 +110,15 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
                                    "Open a scene file that is not in the build list")
                         ->check(CLI::ExistingFile);
-    levelOpt->excludes(sceneOpt)->excludes(fileOpt);
-    sceneOpt->excludes(fileOpt);
+    std::string daily, today;
+    auto* dailyOpt = app.add_option("--daily", daily, "Open the daily level of this date")
+                         ->type_name("YYYY-MM-DD");
+    levelOpt->excludes(sceneOpt)->excludes(fileOpt)->excludes(dailyOpt);
+    sceneOpt->excludes(fileOpt)->excludes(dailyOpt);
+    fileOpt->excludes(dailyOpt);
+    auto* todayOpt =
+        app.add_option("--today", today, "The device's date for this run (default: its clock)")
+            ->type_name("YYYY-MM-DD");
     app.add_option("--assets", out.assetFolders,
                    "One more asset folder, searched before the game's own")
         ->check(CLI::ExistingDirectory);
@@ -145,7 +162,7 @@ int parseOptions(int argc, char** argv, Options& out) {
                        "files and folders given) on its own and list what is broken")
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
-    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, dailyOpt}) checkOpt->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -173,6 +190,18 @@ int parseOptions(int argc, char** argv, Options& out) {
         if (!parseWhole(level, n) || n < 1 || n > 130)
             return bad("--level: expected a level number from 1 to 130, got '" + level + "'");
         out.scene = "Level" + std::to_string(n);
+    }
+    const std::string aDate = "expected a date YYYY-MM-DD (a day of the calendar from " +
+                              std::to_string(levels::kFirstYear) + " to " +
+                              std::to_string(levels::kLastYear) + "), got '";
+    if (*dailyOpt) {
+        out.dailyDay = parseDay(daily);
+        if (!out.dailyDay) return bad("--daily: " + aDate + daily + "'");
+        out.scene = kDailyScene;
+    }
+    if (*todayOpt) {
+        out.today = parseDay(today);
+        if (!out.today) return bad("--today: " + aDate + today + "'");
     }
     if (*dtOpt) {
         double d = 0;

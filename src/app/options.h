@@ -28,6 +28,8 @@ struct Options {
     std::optional<double> screenshotAt;   // --at: the real time of the frame it shows
     bool check = false;                   // --check: open every asset on its own, list problems
     std::vector<std::string> checkPaths;  // the files and folders --check names (none: all)
+    std::optional<long> dailyDay;         // --daily: the day (days since 1970-01-01) to play
+    std::optional<long> today;            // --today: the device's date for this run, as a day
 };
 
 // Parses the command line. Returns 0 when the program should go on, else the exit status

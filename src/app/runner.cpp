@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/game_types.h"
+#include "daily/daily_scene.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
@@ -12,6 +13,8 @@
 #include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "level/level_state_trace.h"
+#include "level_tool/calendar.h"
+#include "services/settings.h"
 
 namespace {
 // Real time is a sum of frame times: the frame of a screenshot at 0.05 s must not slip by a
@@ -27,6 +30,12 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     : options_(options), forPlayer_(forPlayer) {
     registerAllTypes();
     eng::platform::setLanguageOverride(options.lang);
+    std::optional<eng::platform::LocalDate> today;
+    if (options.today) {
+        const levels::Date d = levels::dateOfDay(*options.today);
+        today = eng::platform::LocalDate{d.year, d.month, d.day};
+    }
+    eng::platform::setLocalDateOverride(today);
     eng::EngineConfig config;
     config.assetFolders = options.assetFolders;
     if (!config.assetFolders.empty()) config.assetFolders.push_back(eng::defaultAssetFolder());
@@ -38,6 +47,10 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
         throw eng::LoadError(options.tracePath + ": cannot write the trace file");
     eng::Engine& e = *engine_;
+    // The stored choice of language, and the daily level's scene with the day asked for.
+    settings::applyLanguage(e);
+    installDailyLevels(e);
+    chooseDailyDay(options.dailyDay);
     watchLevelState(e.trace());
     if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
     e.addSystem(std::make_unique<eng::KeyInput>());
@@ -57,7 +70,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         e.loadSceneFile(options.sceneFile);
     } else {
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
-        if (e.buildList().indexOf(name) < 0)
+        if (!e.hasScene(name) && e.buildList().indexOf(name) < 0)
             throw eng::LoadError("scene '" + name + "' is not in the build list");
         if (!e.hasScene(name))
             throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name +

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
+#include "services/settings.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -39,6 +40,10 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
     show(o, "Lock", !button.unlocked);
     show(o, "Done", button.unlocked && won(engine(), button.SimdikiSahne));
     show(o, "Next", button.SimdikiSahne == next);
+    // With reduced motion the next level's ring stands still at its full colour.
+    if (eng::GameObject* ring = o.findChild("Next");
+        ring && button.SimdikiSahne == next && settings::reducedMotion(engine()))
+        if (auto* pulse = ring->getComponent<eng::Animator>()) pulse->setEnabled(false);
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
     if (button.unlocked || !button.btn) return;
@@ -49,7 +54,9 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
 }
 
 void LevelMarks::refuse(LevelButtonsManager& button) {
-    if (auto* animator = button.gameObject().getComponent<eng::Animator>())
+    // The refusal sound alone says "locked" when the player asked for reduced motion.
+    if (auto* animator = button.gameObject().getComponent<eng::Animator>();
+        animator && !settings::reducedMotion(engine()))
         animator->SetTrigger("Shake");
     SoundManager::instance->RandomizeSfx({LockedSound_});
 }

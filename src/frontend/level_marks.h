@@ -1,7 +1,8 @@
 // What each level button of the level select page tells at a glance, from the stored progress: a
 // lock on a locked level, a tick on a level won (its "Done" key), and the next level to play (the
 // first one open and not yet won) lit up and pulsing. A tap on a locked level shakes its button
-// and plays a short refusal sound instead of nothing.
+// and plays a short refusal sound instead of nothing. With reduced motion nothing pulses or
+// shakes.
 #pragma once
 
 #include <memory>

@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "level/loss_cause.h"
 #include "level/win_text_random.h"
+#include "services/haptics.h"
+#include "services/settings.h"
 #include "services/sound_manager.h"
 
 int GameManager::_hak = 0;
@@ -106,6 +108,7 @@ void GameManager::lossSequence() {
     PauseButton_->setActive(false);
     if (!btnRestarteklendimi) {
         SoundManager::of(*this).RandomizeSfx({LoseMusic_});
+        vibrateFor(engine(), Haptic::Loss);
         btnRestarteklendimi = true;
     }
     gameoverafter();
@@ -140,17 +143,22 @@ void GameManager::winSequence() {
         WinParticle2_ = res.load<eng::Template>("Win/WinPatlama2");
         WinParticle3_ = res.load<eng::Template>("Win/WinPatlama3");
         WinParticle4_ = res.load<eng::Template>("Win/WinPatlama4");
-        if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
+        // The burst fills the screen: with reduced motion the win shows without it.
+        if (auto burst = winBurst(); burst && !settings::reducedMotion(engine()))
+            engine().instantiate(*burst, {0, 0, 0}, 0);
         winparticle1 = true;
     }
-    auto& prefs = engine().prefs();
-    prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
-    prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
-    prefs.setInt("LastLevelNumber", LevelNumber);
+    if (WritesProgress) {
+        auto& prefs = engine().prefs();
+        prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
+        prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
+        prefs.setInt("LastLevelNumber", LevelNumber);
+    }
     hideLevelEndItems();
     WinnerUi_->setActive(true);
     if (!btnWineklendimi) {
         SoundManager::of(*this).RandomizeSfx({WinMusic_});
+        vibrateFor(engine(), Haptic::Win);
         btnWineklendimi = true;
         eng::GameObject& winGo = requireObject("WinGo");
         btnWinGo_ = &winGo;

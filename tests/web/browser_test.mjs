@@ -5,7 +5,9 @@
 // outlives a reload, a closed tab and a damaged stored file; the back gesture and a hidden tab
 // pause a level;
 // after one visit the page starts with no network; the console shows no error. It also reports
-// the time from navigation to the first drawn frame.
+// the time from navigation to the first drawn frame. Then, with no network, today's daily level
+// opens (the desktop's level for the date) and is won by its stored plan, the phone vibrating,
+// and the settings outlive a reload.
 //
 // node browser_test.mjs --page DIR --game PROGRAM --plans FILE --modules DIR --out DIR
 //   --page     the built page (build/web)          --game  the desktop program, for references
@@ -84,6 +86,15 @@ const levelOne = pressPoint(route, 'Level (1)');
 const next = pressPoint(route, 'NextButton');
 const prefsWon = path.join(args.out, 'prefs-won.json');
 fs.writeFileSync(prefsWon, JSON.stringify({ '1Done': 1, '1Unlocked': 1, '2Unlocked': 1, LastLevelNumber: 1 }));
+// The daily level and the settings page: where their buttons are, and today's stored level.
+const dailyRoute = desktop(['--seconds', '7', '--press', '3.9@Today', '--press', '4.0@Settings',
+  '--press', '5.0@ReducedMotion', '--press', '5.5@LangEnglish']);
+const daily = {
+  today: pressPoint(dailyRoute, 'Today'),
+  settings: pressPoint(dailyRoute, 'Settings'),
+  reducedMotion: pressPoint(dailyRoute, 'ReducedMotion'),
+  english: pressPoint(dailyRoute, 'LangEnglish'),
+};
 const refs = {
   splash: reference('splash', [], 1.0),
   main: reference('main', [], 4.5),
@@ -247,6 +258,77 @@ const stored = () => page.evaluate(() => new Promise((resolve) => {
   };
 }));
 
+async function dailyLevelAndSettings() {
+  const now = new Date();
+  const date = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+  const stored = JSON.parse(fs.readFileSync(path.join(path.dirname(args.game), 'assets', 'Daily', 'Levels.json'), 'utf8'));
+  const dayOf = (text) => Date.UTC(...text.split('-').map((n, i) => Number(n) - (i === 1 ? 1 : 0))) / 86400000;
+  const count = stored.levels.length;
+  const index = (((dayOf(date) - dayOf(stored.first)) % count) + count) % count;
+  const expected = desktop(['--daily', date, '--seconds', '0.2']).find((e) => e.event === 'daily');
+  check(expected && expected.index === index && expected.level === stored.levels[index].plan.proof,
+    `the desktop plays stored level ${index} on ${date}`);
+
+  // A fresh trace from the main page after a reload; then, when asked, the settings page.
+  const reloadToMainPage = async (settings) => {
+    trace = [];
+    await page.reload({ waitUntil: 'load' });
+    await sceneLoaded('AnaSayfa');
+    await sleep(1.5);
+    if (!settings) return;
+    await tap(daily.settings);
+    await sceneLoaded('Settings');
+  };
+
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  online = false;
+  await reloadToMainPage(false);
+  await tap(daily.today);
+  const opened = await until('the daily level', (e) => e.event === 'daily', 10);
+  check(opened.date === date && opened.index === index && opened.level === expected.level,
+    `offline, Today opens the level of ${date}, the desktop's (${JSON.stringify(opened)})`);
+  await shot('daily-level');
+  const start = Date.now();
+  for (const t of stored.levels[index].plan.taps) {
+    await sleep(Math.max(0, t - (Date.now() - start) / 1000));
+    await tap({ x: VIEW.width / 2, y: VIEW.height / 2 });
+  }
+  await until('the daily win', (e) => e.event === 'flag' && e.name === 'GameWin' && e.value === true, 15)
+    .then(() => check(true, 'the stored plan wins the daily level in the page'))
+    .catch(() => check(false, 'the stored plan wins the daily level in the page'));
+  await until('the streak', (e) => e.event === 'prefs' && e.key === 'DailyStreak' && e.value === 1, 5)
+    .then(() => check(true, 'the win starts a streak'))
+    .catch(() => check(false, 'the win starts a streak'));
+  const vibrations = await page.evaluate(() => window.vibrations);
+  check(vibrations.some((p) => p.length === 1 && p[0] === 15) && vibrations.some((p) => p.length === 5),
+    `the phone vibrates on a crush and on the win (${JSON.stringify(vibrations)})`);
+  online = true;
+
+  // The settings: reduced motion on and English chosen, then the page reloaded.
+  await reloadToMainPage(true);
+  check(trace.some((e) => e.event === 'hide' && e.object === 'Note'),
+    'a phone that vibrates has no note under the vibration switch');
+  await sleep(0.5);
+  await tap(daily.reducedMotion);
+  await tap(daily.english);
+  await until('the settings written', (e) => e.event === 'prefs' && e.key === 'Language' && e.value === 1, 5);
+  await sleep(0.5);  // the copy to IndexedDB
+  await shot('settings');
+  await reloadToMainPage(true);
+  await sleep(0.3);
+  check(trace.some((e) => e.event === 'hide' && e.object === 'ReducedMotionOff'),
+    'after a reload reduced motion is still on');
+  check(trace.some((e) => e.event === 'text' && e.object === 'Title' && e.value === 'SETTINGS'),
+    'after a reload the page is still in English');
+  const kept = await page.evaluate(() =>
+    JSON.parse(Module.FS.readFile('/libsdl/RingBreaker/RingBreaker/prefs.json', { encoding: 'utf8' })));
+  check(kept.ReducedMotion === 1 && kept.Language === 1 && kept.DailyStreak === 1,
+    `the stored settings and streak (${JSON.stringify(kept)})`);
+}
+
 try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
   await openGame();
@@ -352,6 +434,10 @@ try {
   await looksLike('select', ['selectWon', 'main'], 'after damage the level select shows level 1 open only');
   const aside = await page.evaluate(() => Module.FS.analyzePath('/libsdl/RingBreaker/RingBreaker/prefs.json.damaged').exists);
   check(aside, 'the damaged file is kept aside');
+
+  // 6. Today's daily level opens with no network, the same level the desktop plays for the date,
+  // and its stored plan wins it with the phone vibrating; the settings outlive a reload.
+  await dailyLevelAndSettings();
 } catch (error) {
   check(false, error.message);
   if (page) await shot('failed').catch(() => {});

@@ -67,16 +67,15 @@ std::set<std::string> spriteKeys() {
     return keys;
 }
 
-// Sprites must exist under the asset folder: a missing picture would stop every level's load.
-std::map<std::string, std::string> readSprites(const Fields& top, const std::string& assets) {
+// Sprites must exist: a missing picture would stop every level's load.
+std::map<std::string, std::string> readSprites(const Fields& top, const PictureCheck& exists) {
     std::map<std::string, std::string> out;
     if (!top.has("sprites")) return out;
     const Fields f(top.file(), top.raw("sprites"), "sprites", spriteKeys());
     for (const std::string& key : spriteKeys()) {
         if (!f.has(key)) continue;
         const std::string path = f.text(key);
-        if (!std::filesystem::exists(std::filesystem::path(assets) / (path + ".png")))
-            f.fail(key, "no picture " + path + ".png under " + assets);
+        if (const std::string missing = exists(path); !missing.empty()) f.fail(key, missing);
         out[key] = path;
     }
     return out;
@@ -91,11 +90,18 @@ std::set<std::string> schemeKeys() {
 }  // namespace
 
 Palette readPalette(const std::string& file, const std::string& assets) {
-    const Json json = readJsonFile(file);
+    return readPalette(file, readJsonFile(file), [&](const std::string& path) {
+        if (std::filesystem::exists(std::filesystem::path(assets) / (path + ".png")))
+            return std::string();
+        return "no picture " + path + ".png under " + assets;
+    });
+}
+
+Palette readPalette(const std::string& file, const Json& json, const PictureCheck& exists) {
     const Fields top(file, json, "", {"glowLift", "sprites", "schemes"});
     Palette p;
     p.glowLift = top.number("glowLift", 0, 1, 0.3);
-    p.sprites = readSprites(top, assets);
+    p.sprites = readSprites(top, exists);
     const Fields schemes(file, top.raw("schemes"), "schemes", schemeKeys());
     std::map<int, std::string> aliases;
     for (const std::string& key : schemeKeys()) {

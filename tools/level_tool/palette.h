@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -39,5 +40,11 @@ std::string ballSpriteKey(const BallKind& kind, bool glow);
 // Reads the palette; every scheme 0 to 7 must be there, either as colours or as the number of
 // another scheme it shares ("1": "0"). Sprites must exist under `assets`.
 Palette readPalette(const std::string& file, const std::string& assets);
+
+// What is wrong with a picture's resource path ("Sprites/Ball"): empty when it exists.
+using PictureCheck = std::function<std::string(const std::string& path)>;
+// The same for a palette already parsed (`file` names it in messages), each picture checked by
+// `exists`.
+Palette readPalette(const std::string& file, const Json& json, const PictureCheck& exists);
 
 }  // namespace levels

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -102,6 +103,60 @@ void persistWrites() {
 double nowSeconds() {
     static const Uint64 frequency = SDL_GetPerformanceFrequency();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+namespace {
+std::optional<LocalDate>& dateOverride() {
+    static std::optional<LocalDate> date;
+    return date;
+}
+}  // namespace
+
+void setLocalDateOverride(std::optional<LocalDate> date) {
+    dateOverride() = date;
+}
+
+LocalDate localDate() {
+    if (dateOverride()) return *dateOverride();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool canVibrate() {
+#ifdef __EMSCRIPTEN__
+    // A touch screen as well: desktop browsers offer the call and do nothing with it.
+    return EM_ASM_INT({
+        return typeof navigator.vibrate ==
+               = 'function' && (navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
+    });
+#else
+    return false;
+#endif
+}
+
+void vibrate(const std::vector<int>& pattern) {
+#ifdef __EMSCRIPTEN__
+    if (pattern.empty()) return;
+    EM_ASM(
+        {
+            if (typeof navigator.vibrate != = 'function') return;
+            var times = [];
+            for (var i = 0; i < $1; ++i) times.push(HEAP32[($0 >> 2) + i]);
+            try {
+                navigator.vibrate(times);
+            } catch (e) {
+            }
+        },
+        pattern.data(), static_cast<int>(pattern.size()));
+#else
+    (void)pattern;
+#endif
 }
 
 bool programCanQuit() {

@@ -1,0 +1,35 @@
+#include "daily/daily_year.h"
+
+#include <filesystem>
+
+#include "engine/base/load_error.h"
+#include "level_tool/files.h"
+
+namespace eng {
+
+std::shared_ptr<DailyYear> ResourceKind<DailyYear>::load(const std::string& file,
+                                                         const std::string&, Resources& resources) {
+    try {
+        auto year = std::make_shared<DailyYear>();
+        year->file = file;
+        year->stored = levels::readDailyLevelsFile(file);
+        // Group names must stay clear of the level base's objects, as the tool checked.
+        const std::string base = resources.locate("Prefabs/LevelBase", ".json");
+        if (base.empty()) throw LoadError(file + ": the daily levels need Prefabs/LevelBase");
+        const std::string folder = std::filesystem::path(base).parent_path().parent_path().string();
+        const std::set<std::string> reserved = levels::reservedNames(folder);
+        for (size_t i = 0; i < year->stored.levels.size(); ++i)
+            year->descriptions.push_back(levels::dailyDescription(file, year->stored, i, reserved));
+        year->palette = levels::readPalette(
+            file + " (palette)", year->stored.palette, [&](const std::string& picture) {
+                return resources.locate(picture, ".png").empty()
+                           ? "no picture " + picture + ".png in the asset folders"
+                           : std::string();
+            });
+        return year;
+    } catch (const levels::DescriptionError& e) {
+        throw LoadError(e.what());
+    }
+}
+
+}  // namespace eng
