@@ -668,12 +668,10 @@ Color rgb(int hex) {
     return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, 1};
 }
 
-void drawAppIcon(Canvas& canvas) {
+// The icon's picture, drawn around the canvas's centre at the scale of an icon `s` pixels wide.
+void drawAppIconPicture(Canvas& canvas, double s) {
     const Vec c = canvas.centre();
-    const double s = canvas.width();
     const double aim = -kPi / 4;  // towards the top right
-    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
-                radialGradient(c, 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
     const Shape outer = ring(c, 0.385 * s, 0.016 * s);
     canvas.glow(outer, mix(rgb(0x8FA3C7), grey(1, 0), 0.55), 0.05 * s);
     canvas.fill(outer, rgb(0xB7C6E3));
@@ -697,6 +695,23 @@ void drawAppIcon(Canvas& canvas) {
     canvas.fill(bullet, grey(1));
 }
 
+void drawAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
+                radialGradient(canvas.centre(), 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, s);
+}
+
+// The home screen's form (a "maskable" icon): the backing fills the square, since the phone cuts
+// its own shape out of it, and the picture keeps inside the circle every shape leaves whole
+// (four fifths of the width across).
+void drawMaskableAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0, 0}, {s, s}, 0),
+                radialGradient(canvas.centre(), 0, 0.7 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, 0.8 * s);
+}
+
 // The sizes a desktop and a home screen ask for.
 const std::vector<int>& appIconSizes() {
     static const std::vector<int> sizes = {48, 64, 128, 192, 256, 512};
@@ -706,6 +721,15 @@ const std::vector<int>& appIconSizes() {
 // The icon at `size` pixels, as "ring-breaker-<size>" under the icon folder.
 Picture appIcon(int size) {
     return {"ring-breaker-" + std::to_string(size), size, size, drawAppIcon};
+}
+
+// The home screen's sizes of the maskable form, as "ring-breaker-maskable-<size>".
+const std::vector<int>& maskableIconSizes() {
+    static const std::vector<int> sizes = {192, 512};
+    return sizes;
+}
+Picture maskableAppIcon(int size) {
+    return {"ring-breaker-maskable-" + std::to_string(size), size, size, drawMaskableAppIcon};
 }
 
 // ---- output -------------------------------------------------------------------------------------
@@ -831,6 +855,8 @@ int main(int argc, char** argv) {
     if (icons) {
         pictures.clear();
         for (int size : sprites::appIconSizes()) pictures.push_back(sprites::appIcon(size));
+        for (int size : sprites::maskableIconSizes())
+            pictures.push_back(sprites::maskableAppIcon(size));
     }
     for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");

@@ -46,7 +46,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             options_,
             [&window](eng::Engine& e) {
                 std::string audioError;
-                if (auto audio = eng::makeSdlAudioOutput(audioError))
+                if (auto audio = eng::makeDeviceAudioOutput(audioError))
                     e.system<eng::AudioSystem>()->setOutput(std::move(audio));
                 else
                     std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
