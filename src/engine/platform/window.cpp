@@ -21,6 +21,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gameBackPressed() {
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
 }
+
+// The page covers the game (a phone turned on its side: dist/web/index.html asks for it upright):
+// a level pauses as when the window loses the focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void gameCovered() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
 #endif
 
 namespace eng {
