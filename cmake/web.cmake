@@ -41,9 +41,9 @@ function(web_page target)
     -sENVIRONMENT=web
     # SDL's audio, built outside Emscripten's own ports, calls these library functions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json
-    # (each --pre-js whole: CMake would fold the second bare "--pre-js" into the first)
     -sEXPORTED_RUNTIME_METHODS=FS
     -lidbfs.js
+    # Each --pre-js whole: CMake would fold the second bare "--pre-js" into the first.
     "SHELL:--pre-js ${web}/storage.js"
     "SHELL:--pre-js ${web}/sound.js"
     --preload-file ${staged}@/assets)

@@ -229,7 +229,10 @@ try {
   // The first touch starts the page's sound: its audio worklet plays what the game's mixer makes.
   const sound = await poll('the sound to run', () => page.evaluate(() => Module.soundContext && Module.soundContext.state === 'running'
     ? Module.soundContext.state : null), 5).catch(() => page.evaluate(() => String(Module.soundContext && Module.soundContext.state)));
-  check(sound === 'running', `sound runs after the first touch, through the audio worklet (${sound})`);
+  check(sound === 'running', `sound runs after the first touch (${sound})`);
+  const heard = await poll('the click heard', () => page.evaluate(() => Module.soundHeard > 0.05 && Module.soundHeard), 5)
+    .catch(() => page.evaluate(() => Module.soundHeard));
+  check(heard > 0.05, `the click is played through the audio worklet (loudest sample ${Number(heard).toFixed(2)})`);
 
   let mark = trace.length;
   await tap(levelOne);
