@@ -196,7 +196,7 @@ def level_marks():
 
 # The level list's padding above its first header and below its last row, and the room between its
 # parts, in the pages' 1080-wide pixels.
-LIST_PADDING_TOP = 60
+LIST_PADDING_TOP = 100
 LIST_PADDING_BOTTOM = 240
 LIST_SPACING = 16
 
@@ -256,7 +256,7 @@ def level_select():
                 "components": [{"type": "Image", "color": [1, 1, 1, 0.02]}, {"type": "Mask"},
                                {"type": "ViewportScript", "_Levels": {"ref": "Canvas/Scroll View/Viewport/Levels"}}],
                 "children": [content]}
-    scroll = {"name": "Scroll View", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, -140], "size": [-60, -420]},
+    scroll = {"name": "Scroll View", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, -125], "size": [-60, -390]},
               "components": [{"type": "ScrollView", "content": {"ref": "Canvas/Scroll View/Viewport/Levels"},
                               "viewport": {"ref": "Canvas/Scroll View/Viewport"}, "vertical": True}],
               "children": [viewport]}
