@@ -1,5 +1,5 @@
 // Walking the canvases and queueing their images and texts as textured quads in screen pixels.
-#include "engine/render/interface.h"
+#include "engine/render/detail/interface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite.h"
+#include "engine/render/detail/textures.h"
 #include "engine/render/geometry.h"
 #include "engine/render/text.h"
-#include "engine/render/textures.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/key_binding.h"
+#include "engine/ui/detail/key_binding.h"
 
 #include "engine/core/engine.h"
 #include "engine/platform/services.h"
