@@ -600,6 +600,36 @@ void drawLockIcon(Canvas& canvas) {
     drawIcon(canvas, unite({shackle, subtract(body, keyhole)}));
 }
 
+// The privacy page's mark: a shield with a tick cut out of it, "kept safe" (a padlock would read
+// as "locked", as it does on a locked level's button).
+void drawPrivacyIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    std::vector<Vec> outline = {{0.5 * s, 0.12 * s}, {0.80 * s, 0.22 * s}, {0.80 * s, 0.46 * s}};
+    // The sides curve in to the point at the bottom.
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        const Vec side{0.80 * s, 0.46 * s}, bend{0.78 * s, 0.72 * s}, tip{0.5 * s, 0.88 * s};
+        outline.push_back(side * ((1 - t) * (1 - t)) + bend * (2 * t * (1 - t)) + tip * (t * t));
+    }
+    const size_t right = outline.size();
+    for (size_t i = right - 1; i-- > 0;) outline.push_back({s - outline[i].x, outline[i].y});
+    const Shape shield = grow(polygon(outline), 0.03 * s);
+    const double half = 0.055 * s;
+    const Vec corner{0.45 * s, 0.60 * s};
+    const Shape tick = unite(
+        {capsule({0.34 * s, 0.49 * s}, corner, half), capsule(corner, {0.66 * s, 0.36 * s}, half)});
+    drawIcon(canvas, subtract(shield, tick));
+}
+
+// A cross: closes a panel.
+void drawCloseIcon(Canvas& canvas) {
+    const double s = canvas.width(), half = 0.07 * s, d = 0.22 * s;
+    const Vec c = canvas.centre();
+    drawIcon(canvas, unite({capsule(c + Vec{-d, -d}, c + Vec{d, d}, half),
+                            capsule(c + Vec{-d, d}, c + Vec{d, -d}, half)}));
+}
+
 // A tick: the mark of a level already won.
 void drawCheckIcon(Canvas& canvas) {
     const double s = canvas.width(), half = 0.075 * s;
@@ -653,6 +683,8 @@ std::vector<Picture> catalogue() {
         {"UI/SoundOn", 128, 128, drawSoundOnIcon},
         {"UI/SoundOff", 128, 128, drawSoundOffIcon},
         {"UI/Lock", 128, 128, drawLockIcon},
+        {"UI/Privacy", 128, 128, drawPrivacyIcon},
+        {"UI/Close", 128, 128, drawCloseIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Back", 128, 128, drawBackIcon},
