@@ -75,7 +75,13 @@ public:
     // The level's time limit ran out.
     virtual std::string LossTime() const = 0;
 
-    // --- the daily level and the settings page, after the loss reasons
+    // --- the main page's rate panel
+    // Its question.
+    virtual std::string RateQuestion() const = 0;
+    // Its button that opens the store page.
+    virtual std::string RateButton() const = 0;
+
+    // --- the daily level and the settings page, after the rate panel
     // The main page's button to the level of the day.
     virtual std::string Today() const = 0;
     // Under it: how many days in a row the player has won the day's level (0: none yet).
@@ -134,6 +140,8 @@ public:
     std::string LossWall() const override { return "Hit a wall"; }
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
+    std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
+    std::string RateButton() const override { return "Rate it"; }
     std::string Today() const override { return "TODAY"; }
     std::string Streak(int days) const override;
     std::string DailyDate(int year, int month, int day) const override;
@@ -181,6 +189,8 @@ public:
     std::string LossWall() const override { return "Duvara çarptın"; }
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
+    std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
+    std::string RateButton() const override { return "Puan ver"; }
     std::string Today() const override { return "BUGÜN"; }
     std::string Streak(int days) const override;
     std::string DailyDate(int year, int month, int day) const override;

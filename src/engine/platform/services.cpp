@@ -132,8 +132,8 @@ bool canVibrate() {
 #ifdef __EMSCRIPTEN__
     // A touch screen as well: desktop browsers offer the call and do nothing with it.
     return EM_ASM_INT({
-        return typeof navigator.vibrate ==
-               = 'function' && (navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
+        return typeof navigator.vibrate == 'function' &&
+               (navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
     });
 #else
     return false;
@@ -145,7 +145,7 @@ void vibrate(const std::vector<int>& pattern) {
     if (pattern.empty()) return;
     EM_ASM(
         {
-            if (typeof navigator.vibrate != = 'function') return;
+            if (typeof navigator.vibrate != 'function') return;
             var times = [];
             for (var i = 0; i < $1; ++i) times.push(HEAP32[($0 >> 2) + i]);
             try {
@@ -156,6 +156,14 @@ void vibrate(const std::vector<int>& pattern) {
         pattern.data(), static_cast<int>(pattern.size()));
 #else
     (void)pattern;
+#endif
+}
+
+void leaveProgram() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.onGameLeave) Module.onGameLeave();
+    });
 #endif
 }
 
