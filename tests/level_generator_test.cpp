@@ -158,6 +158,12 @@ TEST(DailyLevelsFile, BadFilesGiveOneMessageNamingTheKey) {
          "levels[2], 2027-01-03): key 'plan': the level changed since its plan was proven"},
         {"a broken level", [](Json& j) { j["levels"][0]["rings"] = 3; },
          "levels[0], 2027-01-01): key 'rings'"},
+        {"a level with a tutorial guide",
+         [](Json& j) {
+             j["levels"][1]["guide"] = "first";
+             j["levels"][1]["plan"]["proof"] = levels::levelFingerprint(j["levels"][1]);
+         },
+         "levels[1], 2027-01-02): key 'guide': a daily level shows no tutorial guide"},
     };
     for (const Case& c : cases) {
         Json j = storedDays(3);

@@ -33,7 +33,7 @@ long dailyDay() {
 
 nlohmann::json dailySceneOf(const levels::Description& d, const levels::Palette& palette,
                             const levels::Date& date, int index, int buildIndex, bool today) {
-    levels::Json scene = levels::sceneOf(d, palette, kDailyScene, buildIndex);
+    levels::Json scene = levels::sceneWithoutGuide(d, palette, kDailyScene, buildIndex);
     levels::Json& manager = scene["objects"][0]["set"]["GameManager"];
     manager["GameManager.WritesProgress"] = false;
     manager["GameManager.LevelTitle"] =
@@ -45,7 +45,7 @@ nlohmann::json dailySceneOf(const levels::Description& d, const levels::Palette&
                                               {"Index", index},
                                               {"Level", d.fingerprint},
                                               {"Today", today}}})}});
-    return nlohmann::json::parse(scene.dump());
+    return nlohmann::json(scene);
 }
 
 void installDailyLevels(eng::Engine& engine) {

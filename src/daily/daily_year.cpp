@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/load_error.h"
+#include "engine/io/json_file.h"
 #include "level_tool/files.h"
 
 namespace eng {
@@ -12,12 +13,16 @@ std::shared_ptr<DailyYear> ResourceKind<DailyYear>::load(const std::string& file
     try {
         auto year = std::make_shared<DailyYear>();
         year->file = file;
-        year->stored = levels::readDailyLevelsFile(file);
+        // Read by the engine's reader and handed over: one JSON reader in the page's program.
+        auto read = [&file](const std::string& path) {
+            return levels::Json(readJsonFile(path, path == file ? "daily levels" : "template"));
+        };
+        year->stored = levels::readDailyLevels(file, read(file));
         // Group names must stay clear of the level base's objects, as the tool checked.
         const std::string base = resources.locate("Prefabs/LevelBase", ".json");
         if (base.empty()) throw LoadError(file + ": the daily levels need Prefabs/LevelBase");
         const std::string folder = std::filesystem::path(base).parent_path().parent_path().string();
-        const std::set<std::string> reserved = levels::reservedNames(folder);
+        const std::set<std::string> reserved = levels::reservedNames(folder, read);
         for (size_t i = 0; i < year->stored.levels.size(); ++i)
             year->descriptions.push_back(levels::dailyDescription(file, year->stored, i, reserved));
         year->palette = levels::readPalette(

@@ -53,6 +53,8 @@ Description dailyDescription(const std::string& file, const DailyLevels& daily, 
         file + " (levels[" + std::to_string(index) + "], " + dateText(daily.dateOf(index)) + ")";
     const Description d = readDescription(where, daily.levels.at(index), reserved);
     if (!d.plan) throw DescriptionError(where, "plan", "a daily level needs its proven plan");
+    if (!d.guide.empty())
+        throw DescriptionError(where, "guide", "a daily level shows no tutorial guide");
     if (d.plan->proof != d.fingerprint)
         throw DescriptionError(where, "plan",
                                "the level changed since its plan was proven; prove it again with "

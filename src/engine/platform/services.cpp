@@ -11,6 +11,19 @@
 #include <emscripten.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The pattern's times handed to the page; a browser that refuses (no user gesture yet) is let be.
+EM_JS(void, vibrateInPage, (const int* times, int count), {
+    if (typeof navigator.vibrate != 'function') return;
+    var pattern = [];
+    for (var i = 0; i < count; ++i) pattern.push(HEAP32[(times >> 2) + i]);
+    try {
+        navigator.vibrate(pattern);
+    } catch (e) {
+    }
+});
+#endif
+
 namespace eng::platform {
 namespace {
 std::string& languageOverride() {
@@ -142,18 +155,7 @@ bool canVibrate() {
 
 void vibrate(const std::vector<int>& pattern) {
 #ifdef __EMSCRIPTEN__
-    if (pattern.empty()) return;
-    EM_ASM(
-        {
-            if (typeof navigator.vibrate != 'function') return;
-            var times = [];
-            for (var i = 0; i < $1; ++i) times.push(HEAP32[($0 >> 2) + i]);
-            try {
-                navigator.vibrate(times);
-            } catch (e) {
-            }
-        },
-        pattern.data(), static_cast<int>(pattern.size()));
+    if (!pattern.empty()) vibrateInPage(pattern.data(), static_cast<int>(pattern.size()));
 #else
     (void)pattern;
 #endif
