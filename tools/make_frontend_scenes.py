@@ -303,12 +303,12 @@ def setting_switch(name, key, on_when, y, label_entry, note=None):
                    extra=[{"type": "Button", "onClick": [{"ref": path, "call": "SettingSwitch.Toggle"}]},
                           {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
                            "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
-    label_y = 22 if note else 0
-    children = [text("Label", "", (-110, label_y), (620, 60 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
+    # The label keeps the row's middle; a note (shown on some devices only) goes under it.
+    children = [text("Label", "", (-110, 0), (620, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
                 switch]
     children[0]["components"][0]["alignment"] = "left"
     if note:
-        n = text("Note", "", (-110, -36), (620, 40), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
+        n = text("Note", "", (-110, -46), (620, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
         n["components"][0]["alignment"] = "left"
         children.append(n)
     return image(name + "Row", "Sprites/UI/Panel", (0, y), (900, 150), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False, children=children)

@@ -97,13 +97,14 @@ const next = pressPoint(route, 'NextButton');
 const prefsWon = path.join(args.out, 'prefs-won.json');
 fs.writeFileSync(prefsWon, JSON.stringify({ '1Done': 1, '1Unlocked': 1, '2Unlocked': 1, LastLevelNumber: 1 }));
 // The daily level and the settings page: where their buttons are, and today's stored level.
-const dailyRoute = desktop(['--seconds', '7', '--press', '3.9@Today', '--press', '4.0@Settings',
-  '--press', '5.0@ReducedMotion', '--press', '5.5@LangEnglish']);
+const todayRoute = desktop(['--seconds', '4.2', '--press', '3.9@Today']);
+const settingsRoute = desktop(['--seconds', '6', '--press', '3.9@Settings', '--press', '5.0@ReducedMotion',
+  '--press', '5.5@LangEnglish']);
 const daily = {
-  today: pressPoint(dailyRoute, 'Today'),
-  settings: pressPoint(dailyRoute, 'Settings'),
-  reducedMotion: pressPoint(dailyRoute, 'ReducedMotion'),
-  english: pressPoint(dailyRoute, 'LangEnglish'),
+  today: pressPoint(todayRoute, 'Today'),
+  settings: pressPoint(settingsRoute, 'Settings'),
+  reducedMotion: pressPoint(settingsRoute, 'ReducedMotion'),
+  english: pressPoint(settingsRoute, 'LangEnglish'),
 };
 const refs = {
   splash: reference('splash', [], 1.0),
@@ -277,57 +278,68 @@ async function dailyLevelAndSettings() {
   check(expected && expected.index === index && expected.level === days.levels[index].plan.proof,
     `the desktop plays stored level ${index} on ${date}`);
 
-  // A new tab with no network, its vibrations recorded.
+  // A new tab with no network: Today opens the level of the day.
   await page.close();
   resetTrace();
   server.settings.online = false;
-  await openGame({ before: (p) => p.evaluateOnNewDocument(() => {
+  const recordVibrations = (p) => p.evaluateOnNewDocument(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
-  }) });
+  });
+  await openGame({ before: recordVibrations });
   await sceneLoaded('AnaSayfa');
   const opened = await tapUntil('the daily level', daily.today, (e) => e.event === 'daily');
   check(opened.date === date && opened.index === index && opened.level === expected.level,
     `offline, Today opens the level of ${date}, the desktop's (${JSON.stringify(opened)})`);
-  const mark = trace.length;
-  await until('the daily level in play', flagSince(mark, 'GamePlaying', true), 5);
   await shot('daily-level');
-  const start = Date.now() - 600;  // the level takes taps 0.6 s after it starts
-  for (const t of days.levels[index].plan.taps) {
-    await sleep(Math.max(0, t - (Date.now() - start) / 1000));
-    await tap({ x: VIEW.width / 2, y: VIEW.height / 2 });
-  }
-  await until('the daily win', flagSince(mark, 'GameWin', true), 15)
+
+  // Its stored plan, tapped by the game at the plan's own frames (a touch from here arrives a
+  // tenth of a second late, and some taps have no more room), wins it in the page: the phone
+  // vibrates and the day counts for the streak.
+  await page.close();
+  resetTrace();
+  const taps = days.levels[index].plan.taps.flatMap((t) => ['--tap', String(t)]);
+  await openGame({ args: ['--trace', '-', '--daily', date, ...taps], before: recordVibrations });
+  await until('the daily win', (e) => e.event === 'flag' && e.name === 'GameWin' && e.value === true, 20)
     .then(() => check(true, 'the stored plan wins the daily level in the page'))
     .catch(() => check(false, 'the stored plan wins the daily level in the page'));
   await until('the streak', (e) => e.event === 'prefs' && e.key === 'DailyStreak' && e.value === 1, 5)
     .then(() => check(true, 'the win starts a streak'))
     .catch(() => check(false, 'the win starts a streak'));
+  await shot('daily-level-won');
   const vibrations = await page.evaluate(() => window.vibrations);
   check(vibrations.some((p) => p.length === 1 && p[0] === 15) && vibrations.some((p) => p.length === 5),
     `the phone vibrates on a crush and on the win (${JSON.stringify(vibrations)})`);
   server.settings.online = true;
 
   // The settings: reduced motion on and English chosen, then the page reloaded.
-  const toSettings = async () => {
-    resetTrace();
-    await page.reload({ waitUntil: 'load' });
+  await page.close();
+  resetTrace();
+  await openGame();
+  const toSettings = async (reload) => {
+    if (reload) {
+      resetTrace();
+      await page.reload({ waitUntil: 'load' });
+    }
     await sceneLoaded('AnaSayfa');
     await tapUntil('the settings page', daily.settings, (e) => e.event === 'scene' && e.name === 'Settings');
   };
-  await toSettings();
+  await toSettings(false);
   await until('the vibration note hidden', (e) => e.event === 'hide' && e.object === 'Note', 5)
     .then(() => check(true, 'a phone that vibrates has no note under the vibration switch'))
     .catch(() => check(false, 'a phone that vibrates has no note under the vibration switch'));
-  await tapUntil('reduced motion on', daily.reducedMotion, (e) => e.event === 'prefs' && e.key === 'ReducedMotion' && e.value === 1);
-  await tapUntil('English chosen', daily.english, (e) => e.event === 'prefs' && e.key === 'Language' && e.value === 1);
+  // One touch each: a second would switch reduced motion back off.
+  await tap(daily.reducedMotion);
+  await until('reduced motion on', (e) => e.event === 'prefs' && e.key === 'ReducedMotion' && e.value === 1, 5);
+  await tap(daily.english);
+  await until('English chosen', (e) => e.event === 'prefs' && e.key === 'Language' && e.value === 1, 5);
   await shot('settings');
   const kept = await poll('the settings in IndexedDB', async () => {
     const p = await storedPrefs();
     return p && p.ReducedMotion === 1 && p.Language === 1 && p;
   }, 5).catch(() => storedPrefs());
   check(kept && kept.DailyStreak === 1, `the settings and the streak are stored (${JSON.stringify(kept)})`);
-  await toSettings();
+  await toSettings(true);
   await until('reduced motion shown on', (e) => e.event === 'hide' && e.object === 'ReducedMotionOff', 5)
     .then(() => check(true, 'after a reload reduced motion is still on'))
     .catch(() => check(false, 'after a reload reduced motion is still on'));
