@@ -58,6 +58,7 @@ const std::vector<Expected>& pictures() {
         {"Trail", 256, 64, Edges::Strip, {}, {{0.002, 0.5}}, {{0.5, 0.5}, {0.9, 0.5}}},
         {"Particle", 64, 64, Edges::Clear, {}, {}, {{0.5, 0.5}, {0.5, 0.3}}},
         {"Spark", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.2, 0.2}}},
+        {"Pulse", 256, 256, Edges::Clear, {{0.5, 0.1}, {0.9, 0.5}}, {{0.5, 0.5}}, {{0.5, 0.04}}},
         {"WallStripe", 128, 32, Edges::Strip, {{0.5, 0.5}, {0.1, 0.3}}},
         {"Ring",
          1024,

@@ -439,6 +439,16 @@ void drawParticle(Canvas& canvas) {
     });
 }
 
+// A bright band with a soft glow on both sides: a ring that pulses out from a crushed ball, a
+// launcher that is ready, the point where a bullet got out.
+void drawPulse(Canvas& canvas) {
+    const Vec c = canvas.centre();
+    const double s = canvas.width(), radius = 0.40 * s;
+    const Shape band = ring(c, radius, 0.04 * s);
+    canvas.glow(band, grey(1, 0.55), 0.5 * s - radius - 0.04 * s - kMargin);
+    canvas.fill(band, grey(1));
+}
+
 void drawSparkle(Canvas& canvas) {
     drawSpark(canvas, canvas.centre(), canvas.width() * 0.5 - kMargin);
 }
@@ -638,6 +648,7 @@ std::vector<Picture> catalogue() {
         {"Trail", 256, 64, drawTrail},
         {"Particle", 64, 64, drawParticle},
         {"Spark", 64, 64, drawSparkle},
+        {"Pulse", 256, 256, drawPulse},
         {"WallStripe", 128, 32, drawWallStripe},
         {"Ring", 1024, 1024, drawRing},
         {"Backdrop", 512, 910, drawBackdrop, true},

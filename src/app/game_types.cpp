@@ -24,8 +24,10 @@
 #include "level/win_text_random.h"
 #include "pieces/areas_manager.h"
 #include "pieces/line_piece.h"
+#include "pieces/takes_ball_colour.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
 #include "tools/testline.h"
 #include "tools/ui_line_renderer.h"
@@ -33,6 +35,7 @@
 namespace {
 
 void registerServices(eng::TypeRegistry& r) {
+    r.add<MotionEffect>("MotionEffect");
     r.add<SoundManager>("SoundManager")
         .field("efxSource", &SoundManager::efxSource)
         .field("musicSource", &SoundManager::musicSource)
@@ -98,6 +101,20 @@ void registerPieces(eng::TypeRegistry& r) {
     r.add<UyduScript>("UyduScript")
         .field("SonrakiGezegen", &UyduScript::SonrakiGezegen)
         .field("baglantibozuldu", &UyduScript::baglantibozuldu);
+    auto share = [](const eng::Json& j, eng::LoadContext& ctx) {
+        const float value = eng::readFieldValue<float>(j, ctx);
+        if (!(value >= 0 && value <= 1)) ctx.fail("expected a number from 0 to 1, got " + j.dump());
+        return value;
+    };
+    r.add<TakesBallColour>("TakesBallColour")
+        .fieldFn("toWhite", "number",
+                 [share](TakesBallColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite = share(j, ctx);
+                 })
+        .fieldFn("toWhite2", "number",
+                 [share](TakesBallColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite2 = share(j, ctx);
+                 });
 }
 
 void registerInterface(eng::TypeRegistry& r) {

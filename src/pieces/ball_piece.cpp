@@ -11,6 +11,7 @@
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
 #include "pieces/line_piece.h"
+#include "pieces/takes_ball_colour.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -57,7 +58,10 @@ void BallPiece::Update() {
     eng::Engine& e = engine();
     if (!patladi && !_renderer->enabled()) {
         const auto& burst = PatlayanTop ? patlayanTopParticle : NormalpatlamaTop;
-        if (burst) e.instantiate(*burst, gameObject().position(), 0);
+        // The burst carries the colour of the ball it came from.
+        if (burst)
+            TakesBallColour::paint(*e.instantiate(*burst, gameObject().position(), 0),
+                                   _renderer->color());
         patladi = true;
     }
     const eng::Vec3 p = gameObject().position();

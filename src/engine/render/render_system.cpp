@@ -3,8 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/render/geometry.h"
 #include "engine/render/world.h"
 
@@ -30,9 +34,24 @@ void RenderSystem::draw() {
     } else {
         batches_.clear();
     }
-    still_.draw(batches_, camera ? worldToPixels(*camera, screen) : Affine2{}, background,
-                engine_.screenWidth(), engine_.screenHeight(), textures_, queue_);
-    interface_.queue(queue_);
+    // The Overlay layer sorts last: it leaves the world's batches and waits for its place.
+    const auto firstOverlay = std::find_if(
+        batches_.begin(), batches_.end(),
+        [](const DrawBatch& b) { return b.layer == static_cast<int>(SortingLayer::Overlay); });
+    overlay_.assign(std::make_move_iterator(firstOverlay), std::make_move_iterator(batches_.end()));
+    batches_.erase(firstOverlay, batches_.end());
+    const Affine2 toPixels = camera ? worldToPixels(*camera, screen) : Affine2{};
+    still_.draw(batches_, toPixels, background, engine_.screenWidth(), engine_.screenHeight(),
+                textures_, queue_);
+    auto drawOverlay = [&] {
+        queueWorldBatches(overlay_, 0, overlay_.size(), toPixels, textures_, queue_);
+    };
+    if (interface_.showsOverlaySlot()) {
+        interface_.queue(queue_, drawOverlay);
+    } else {
+        drawOverlay();
+        interface_.queue(queue_);
+    }
     queue_.flush();
     notice_.draw(renderer_, texts_, engine_.screenWidth(), engine_.screenHeight(),
                  engine_.unscaledDeltaTime());

@@ -10,6 +10,7 @@
 #include "engine/ui/key_input.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/overlay_slot.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -105,7 +106,20 @@ void registerUiTypes(TypeRegistry& r) {
                  [](Image& i, const Json& j, LoadContext& ctx) {
                      i.setColor(readFieldValue<Color>(j, ctx));
                  })
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget)
+        .fieldFn("fillMethod", "\"none\" or \"radial\"",
+                 [](Image& i, const Json& j, LoadContext& ctx) {
+                     const std::string name = readFieldValue<std::string>(j, ctx);
+                     if (name != "none" && name != "radial")
+                         ctx.fail("expected \"none\" or \"radial\", got '" + name + "'");
+                     i.fillMethod = name == "radial" ? ImageFill::Radial : ImageFill::None;
+                 })
+        .fieldFn("fillAmount", "number", [](Image& i, const Json& j, LoadContext& ctx) {
+            const float amount = readFieldValue<float>(j, ctx);
+            if (!(amount >= 0 && amount <= 1))
+                ctx.fail("expected a number from 0 to 1, got " + brief(j));
+            i.fillAmount = amount;
+        });
     r.add<Text>("Text")
         .fieldFn("text", "string",
                  [](Text& t, const Json& j, LoadContext& ctx) {
@@ -154,6 +168,7 @@ void registerUiTypes(TypeRegistry& r) {
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
+    r.add<OverlaySlot>("OverlaySlot");
     r.add<KeyBinding>("KeyBinding")
         .fieldFn("key", "\"Space\", \"Escape\" or \"Enter\"",
                  [](KeyBinding& k, const Json& j, LoadContext& ctx) { k.key = readKey(j, ctx); })
