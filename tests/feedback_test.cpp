@@ -8,6 +8,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
@@ -54,7 +55,20 @@ struct Play {
 
 }  // namespace
 
-TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
+// The highest screen row (pixels from the top) that the outer ring's edge reaches.
+float ringTopOnScreen(eng::Engine& e) {
+    const eng::Camera& camera = *e.find("Main Camera")->getComponent<eng::Camera>();
+    float top = 1e9f;
+    for (eng::GameObject* ring : e.findWithTag("SonHalka"))
+        if (auto* edge = ring->getComponent<eng::EdgeCollider>())
+            for (eng::Vec2 p : edge->points) {
+                const eng::Vec2 w = ring->localToWorld().apply(p);
+                top = std::min(top, camera.worldToScreen({w.x, w.y, 0}).y);
+            }
+    return top;
+}
+
+TEST(LossReason, TheLossPanelSaysWhyAboveThePlayField) {
     struct Case {
         const char* name;
         const char* scene;
@@ -91,10 +105,10 @@ TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
         eng::GameObject* reason = play.engine().find("LosePanel/Reason");
         ASSERT_NE(reason, nullptr) << c.name << ": the loss panel shows";
         EXPECT_EQ(reason->getComponent<eng::Text>()->text(), c.reason) << c.name;
-        // Under the restart button, clear of it.
-        const eng::Rect restart = eng::screenRect(*play.engine().find("LosePanel/Restart"));
+        // In the clear band above the ring, where the balls gliding to the centre never go.
         const eng::Rect text = eng::screenRect(*reason);
-        EXPECT_GE(text.y, restart.y + restart.height) << c.name;
+        EXPECT_LE(text.y + text.height, ringTopOnScreen(play.engine())) << c.name;
+        EXPECT_GE(text.y, 0) << c.name;
     }
 }
 

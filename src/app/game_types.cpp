@@ -17,6 +17,7 @@
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
 #include "hud/ui_manager.h"
+#include "hud/wall_hit_mark.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
 #include "level/level_timers.h"
@@ -134,6 +135,7 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<WallHitMark>("WallHitMark");
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);

@@ -3,7 +3,7 @@
 #include "engine/ui/text.h"
 #include "services/lang.h"
 
-void LossReason::Update() {
+void LossReason::refresh() {
     const LossCause cause = lossCause();
     auto* text = getComponent<eng::Text>();
     if (cause == shown_ || !text) return;

@@ -1,5 +1,6 @@
 // The loss panel's reason under its restart button: "Hit a wall", "Out of shots" or "Time is up"
-// (in the device's language), written when the panel shows.
+// (in the device's language), written in the frame the panel shows, at the top of the screen where
+// the play field leaves room.
 #pragma once
 
 #include "engine/core/component.h"
@@ -7,8 +8,10 @@
 
 class LossReason : public eng::Component {
 public:
-    void Update() override;
+    void OnEnable() override { refresh(); }
+    void Update() override { refresh(); }
 
 private:
+    void refresh();
     LossCause shown_ = LossCause::None;
 };

@@ -105,7 +105,7 @@ void BallPiece::OnTriggerEnter(eng::Collider& other) {
     if (bullet && !degdi && !PatlayanTop && !Gecilebilir) {
         engine().destroy(&o);
         degdi = true;
-        loseLevel(LossCause::Wall);
+        loseLevel(LossCause::Wall, &gameObject());
     }
     if (o.tag() == "Bomba" && !degdi && !Gecilebilir && o.parent() && gameObject().parent() &&
         o.parent()->name() == gameObject().parent()->name())
