@@ -79,7 +79,7 @@ TEST(LossReason, TheLossPanelSaysWhyAboveThePlayField) {
     };
     const Case cases[] = {
         {"a line", "level_walled.json", {1.0}, 0, "en", "Hit a wall"},
-        {"a wall ball", "Level1", {0.6583}, 0, "en", "Hit a wall"},
+        {"a wall ball", "Level2", {3.8}, 0, "en", "Hit a wall"},
         {"no shots", "level_noshots.json", {}, 0, "en", "Out of shots"},
         {"the time limit", "level_ballthenwall.json", {}, 1.0f, "en", "Time is up"},
         {"a line, in Turkish",
@@ -100,7 +100,7 @@ TEST(LossReason, TheLossPanelSaysWhyAboveThePlayField) {
         if (c.timeLimit > 0)
             play.engine().createObject("Limit")->addComponent<GameOverAfterSec>()->Seconds =
                 c.timeLimit;
-        play.run(3.0);
+        play.run(std::max(3.0, c.taps.empty() ? 0.0 : c.taps.back() + 1.0));
         ASSERT_TRUE(GameManager::GameOver) << c.name;
         eng::GameObject* reason = play.engine().find("LosePanel/Reason");
         ASSERT_NE(reason, nullptr) << c.name << ": the loss panel shows";
@@ -130,7 +130,7 @@ TEST(EndOfLevel, TheAimIconAndTheTutorialGuideGoWithTheCounterAndTheLabel) {
         bool won;
     };
     // Level 1: won by two taps, lost by a badly timed one.
-    for (const Case& c : {Case{"won", {0.9583, 1.1583}, true}, Case{"lost", {0.6583}, false}}) {
+    for (const Case& c : {Case{"won", {1.0, 1.5}, true}, Case{"lost", {2.5}, false}}) {
         Play play("Level1", c.taps);
         play.run(0.63);
         ASSERT_TRUE(play.engine().find("AimIcon")) << c.name << ": shown while playing";

@@ -12,8 +12,10 @@
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "hud/aim_line.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
+#include "hud/launcher_cues.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
 #include "hud/ui_manager.h"
@@ -25,18 +27,32 @@
 #include "level/win_text_random.h"
 #include "pieces/areas_manager.h"
 #include "pieces/line_piece.h"
-#include "pieces/takes_ball_colour.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
 #include "services/motion.h"
 #include "services/sound_manager.h"
+#include "services/spawner_colour.h"
 #include "tools/testline.h"
 #include "tools/ui_line_renderer.h"
 
 namespace {
 
 void registerServices(eng::TypeRegistry& r) {
-    r.add<MotionEffect>("MotionEffect");
+    r.add<MotionEffect>("MotionEffect").field("calm", &MotionEffect::calm);
+    auto share = [](const eng::Json& j, eng::LoadContext& ctx) {
+        const float value = eng::readFieldValue<float>(j, ctx);
+        if (!(value >= 0 && value <= 1)) ctx.fail("expected a number from 0 to 1, got " + j.dump());
+        return value;
+    };
+    r.add<TakesSpawnerColour>("TakesSpawnerColour")
+        .fieldFn("toWhite", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite = share(j, ctx);
+                 })
+        .fieldFn("toWhite2", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite2 = share(j, ctx);
+                 });
     r.add<SoundManager>("SoundManager")
         .field("efxSource", &SoundManager::efxSource)
         .field("musicSource", &SoundManager::musicSource)
@@ -102,20 +118,6 @@ void registerPieces(eng::TypeRegistry& r) {
     r.add<UyduScript>("UyduScript")
         .field("SonrakiGezegen", &UyduScript::SonrakiGezegen)
         .field("baglantibozuldu", &UyduScript::baglantibozuldu);
-    auto share = [](const eng::Json& j, eng::LoadContext& ctx) {
-        const float value = eng::readFieldValue<float>(j, ctx);
-        if (!(value >= 0 && value <= 1)) ctx.fail("expected a number from 0 to 1, got " + j.dump());
-        return value;
-    };
-    r.add<TakesBallColour>("TakesBallColour")
-        .fieldFn("toWhite", "number",
-                 [share](TakesBallColour& t, const eng::Json& j, eng::LoadContext& ctx) {
-                     t.toWhite = share(j, ctx);
-                 })
-        .fieldFn("toWhite2", "number",
-                 [share](TakesBallColour& t, const eng::Json& j, eng::LoadContext& ctx) {
-                     t.toWhite2 = share(j, ctx);
-                 });
 }
 
 void registerInterface(eng::TypeRegistry& r) {
@@ -136,6 +138,8 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
     r.add<WallHitMark>("WallHitMark");
+    r.add<AimLine>("AimLine").field("muzzle", &AimLine::muzzle);
+    r.add<LauncherCues>("LauncherCues").action("NotYet", &LauncherCues::NotYet);
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);

@@ -11,8 +11,8 @@
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
 #include "pieces/line_piece.h"
-#include "pieces/takes_ball_colour.h"
 #include "services/sound_manager.h"
+#include "services/spawner_colour.h"
 
 namespace {
 constexpr float kValidCrushDelay = 0.7f;
@@ -60,8 +60,8 @@ void BallPiece::Update() {
         const auto& burst = PatlayanTop ? patlayanTopParticle : NormalpatlamaTop;
         // The burst carries the colour of the ball it came from.
         if (burst)
-            TakesBallColour::paint(*e.instantiate(*burst, gameObject().position(), 0),
-                                   _renderer->color());
+            TakesSpawnerColour::paint(*e.instantiate(*burst, gameObject().position(), 0),
+                                      _renderer->color());
         patladi = true;
     }
     const eng::Vec3 p = gameObject().position();

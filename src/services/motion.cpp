@@ -11,5 +11,5 @@ bool reducedMotion(const eng::Engine& engine) {
 }
 
 void MotionEffect::Awake() {
-    if (reducedMotion(engine())) gameObject().setActive(false);
+    if (reducedMotion(engine()) != calm) gameObject().setActive(false);
 }

@@ -14,8 +14,11 @@ class Engine;
 bool reducedMotion(const eng::Engine& engine);
 
 // Hides its own object as it wakes while reduced motion is on: the flash or pulse of an effect
-// template carries it, and the rest of the effect plays as before.
+// template carries it, and the rest of the effect plays as before. With `calm` set it is the other
+// way round: a still stand-in (a mark that only fades) shown in the pulse's place while reduced
+// motion is on, so a cue that means something still says it.
 class MotionEffect : public eng::Component {
 public:
+    bool calm = false;
     void Awake() override;
 };

@@ -1,4 +1,4 @@
-#include "pieces/takes_ball_colour.h"
+#include "services/spawner_colour.h"
 
 #include "engine/core/object.h"
 #include "engine/graphics/material.h"
@@ -14,19 +14,19 @@ eng::Color lifted(eng::Color c, float toWhite, float alpha) {
 }
 }  // namespace
 
-void TakesBallColour::paint(eng::GameObject& burst, eng::Color ball) {
-    for (auto& c : burst.components())
-        if (auto* marked = dynamic_cast<TakesBallColour*>(c.get())) marked->apply(ball);
-    for (auto& child : burst.children()) paint(*child, ball);
+void TakesSpawnerColour::paint(eng::GameObject& effect, eng::Color spawner) {
+    for (auto& c : effect.components())
+        if (auto* marked = dynamic_cast<TakesSpawnerColour*>(c.get())) marked->apply(spawner);
+    for (auto& child : effect.children()) paint(*child, spawner);
 }
 
-void TakesBallColour::apply(eng::Color ball) {
+void TakesSpawnerColour::apply(eng::Color spawner) {
     if (auto* particles = getComponent<eng::ParticleSystem>()) {
         eng::ParticleSettings& s = particles->settings();
-        s.startColor = lifted(ball, toWhite, s.startColor.a);
-        s.startColor2 = lifted(ball, toWhite2.value_or(toWhite),
+        s.startColor = lifted(spawner, toWhite, s.startColor.a);
+        s.startColor2 = lifted(spawner, toWhite2.value_or(toWhite),
                                s.startColor2 ? s.startColor2->a : s.startColor.a);
     }
     if (auto* sprite = getComponent<eng::SpriteRenderer>())
-        sprite->setColor(lifted(ball, toWhite, sprite->color().a));
+        sprite->setColor(lifted(spawner, toWhite, sprite->color().a));
 }
