@@ -97,7 +97,7 @@ public:
     std::string text(const std::string& k,
                      std::optional<std::string> fallback = std::nullopt) const {
         const Json* v = find(k, "a string", fallback.has_value());
-        if (!v) return *fallback;
+        if (!v) return fallback.value_or(std::string());
         if (!v->is_string() || v->get<std::string>().empty())
             fail(k, "expected a non-empty string, got " + v->dump());
         return v->get<std::string>();

@@ -528,6 +528,12 @@ void drawRoundButton(Canvas& canvas) {
     drawPlate(canvas, circle(c, r), c.y - r, c.y + r, 0.04 * canvas.width());
 }
 
+// The running clock's ring: a plain, hard band, filled clockwise by the interface as time goes.
+void drawClockRing(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(ring(canvas.centre(), 0.41 * s, 0.065 * s), grey(1));
+}
+
 void drawPanel(Canvas& canvas) {
     const Vec min = canvas.at(0.04, 0.03), max = canvas.at(0.96, 0.93);
     drawPlate(canvas, roundedRect(min, max, 0.08 * canvas.width()), min.y, max.y,
@@ -666,6 +672,7 @@ std::vector<Picture> catalogue() {
         {"UI/Button", 512, 160, drawButton},
         {"UI/Round", 256, 256, drawRoundButton},
         {"UI/Panel", 512, 512, drawPanel},
+        {"UI/ClockRing", 128, 128, drawClockRing},
         {"UI/Pause", 128, 128, drawPauseIcon},
         {"UI/Play", 128, 128, drawPlayIcon},
         {"UI/Restart", 128, 128, drawRestartIcon},

@@ -18,6 +18,7 @@
 #include "hud/launcher_cues.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
+#include "hud/time_left_clock.h"
 #include "hud/ui_manager.h"
 #include "hud/wall_hit_mark.h"
 #include "level/bullet_script.h"
@@ -137,9 +138,14 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<PauseTitle>("PauseTitle");
     r.add<WallHitMark>("WallHitMark");
     r.add<AimLine>("AimLine").field("muzzle", &AimLine::muzzle);
     r.add<LauncherCues>("LauncherCues").action("NotYet", &LauncherCues::NotYet);
+    r.add<TimeLeftClock>("TimeLeftClock")
+        .field("_fill", &TimeLeftClock::_fill)
+        .field("_track", &TimeLeftClock::_track)
+        .field("_seconds", &TimeLeftClock::_seconds);
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);

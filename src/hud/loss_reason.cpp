@@ -24,3 +24,7 @@ void LossReason::refresh() {
             break;
     }
 }
+
+void PauseTitle::OnEnable() {
+    if (auto* text = getComponent<eng::Text>()) text->setText(game::Lang::Get()->PauseTitle());
+}

@@ -59,6 +59,8 @@ public:
     virtual std::string LossShots() const = 0;
     // The level's time limit ran out.
     virtual std::string LossTime() const = 0;
+    // The title of the pause panel.
+    virtual std::string PauseTitle() const = 0;
 
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
@@ -98,6 +100,7 @@ public:
     std::string LossWall() const override { return "Hit a wall"; }
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
+    std::string PauseTitle() const override { return "Paused"; }
 };
 
 class LangTR : public Lang {
@@ -133,6 +136,7 @@ public:
     std::string LossWall() const override { return "Duvara çarptın"; }
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
+    std::string PauseTitle() const override { return "Duraklatıldı"; }
 };
 
 }  // namespace game
