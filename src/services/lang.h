@@ -62,6 +62,12 @@ public:
     // The title of the pause panel.
     virtual std::string PauseTitle() const = 0;
 
+    // --- the main page's rate panel
+    // Its question.
+    virtual std::string RateQuestion() const = 0;
+    // Its button that opens the store page.
+    virtual std::string RateButton() const = 0;
+
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
 
@@ -101,6 +107,8 @@ public:
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
     std::string PauseTitle() const override { return "Paused"; }
+    std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
+    std::string RateButton() const override { return "Rate it"; }
 };
 
 class LangTR : public Lang {
@@ -137,6 +145,8 @@ public:
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
     std::string PauseTitle() const override { return "Duraklatıldı"; }
+    std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
+    std::string RateButton() const override { return "Puan ver"; }
 };
 
 }  // namespace game
