@@ -15,6 +15,7 @@
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "level/level_timers.h"
+#include "play_support.h"
 #include "shot_support.h"
 #include "test_support.h"
 
@@ -22,37 +23,7 @@ using namespace testing_support;
 
 namespace {
 
-struct Play {
-    std::unique_ptr<GameSession> session;
-    // A level from the build list ("Level1") or a fixture file ("level_walled.json").
-    Play(const std::string& scene, const std::vector<double>& taps,
-         const std::string& lang = "en") {
-        Options o;
-        o.headless = true;
-        if (scene.find(".json") != std::string::npos)
-            o.sceneFile = fixtureFolder() + "/" + scene;
-        else
-            o.scene = scene;
-        o.lang = lang;
-        for (double t : taps) {
-            eng::ScriptedTap tap;
-            tap.time = t;
-            o.taps.push_back(tap);
-        }
-        session = std::make_unique<GameSession>(o);
-    }
-    eng::Engine& engine() { return session->engine(); }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) session->frame();
-    }
-    eng::GameObject* any(const std::string& name) {
-        eng::GameObject* found = nullptr;
-        engine().forEachObject([&](eng::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        return found;
-    }
-};
+using Play = ScenePlay;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
+#include "play_support.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -26,67 +27,12 @@ using nlohmann::json;
 
 namespace {
 
-// A level played in process, frame by frame, with its trace; `prefs` is the preference file's
-// text (empty: none).
-class Feel {
+// A level played in process; `prefs` is the preference file's text.
+class Feel : public ScenePlay {
 public:
     Feel(const std::string& scene, const std::vector<double>& taps, const std::string& prefs = {},
-         const std::string& lang = "en") {
-        Options o;
-        o.headless = true;
-        o.scene = scene;
-        o.lang = lang;
-        if (!prefs.empty()) {
-            o.prefsPath = dir_.file("prefs.json");
-            std::ofstream(o.prefsPath) << prefs;
-        }
-        for (double t : taps) {
-            eng::ScriptedTap tap;
-            tap.time = t;
-            o.taps.push_back(tap);
-        }
-        session_ = std::make_unique<GameSession>(o);
-        trace_ = std::make_unique<TraceLog>(session_->engine());
-    }
-    eng::Engine& engine() { return session_->engine(); }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) frame();
-    }
-    void frame() { session_->frame(); }
-    // Runs frames until `done` holds (at most `seconds`); whether it came.
-    template <class Done>
-    bool runUntil(Done done, double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) {
-            frame();
-            if (done()) return true;
-        }
-        return false;
-    }
-    // The first object of that name, shown or hidden.
-    eng::GameObject* any(const std::string& name) {
-        eng::GameObject* found = nullptr;
-        engine().forEachObject([&](eng::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        return found;
-    }
-    std::vector<json> spawned(const std::string& templ) const {
-        std::vector<json> out;
-        for (auto& e : trace_->of("spawn"))
-            if (e["template"] == templ) out.push_back(e);
-        return out;
-    }
-    std::vector<json> sounds(const std::string& clip) const {
-        std::vector<json> out;
-        for (auto& e : trace_->of("sound"))
-            if (e["clip"] == clip) out.push_back(e);
-        return out;
-    }
-
-private:
-    TempDir dir_;
-    std::unique_ptr<GameSession> session_;
-    std::unique_ptr<TraceLog> trace_;
+         const std::string& lang = "en")
+        : ScenePlay(scene, taps, lang, prefs) {}
 };
 
 bool near(eng::Color a, eng::Color b, float tolerance = 0.02f) {

@@ -11,6 +11,7 @@
 #include "branching.h"
 #include "level/game_manager.h"
 #include "level_game.h"
+#include "play_support.h"
 #include "shot.h"
 #include "test_support.h"
 
@@ -19,37 +20,13 @@ using nlohmann::json;
 
 namespace {
 
-// A headless run of a level with taps at these real times, its trace collected.
-struct LevelRun {
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<TraceLog> trace;
-    LevelRun(const std::string& level, const std::vector<double>& taps, double seconds) {
-        Options o;
-        o.headless = true;
-        if (level.find(".json") != std::string::npos)
-            o.sceneFile = fixtureFolder() + "/" + level;
-        else
-            o.scene = level;
-        for (double t : taps) {
-            eng::ScriptedTap tap;
-            tap.time = t;
-            o.taps.push_back(tap);
-        }
-        session = std::make_unique<GameSession>(o);
-        trace = std::make_unique<TraceLog>(session->engine());
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) session->frame();
+// A level run headless for `seconds` with taps at these real times, its trace collected.
+struct LevelRun : ScenePlay {
+    LevelRun(const std::string& level, const std::vector<double>& taps, double seconds)
+        : ScenePlay(level, taps) {
+        run(seconds);
     }
-    std::vector<json> spawned(const std::string& templ) const {
-        std::vector<json> out;
-        for (auto& e : trace->of("spawn"))
-            if (e["template"] == templ) out.push_back(e);
-        return out;
-    }
-    int shots() const {
-        int n = 0;
-        for (auto& e : trace->of("sound")) n += e["clip"] == "Music/shoot";
-        return n;
-    }
+    int shots() const { return static_cast<int>(sounds("Music/shoot").size()); }
 };
 
 }  // namespace
