@@ -9,6 +9,7 @@
 #include <string>
 
 #include "level_tool/calendar.h"
+#include "level_tool/contrast.h"
 #include "level_tool/daily_file.h"
 #include "level_tool/description.h"
 #include "level_tool/files.h"
@@ -55,17 +56,27 @@ TEST(Calendar, OnlyRealDaysWrittenYYYYMMDDAreDates) {
     EXPECT_TRUE(levels::parseDate("2024-02-29"));
 }
 
+namespace {
+const levels::LevelContext& context() {
+    static const levels::LevelContext c = levels::levelContext(
+        std::string(GAME_SOURCE_ASSETS) + "/../tools/levels", GAME_SOURCE_ASSETS);
+    return c;
+}
+}  // namespace
+
 TEST(LevelGenerator, EveryLevelItMakesPassesTheToolsChecks) {
-    const std::set<std::string> reserved = levels::reservedNames(GAME_SOURCE_ASSETS);
+    const std::set<std::string>& reserved = context().reserved;
     std::map<std::string, int> seen;  // what the levels hold, over all seeds
     std::set<std::string> layouts;
     constexpr int kSeeds = 3000;
     for (int i = 0; i < kSeeds; ++i) {
-        const Json json = levels::generatedLevel(levels::levelSeed(20819 + i / 3, i % 3));
+        const Json json =
+            levels::generatedLevel(levels::levelSeed(20819 + i / 3, i % 3), context().palette);
         const std::string name = "seed " + std::to_string(i);
         levels::Description d;
         try {
             d = levels::readDescription(name, json, reserved);
+            levels::checkWallContrast(d, context().palette);
         } catch (const levels::DescriptionError& e) {
             FAIL() << e.what() << "\n" << json.dump();
         }
@@ -96,10 +107,11 @@ TEST(LevelGenerator, EveryLevelItMakesPassesTheToolsChecks) {
 
 TEST(LevelGenerator, ASeedMakesTheSameLevelEveryTime) {
     for (long day : {20819L, 21000L, 25000L}) {
-        const Json a = levels::generatedLevel(levels::levelSeed(day, 4));
-        EXPECT_EQ(a.dump(), levels::generatedLevel(levels::levelSeed(day, 4)).dump());
-        EXPECT_NE(a.dump(), levels::generatedLevel(levels::levelSeed(day, 5)).dump());
-        EXPECT_NE(a.dump(), levels::generatedLevel(levels::levelSeed(day + 1, 4)).dump());
+        const levels::Palette& p = context().palette;
+        const Json a = levels::generatedLevel(levels::levelSeed(day, 4), p);
+        EXPECT_EQ(a.dump(), levels::generatedLevel(levels::levelSeed(day, 4), p).dump());
+        EXPECT_NE(a.dump(), levels::generatedLevel(levels::levelSeed(day, 5), p).dump());
+        EXPECT_NE(a.dump(), levels::generatedLevel(levels::levelSeed(day + 1, 4), p).dump());
     }
 }
 
@@ -110,7 +122,7 @@ namespace {
 Json storedDays(int count) {
     Json levelsList = Json::array(), figures = Json::array();
     for (int i = 0; i < count; ++i) {
-        Json level = levels::generatedLevel(levels::levelSeed(20819 + i, 0));
+        Json level = levels::generatedLevel(levels::levelSeed(20819 + i, 0), context().palette);
         level["plan"] = {{"taps", {1.2, 2.0}}, {"proof", levels::levelFingerprint(level)}};
         levelsList.push_back(level);
         figures.push_back(3.0);
@@ -139,7 +151,7 @@ TEST(DailyLevelsFile, EachDayPlaysItsLevelAndTheDaysComeRound) {
 }
 
 TEST(DailyLevelsFile, BadFilesGiveOneMessageNamingTheKey) {
-    const std::set<std::string> reserved = levels::reservedNames(GAME_SOURCE_ASSETS);
+    const std::set<std::string>& reserved = context().reserved;
     struct Case {
         const char* what;
         void (*spoil)(Json&);
@@ -177,6 +189,26 @@ TEST(DailyLevelsFile, BadFilesGiveOneMessageNamingTheKey) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
                 << c.what << ": " << e.what();
             EXPECT_EQ(std::string(e.what()).rfind("days.json", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(DailyLevelsFile, EveryStoredDayPassesTheToolsChecks) {
+    const std::string file = std::string(GAME_SOURCE_ASSETS) + "/Daily/Levels.json";
+    const levels::DailyLevels stored = levels::readDailyLevelsFile(file);
+    EXPECT_EQ(stored.levels.size(), 365u) << "a year from " << levels::dateText(stored.first);
+    std::set<std::string> layouts;
+    for (size_t i = 0; i < stored.levels.size(); ++i) {
+        try {
+            const levels::Description d =
+                levels::dailyDescription(file, stored, i, context().reserved);
+            levels::checkWallContrast(d, context().palette);
+            EXPECT_TRUE(layouts.insert(levels::normalizedLayout(d)).second)
+                << "two days share the layout of day " << i;
+            EXPECT_GE(stored.difficulty[i], stored.band.first) << i;
+            EXPECT_LE(stored.difficulty[i], stored.band.second) << i;
+        } catch (const levels::DescriptionError& e) {
+            ADD_FAILURE() << e.what();
         }
     }
 }

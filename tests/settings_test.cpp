@@ -153,7 +153,9 @@ TEST_F(Settings, EachSwitchDoesWhatItSaysWithTheRulesAndTimingUnchanged) {
     EXPECT_EQ(still.count("vibrate"), 0u);
 
     const Played calm = playLevel("Level1", {{"ReducedMotion", 1}}, kLevel1Plan, 4);
-    EXPECT_EQ(calm.count("spawn", "template", "Win/WinPatlama"), 0u) << "no screen-wide burst";
+    EXPECT_EQ(calm.count("spawn", "template", "Win/WinPatlama"), 1u) << "spawned, as always";
+    EXPECT_EQ(calm.count("hide", "object", "WinPatlama (Clone)"), 1u) << "and never shown";
+    EXPECT_EQ(plain.count("hide", "object", "WinPatlama (Clone)"), 0u);
     EXPECT_EQ(calm.winFrame, plain.winFrame) << "won in the same frame";
     EXPECT_EQ(calm.count("sound", "clip", "Music/Win"), 1u);
 

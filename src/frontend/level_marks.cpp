@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
-#include "services/settings.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -42,7 +42,7 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
     show(o, "Next", button.SimdikiSahne == next);
     // With reduced motion the next level's ring stands still at its full colour.
     if (eng::GameObject* ring = o.findChild("Next");
-        ring && button.SimdikiSahne == next && settings::reducedMotion(engine()))
+        ring && button.SimdikiSahne == next && reducedMotion(engine()))
         if (auto* pulse = ring->getComponent<eng::Animator>()) pulse->setEnabled(false);
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
@@ -56,7 +56,7 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
 void LevelMarks::refuse(LevelButtonsManager& button) {
     // The refusal sound alone says "locked" when the player asked for reduced motion.
     if (auto* animator = button.gameObject().getComponent<eng::Animator>();
-        animator && !settings::reducedMotion(engine()))
+        animator && !reducedMotion(engine()))
         animator->SetTrigger("Shake");
     SoundManager::instance->RandomizeSfx({LockedSound_});
 }

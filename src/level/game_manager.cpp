@@ -8,7 +8,6 @@
 #include "level/loss_cause.h"
 #include "level/win_text_random.h"
 #include "services/haptics.h"
-#include "services/settings.h"
 #include "services/sound_manager.h"
 
 int GameManager::_hak = 0;
@@ -143,9 +142,7 @@ void GameManager::winSequence() {
         WinParticle2_ = res.load<eng::Template>("Win/WinPatlama2");
         WinParticle3_ = res.load<eng::Template>("Win/WinPatlama3");
         WinParticle4_ = res.load<eng::Template>("Win/WinPatlama4");
-        // The burst fills the screen: with reduced motion the win shows without it.
-        if (auto burst = winBurst(); burst && !settings::reducedMotion(engine()))
-            engine().instantiate(*burst, {0, 0, 0}, 0);
+        if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
         winparticle1 = true;
     }
     if (WritesProgress) {

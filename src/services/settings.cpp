@@ -22,10 +22,6 @@ void stopSwitchedOff(eng::Engine& engine) {
         if (player && player->isPlaying() && engine.prefs().getInt(key) == 1) player->Stop();
 }
 
-bool reducedMotion(const eng::Engine& engine) {
-    return engine.prefs().getInt(kReducedMotion) == 1;
-}
-
 void applyLanguage(const eng::Engine& engine) {
     game::Lang::choose(engine.prefs().getInt(kLanguage));
 }

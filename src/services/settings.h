@@ -1,6 +1,7 @@
-// The settings page's preference keys and what the game reads from them. Every one reads 0 when
-// absent, so a fresh install plays with music, sound effects, vibration (where the device has it)
-// and the aim line on, full motion, and the device's language.
+// The settings page's sound, vibration and language keys and what the game does with them. Every
+// one reads 0 when absent, so a fresh install plays with music, sound effects and vibration (where
+// the device has it) on, in the device's language. The page's other two keys are read where they
+// act: "ReducedMotion" by src/services/motion.h, "AimLineOff" by the aim line (src/hud).
 #pragma once
 
 namespace eng {
@@ -16,10 +17,6 @@ inline constexpr const char* kEffects = "Eff";
 inline constexpr const char* kMusic = "Music";
 // 0 vibrate on a crush, a loss and a win (on a device that can), 1 never.
 inline constexpr const char* kHapticsOff = "HapticsOff";
-// 1: no screen-wide bursts, flashes or shaking and no pulsing; the rules and timing are the same.
-inline constexpr const char* kReducedMotion = "ReducedMotion";
-// 1: the launcher's aim line is hidden.
-inline constexpr const char* kAimLineOff = "AimLineOff";
 // 0 the device's language, 1 English, 2 Turkish.
 inline constexpr const char* kLanguage = "Language";
 
@@ -29,8 +26,6 @@ void switchAllSound(eng::Engine& engine, bool on);
 // Stops each of the sound service's players whose switch ("Eff", "Music") now reads off.
 void stopSwitchedOff(eng::Engine& engine);
 
-// Whether the player asked for reduced motion.
-bool reducedMotion(const eng::Engine& engine);
 // Hands the stored language choice to the texts (at the start of a run, and when it changes).
 void applyLanguage(const eng::Engine& engine);
 

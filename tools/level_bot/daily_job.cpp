@@ -10,6 +10,7 @@
 #include "branching.h"
 #include "engine/platform/services.h"
 #include "level_tool/calendar.h"
+#include "level_tool/contrast.h"
 #include "level_tool/daily_file.h"
 #include "level_tool/generator.h"
 #include "level_tool/layout.h"
@@ -61,11 +62,14 @@ levels::Json makeDay(const Workshop& w, long day, int index, int firstAttempt,
     r.level = index;
     r.date = date;
     for (int attempt = firstAttempt; attempt < firstAttempt + s.attempts; ++attempt) {
-        levels::Json json = levels::generatedLevel(levels::levelSeed(day, attempt));
+        levels::Json json =
+            levels::generatedLevel(levels::levelSeed(day, attempt), w.context.palette);
         const std::string label =
             "the level made for " + date + " (attempt " + std::to_string(attempt) + ")";
         auto candidate = std::make_shared<DailyCandidate>();
         candidate->description = levels::readDescription(label, json, w.context.reserved);
+        // The generator chose a scheme that shows every wall; the tool's check has the last word.
+        levels::checkWallContrast(candidate->description, w.context.palette);
         candidate->palette = w.context.palette;
         candidate->day = day;
         const std::string layout = levels::normalizedLayout(candidate->description);

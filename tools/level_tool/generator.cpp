@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "level_tool/contrast.h"
 #include "level_tool/description.h"
 #include "level_tool/dice.h"
 
@@ -31,8 +32,8 @@ const std::vector<std::pair<std::string, int>> kFirstPatterns = {
 const std::vector<std::pair<std::string, int>> kOuterPatterns = {
     {"v", 2},    {"vvvw", 3}, {"vvw", 2}, {"vvvvw", 2}, {"vvww", 1},
     {"www-", 2}, {"ww-", 1},  {"xww", 2}, {"xwww", 1},  {"sww", 1}};
-const std::vector<std::pair<int, int>> kSchemes = {{0, 1}, {2, 1}, {3, 1}, {4, 1},
-                                                   {5, 1}, {6, 1}, {7, 1}};
+// Schemes 0 and 1 look the same: one of them is enough.
+const std::vector<int> kSchemes = {0, 2, 3, 4, 5, 6, 7};
 
 struct GroupPlan {
     std::string name;
@@ -162,9 +163,25 @@ Json launcherJson(Dice& dice, bool anyArea) {
     return l;
 }
 
+// Whether every wall of the level stands against its scheme's backdrop.
+bool wallsStand(const Json& d, const Palette& palette) {
+    const Description read = readDescription("a generated level", d, {});
+    for (const WallContrast& w : wallContrasts(read, palette))
+        if (w.ratio < palette.contrast.minimum) return false;
+    return true;
+}
+
+// The schemes in an order of the dice's (Fisher and Yates' shuffle).
+std::vector<int> shuffledSchemes(Dice& dice) {
+    std::vector<int> schemes = kSchemes;
+    for (int i = static_cast<int>(schemes.size()) - 1; i > 0; --i)
+        std::swap(schemes[static_cast<size_t>(i)], schemes[static_cast<size_t>(dice.below(i + 1))]);
+    return schemes;
+}
+
 }  // namespace
 
-Json generatedLevel(uint64_t seed) {
+Json generatedLevel(uint64_t seed, const Palette& palette) {
     Dice dice(seed);
     bool moons = false;
     const std::vector<GroupPlan> groups = planGroups(dice, moons);
@@ -173,9 +190,7 @@ Json generatedLevel(uint64_t seed) {
     // A shot for each group's gap, one to go out, and one or two to spare (one more with moons,
     // which catch bullets).
     const int shots = static_cast<int>(groups.size()) + 1 + dice.between(1, 2) + (moons ? 1 : 0);
-    Json d = {{"shots", shots},
-              {"scheme", dice.weighted(kSchemes)},
-              {"launcher", launcherJson(dice, anyArea)}};
+    Json d = {{"shots", shots}, {"scheme", 0}, {"launcher", launcherJson(dice, anyArea)}};
     if (dice.chance(10)) d["timeLimit"] = 2 * dice.between(6, 10);
     d["outerRadius"] = kOuterRadius;
     Json rings = Json::array(), areas = Json::array();
@@ -186,6 +201,12 @@ Json generatedLevel(uint64_t seed) {
     if (!rings.empty()) d["rings"] = rings;
     if (!areas.empty()) d["areas"] = areas;
     if (moons) d["satellites"] = moonsOf(dice, groups.back());
+    // Glow walls are pale: a light scheme would hide them. The first scheme of the dice's order
+    // that shows every wall is the level's.
+    for (int scheme : shuffledSchemes(dice)) {
+        d["scheme"] = scheme;
+        if (wallsStand(d, palette)) break;
+    }
     return d;
 }
 
