@@ -217,19 +217,36 @@ async function reachLevelSelect(what, selectShows = 'select') {
   await looksLike(selectShows, others, `${what}: the level select is drawn as expected (${selectShows})`);
 }
 
-const stored = () => page.evaluate(() => new Promise((resolve) => {
-  // What IndexedDB holds for the game's preference file, read the way the page reads it.
+// What IndexedDB holds for the game's files, read the way the page reads it: the names of the
+// files, or with `prefs` the preference file's content (what a reload reads); null without it.
+const storedFiles = (prefs) => page.evaluate((withPrefs) => new Promise((resolve) => {
   const open = indexedDB.open('/libsdl');
   open.onerror = () => resolve(null);
   open.onsuccess = () => {
     const db = open.result;
     const names = Array.from(db.objectStoreNames);
     if (!names.length) return resolve(null);
-    const get = db.transaction(names[0]).objectStore(names[0]).getAllKeys();
-    get.onsuccess = () => resolve(get.result.map(String));
-    get.onerror = () => resolve(null);
+    const store = db.transaction(names[0]).objectStore(names[0]);
+    const all = store.getAllKeys();
+    all.onerror = () => resolve(null);
+    all.onsuccess = () => {
+      if (!withPrefs) return resolve(all.result.map(String));
+      const key = all.result.find((k) => String(k).endsWith('/prefs.json'));
+      if (!key) return resolve(null);
+      const get = store.get(key);
+      get.onerror = () => resolve(null);
+      get.onsuccess = () => {
+        try {
+          resolve(JSON.parse(new TextDecoder().decode(get.result.contents)));
+        } catch (e) {
+          resolve(null);
+        }
+      };
+    };
   };
-}));
+}), prefs);
+const stored = () => storedFiles(false);
+const storedPrefs = () => storedFiles(true);
 
 // Touches `point` until the trace shows `test` (a page takes touches once it has come in).
 async function tapUntil(what, point, test, seconds = 10) {
@@ -239,33 +256,6 @@ async function tapUntil(what, point, test, seconds = 10) {
     return poll(what, () => trace.find((e, i) => i >= mark && test(e)), 0.3).catch(() => null);
   }, seconds);
 }
-
-// The preference file as IndexedDB holds it (what a reload reads), or null.
-const storedPrefs = () => page.evaluate(() => new Promise((resolve) => {
-  const open = indexedDB.open('/libsdl');
-  open.onerror = () => resolve(null);
-  open.onsuccess = () => {
-    const db = open.result;
-    const names = Array.from(db.objectStoreNames);
-    if (!names.length) return resolve(null);
-    const store = db.transaction(names[0]).objectStore(names[0]);
-    const all = store.getAllKeys();
-    all.onsuccess = () => {
-      const key = all.result.find((k) => String(k).endsWith('/prefs.json'));
-      if (!key) return resolve(null);
-      const get = store.get(key);
-      get.onsuccess = () => {
-        try {
-          resolve(JSON.parse(new TextDecoder().decode(get.result.contents)));
-        } catch (e) {
-          resolve(null);
-        }
-      };
-      get.onerror = () => resolve(null);
-    };
-    all.onerror = () => resolve(null);
-  };
-}));
 
 async function dailyLevelAndSettings() {
   const now = new Date();
