@@ -42,11 +42,11 @@ void Engine::runFrame(double realSeconds, bool draw) {
     runStartSteps();                                // 4 start steps
     runFixedSteps(dt);                              // 5 physics
     for (auto& s : systems_) s->interfaceEvents();  // 6 interface events
-    observe();
+    traceWatchedValues();
     runUpdates();  // 7 frame updates
-    observe();
+    traceWatchedValues();
     runRoutinesAndCalls();  // 8 routines and delayed calls
-    observe();
+    traceWatchedValues();
     runRemovals();  // 9 end of frame: removals, then preference writes
     prefs_->flush();
     if (draw)
@@ -141,7 +141,7 @@ void Engine::runFixedSteps(double dt) {
             }
         for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
-        observe();
+        traceWatchedValues();
     }
 }
 

@@ -227,7 +227,8 @@ private:
     void removeNow(GameObject& object);
     void sweepRemoved();
     void clearScene();
-    void observe() { trace_.checkWatches(); }
+    // Traces the watched values (state flags, shots left) that changed since their last trace.
+    void traceWatchedValues() { trace_.emitChangedWatches(); }
     void runFrame(double realSeconds, bool draw);
     // A file name kept for the objects built from it.
     const std::string* internFile(const std::string& file) { return &*files_.insert(file).first; }

@@ -2,12 +2,12 @@
 // shape on a moving body looks among the still shapes and the moving ones, a still shape moved by
 // its script only among the moving ones (two still shapes never pair). Two movers are paired
 // through the moving tree, which holds each mover's swept box for the step.
-#include "engine/physics/triggers.h"
+#include "engine/physics/detail/triggers.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/body.h"
+#include "engine/physics/detail/body.h"
 
 namespace eng {
 namespace {
@@ -78,7 +78,7 @@ float travel(const b2Shape& shape, const Motion& m) {
     return b2Distance(b2Mul(m.from, centre), b2Mul(m.to, centre));
 }
 
-Motion stillAt(const BodyLink& body) {
+Motion stillAt(const BodyState& body) {
     return Motion::still(body.transform(), body.angle());
 }
 
@@ -114,47 +114,51 @@ TriggerTracker::PairMap::iterator TriggerTracker::untouch(PairMap::iterator it) 
     return touching_.erase(it);
 }
 
-void TriggerTracker::place(TriggerShape& tag) {
-    if (tag.away >= 0) comeBack(tag);
-    if (tag.proxy >= 0 && tag.inMovingTree != tag.nonStatic) unplace(tag);
-    const b2AABB box = boxAt(*tag.shape, tag.body->transform());
-    if (tag.proxy < 0) {
-        tag.inMovingTree = tag.nonStatic;
-        tag.proxy = treeOf(tag).CreateProxy(box, &tag);
+void TriggerTracker::place(TriggerShape& shape) {
+    if (shape.placement == Placement::Aside) takeOffAside(shape);
+    const Placement wanted = shape.nonStatic ? Placement::Moving : Placement::Still;
+    if (shape.placement != Placement::Out && shape.placement != wanted) unplace(shape);
+    const b2AABB box = boxAt(*shape.geometry, shape.body->transform());
+    if (shape.placement == Placement::Out) {
+        shape.placement = wanted;
+        shape.proxy = treeOf(shape).CreateProxy(box, &shape);
     } else {
-        treeOf(tag).MoveProxy(tag.proxy, box, b2Vec2_zero);
+        treeOf(shape).MoveProxy(shape.proxy, box, b2Vec2_zero);
     }
 }
 
-void TriggerTracker::unplace(TriggerShape& tag) {
-    if (tag.away >= 0) comeBack(tag);
-    if (tag.proxy < 0) return;
-    treeOf(tag).DestroyProxy(tag.proxy);
-    tag.proxy = -1;
+void TriggerTracker::unplace(TriggerShape& shape) {
+    if (shape.placement == Placement::Aside) takeOffAside(shape);
+    if (shape.placement == Placement::Out) return;
+    treeOf(shape).DestroyProxy(shape.proxy);
+    shape.proxy = -1;
+    shape.placement = Placement::Out;
 }
 
-void TriggerTracker::leave(TriggerShape& tag) {
-    if (tag.proxy >= 0) {
-        treeOf(tag).DestroyProxy(tag.proxy);
-        tag.proxy = -1;
+void TriggerTracker::setAside(TriggerShape& shape) {
+    if (shape.placement == Placement::Aside) return;
+    if (shape.placement != Placement::Out) {
+        treeOf(shape).DestroyProxy(shape.proxy);
+        shape.proxy = -1;
     }
-    if (tag.away >= 0) return;
-    tag.away = static_cast<int>(away_.size());
-    away_.push_back(&tag);
+    shape.placement = Placement::Aside;
+    shape.asideIndex = static_cast<int>(setAside_.size());
+    setAside_.push_back(&shape);
 }
 
-void TriggerTracker::comeBack(TriggerShape& tag) {
-    TriggerShape* last = away_.back();
-    away_[static_cast<size_t>(tag.away)] = last;
-    last->away = tag.away;
-    away_.pop_back();
-    tag.away = -1;
+void TriggerTracker::takeOffAside(TriggerShape& shape) {
+    TriggerShape* last = setAside_.back();
+    setAside_[static_cast<size_t>(shape.asideIndex)] = last;
+    last->asideIndex = shape.asideIndex;
+    setAside_.pop_back();
+    shape.asideIndex = -1;
+    shape.placement = Placement::Out;
 }
 
 void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
                               const Motion& otherMotion) {
-    if (!qualifies(*m.tag, theirs)) return;
-    const uint64_t pair = key(*m.tag, theirs);
+    if (!qualifies(*m.shape, theirs)) return;
+    const uint64_t pair = key(*m.shape, theirs);
     const bool otherStill = theirs.mover < 0;
     // Pairs are known at the start when both sides stood unchanged at the end of the last step.
     const bool known =
@@ -164,9 +168,9 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
     // during the last step: a bullet that passed through a ball in one step is not met again
     // by that ball's blast in the next.
     const bool was = touchedAtStart || (!known && metBefore_.count(pair) > 0);
-    const b2Shape& a = *m.tag->shape;
-    const b2Shape& b = *theirs.shape;
-    const b2AABB& path = swept_[static_cast<size_t>(m.tag->mover)];
+    const b2Shape& a = *m.shape->geometry;
+    const b2Shape& b = *theirs.geometry;
+    const b2AABB& path = swept_[static_cast<size_t>(m.shape->mover)];
     float first = -1;
     bool touchingAtEnd = false;
     for (int32 ca = 0; ca < a.GetChildCount(); ++ca) {
@@ -187,52 +191,53 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
         }
     }
     if (first >= 0)
-        found_.push_back({m.tag->id, theirs.id, {m.tag->collider, theirs.collider, first}});
+        found_.push_back({m.shape->id, theirs.id, {m.shape->collider, theirs.collider, first}});
     if (touchedAtStart || first >= 0) metNow_.push_back(pair);
-    if (touchingAtEnd) touchingNow_.push_back({m.tag, &theirs});
+    if (touchingAtEnd) touchingNow_.push_back({m.shape, &theirs});
 }
 
 void TriggerTracker::pairMovers(const Mover& a, const Mover& b) {
-    const size_t i = static_cast<size_t>(a.tag->mover), j = static_cast<size_t>(b.tag->mover);
+    const size_t i = static_cast<size_t>(a.shape->mover), j = static_cast<size_t>(b.shape->mover);
     if (!b2TestOverlap(swept_[i], swept_[j])) return;
     // The moving side is the one swept, so it hears of the contact first: the one on a moving
     // body, and of two on moving bodies the one that travelled further (a bullet, not the
     // turning wall it meets), whichever joined the world first.
-    const bool bMoves = a.tag->nonStatic && b.tag->nonStatic
-                            ? travel(*b.tag->shape, b.motion) > travel(*a.tag->shape, a.motion)
-                            : b.tag->nonStatic;
+    const bool bMoves =
+        a.shape->nonStatic && b.shape->nonStatic
+            ? travel(*b.shape->geometry, b.motion) > travel(*a.shape->geometry, a.motion)
+            : b.shape->nonStatic;
     if (bMoves) {
-        evaluate(b, *a.tag, a.motion);
+        evaluate(b, *a.shape, a.motion);
     } else {
-        evaluate(a, *b.tag, b.motion);
+        evaluate(a, *b.shape, b.motion);
     }
 }
 
 void TriggerTracker::searchAround(const Mover& m, std::vector<Mover>& movers) {
-    const b2AABB& box = swept_[static_cast<size_t>(m.tag->mover)];
+    const b2AABB& box = swept_[static_cast<size_t>(m.shape->mover)];
     // Moving shapes, still or on the move: every mover has its swept box in the tree by now.
     hits_.clear();
     Hits inMoving(hits_);
     moving_.Query(&inMoving, box);
     for (int32 proxy : hits_) {
         const auto& theirs = *static_cast<const TriggerShape*>(moving_.GetUserData(proxy));
-        if (&theirs == m.tag || theirs.body == m.tag->body) continue;
+        if (&theirs == m.shape || theirs.body == m.shape->body) continue;
         if (theirs.mover < 0) {
             evaluate(m, theirs, stillAt(*theirs.body));
-        } else if (!m.tag->nonStatic || m.tag->mover < theirs.mover) {
+        } else if (!m.shape->nonStatic || m.shape->mover < theirs.mover) {
             // A still shape's mover meets only moving ones here; two moving ones meet once.
             pairMovers(m, movers[static_cast<size_t>(theirs.mover)]);
         }
     }
-    if (!m.tag->nonStatic) return;  // two still shapes never pair
-    // Still shapes that stood still (one that moved is away from the tree and met this one from
-    // its own side).
+    if (!m.shape->nonStatic) return;  // two still shapes never pair
+    // Still shapes that stood still (one that moved is set aside, out of the tree, and met this one
+    // from its own side).
     hits_.clear();
     Hits inStill(hits_);
     still_.Query(&inStill, box);
     for (int32 proxy : hits_) {
         const auto& theirs = *static_cast<const TriggerShape*>(still_.GetUserData(proxy));
-        if (theirs.mover >= 0 || theirs.body == m.tag->body) continue;
+        if (theirs.mover >= 0 || theirs.body == m.shape->body) continue;
         evaluate(m, theirs, stillAt(*theirs.body));
     }
 }
@@ -245,28 +250,27 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
     moverKnown_.resize(movers.size());
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& m = movers[i];
-        m.tag->mover = static_cast<int>(i);
-        swept_[i] = sweptBox(*m.tag->shape, m.motion);
+        m.shape->mover = static_cast<int>(i);
+        swept_[i] = sweptBox(*m.shape->geometry, m.motion);
         moverKnown_[i] = m.pairsKnown;
-        if (m.tag->nonStatic) {
+        if (m.shape->nonStatic) {
             // Its entry covers its whole path while the others look for it, and so, after the
             // step, wherever it ended or stopped. A close fit, without room ahead: still shapes
             // moved by their scripts look for it all the time.
-            if (m.tag->proxy < 0 || !m.tag->inMovingTree) place(*m.tag);
-            moving_.MoveProxy(m.tag->proxy, swept_[i], b2Vec2_zero);
+            if (m.shape->placement != Placement::Moving) place(*m.shape);
+            moving_.MoveProxy(m.shape->proxy, swept_[i], b2Vec2_zero);
         } else {
-            leave(*m.tag);
+            setAside(*m.shape);
         }
     }
     // Still shapes that stand again go back into their tree before anyone looks.
-    for (size_t i = 0; i < away_.size();) {
-        TriggerShape& tag = *away_[i];
-        if (tag.mover >= 0) {
+    for (size_t i = 0; i < setAside_.size();) {
+        TriggerShape& shape = *setAside_[i];
+        if (shape.mover >= 0) {
             ++i;
             continue;
         }
-        comeBack(tag);
-        place(tag);
+        place(shape);  // takes it off the list, putting the last entry in its place
     }
     for (const Mover& m : movers) searchAround(m, movers);
     // Pairs with a mover were decided anew; the others stood still and keep their state.
@@ -280,7 +284,7 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
     for (const Pair& p : touchingNow_) touch(*p.a, *p.b);
     metBefore_.clear();
     metBefore_.insert(metNow_.begin(), metNow_.end());
-    for (Mover& m : movers) m.tag->mover = -1;
+    for (Mover& m : movers) m.shape->mover = -1;
 
     // Contacts at the same moment (a blast reaching many balls at once) go in the order their
     // colliders joined the world, not in the broad phase's, which follows its tree's history.
@@ -293,16 +297,16 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
     for (const Found& f : found_) out.push_back(f.contact);
 }
 
-void TriggerTracker::forget(const TriggerShape& tag) {
-    for (auto it = touching_.begin(); tag.pairs > 0 && it != touching_.end();) {
-        if (it->second.a == &tag || it->second.b == &tag) {
+void TriggerTracker::forget(const TriggerShape& shape) {
+    for (auto it = touching_.begin(); shape.pairs > 0 && it != touching_.end();) {
+        if (it->second.a == &shape || it->second.b == &shape) {
             it = untouch(it);
         } else {
             ++it;
         }
     }
     for (auto it = metBefore_.begin(); it != metBefore_.end();) {
-        if ((*it & 0xffffffffu) == tag.id || (*it >> 32) == tag.id) {
+        if ((*it & 0xffffffffu) == shape.id || (*it >> 32) == shape.id) {
             it = metBefore_.erase(it);
         } else {
             ++it;

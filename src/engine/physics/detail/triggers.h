@@ -17,31 +17,41 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/physics/sweep.h"
+#include "engine/physics/detail/sweep.h"
 
 namespace eng {
 
 class Collider;
-struct BodyLink;
+struct BodyState;
+
+// Where a shape stands in the search's broad phase. TriggerTracker::place puts it in the tree of
+// its kind (moving or still), unplace takes it out; a still shape that moves (a ring turned by its
+// script) is set aside at its step (detect) and put back in the still tree once it stands again.
+enum class Placement : uint8_t {
+    Out,     // in no tree: no shape, or it left the world
+    Still,   // in the tree of shapes on static bodies
+    Moving,  // in the tree of shapes on kinematic and dynamic bodies
+    Aside,   // a still shape that moved in the last step, in no tree until it stands again
+};
 
 // What the contact search knows of a collider's shape.
 struct TriggerShape {
     Collider* collider = nullptr;
-    uint32_t id = 0;         // unique among the colliders in the world, for pair keys
+    uint32_t id = 0;         // unique among the colliders in the world, for pair keys and order
     bool nonStatic = false;  // on a kinematic or dynamic body
     int mover = -1;          // its index among this step's movers, or -1
     mutable int pairs = 0;   // touching pairs it is in, so forgetting one without any is free
-    const b2Shape* shape = nullptr;  // in its body's frame; null while it has none
+    const b2Shape* geometry = nullptr;  // in its body's frame; null while it has none
     bool sensor = false;
-    const BodyLink* body = nullptr;  // the body it is on (two shapes of one body never pair)
-    int proxy = -1;                  // its entry in the broad phase's tree of its kind
-    bool inMovingTree = false;
-    int away = -1;  // a still shape on the move: its index among those left out
+    const BodyState* body = nullptr;  // the body it is on (two shapes of one body never pair)
+    Placement placement = Placement::Out;
+    int proxy = -1;       // Still, Moving: its entry in that tree
+    int asideIndex = -1;  // Aside: its index among the shapes set aside
 };
 
 // A shape that moved or changed in this step.
 struct Mover {
-    TriggerShape* tag = nullptr;
+    TriggerShape* shape = nullptr;
     Motion motion;
     // It stood in the world unchanged at the end of the last step, so every trigger pair it
     // touched at its start is known.
@@ -59,14 +69,14 @@ class TriggerTracker {
 public:
     // Enters the shape into the broad phase where it now stands, or moves it there (also into
     // the other tree when its body turned between still and moving).
-    void place(TriggerShape& tag);
+    void place(TriggerShape& shape);
     // Takes the shape out of the broad phase.
-    void unplace(TriggerShape& tag);
+    void unplace(TriggerShape& shape);
     // Finds the contacts that began in this step, earliest first, and updates the touching pairs.
     // `movers` are this step's movers; every other shape stood still.
     void detect(std::vector<Mover>& movers, std::vector<TriggerContact>& out);
     // Drops every pair of the shape (it left the world or starts afresh).
-    void forget(const TriggerShape& tag);
+    void forget(const TriggerShape& shape);
     // Records that the two shapes touch now (a mover stopped where it met the other).
     void markTouching(const TriggerShape& a, const TriggerShape& b) { touch(a, b); }
     // Whether the two shapes touched at the end of the last step (trigger pairs only).
@@ -92,15 +102,18 @@ private:
     void searchAround(const Mover& m, std::vector<Mover>& movers);
     // Pairs two movers whose swept boxes overlap, the one that counts as moving first.
     void pairMovers(const Mover& a, const Mover& b);
-    b2DynamicTree& treeOf(const TriggerShape& tag) { return tag.inMovingTree ? moving_ : still_; }
+    b2DynamicTree& treeOf(const TriggerShape& shape) {
+        return shape.placement == Placement::Moving ? moving_ : still_;
+    }
 
-    void leave(TriggerShape& tag);
-    void comeBack(TriggerShape& tag);
+    // A still shape on the move leaves its tree for the set-aside list, and goes back to it.
+    void setAside(TriggerShape& shape);
+    void takeOffAside(TriggerShape& shape);
 
     b2DynamicTree moving_, still_;
     // Still shapes that moved in the last step stay out of the still tree until they stand again:
     // a turning ring costs the tree nothing, and the search passes such shapes over anyway.
-    std::vector<TriggerShape*> away_;
+    std::vector<TriggerShape*> setAside_;
     PairMap touching_;
     std::vector<Pair> touchingNow_;  // pairs with a mover touching at the end of this step
     std::vector<uint64_t> metNow_;   // pairs with a mover that touched at some time in this step
