@@ -153,17 +153,24 @@ TEST(LevelPlay, ABulletStopsAtWhatATurningAreaHoldsInItsWay) {
 
 TEST(LevelPlay, AnExplodingBallThatABulletCrossesWithinOneStepDetonatesOnce) {
     // The bullet passes through the exploding ball at x = 3 between two steps' ends; the blast
-    // must not meet it again as a new bullet while it lives on for 0.01 s.
-    const PlayRun run = play(fixture("level_bombpass.json"), "--tap 1.0", 2.0);
-    EXPECT_EQ(run.sounds("Music/crush2").size(), 1u);
-    size_t blasts = 0, wallBursts = 0;
-    for (auto& s : run.of("spawn")) {
-        blasts += s["template"] == "ExpoTopPatlama";
-        wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+    // must not meet it again as a new bullet while it lives on for 0.01 s, whether it flies on
+    // or stops at a wall just behind the ball in the same step.
+    struct Case {
+        const char* fixture;
+        size_t wallBursts;  // the blast crushes the wall ball of its group, where it has one
+    };
+    for (const Case c : {Case{"level_bombpass.json", 1}, Case{"level_bombthenwall.json", 0}}) {
+        const PlayRun run = play(fixture(c.fixture), "--tap 1.0", 2.0);
+        EXPECT_EQ(run.sounds("Music/crush2").size(), 1u) << c.fixture;
+        size_t blasts = 0, wallBursts = 0;
+        for (auto& s : run.of("spawn")) {
+            blasts += s["template"] == "ExpoTopPatlama";
+            wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+        }
+        EXPECT_EQ(blasts, 1u) << c.fixture;
+        EXPECT_EQ(wallBursts, c.wallBursts) << c.fixture;
+        EXPECT_LT(run.firstTrue("GameOver"), 0) << c.fixture;
     }
-    EXPECT_EQ(blasts, 1u);
-    EXPECT_EQ(wallBursts, 1u) << "the blast crushes the wall ball of its group";
-    EXPECT_LT(run.firstTrue("GameOver"), 0);
 }
 
 TEST(LevelPlay, NoShotsLosesJustAfterTheGrace) {

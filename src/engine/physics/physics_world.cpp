@@ -272,8 +272,11 @@ bool PhysicsWorld::stopAtContact(Collider& self) {
     }
     // What it touched further on it no longer reaches; it touches the one it stopped at.
     const Collider& met = selfIsMover ? *delivering_->other : *delivering_->mover;
-    triggers_.forget(c->searched);
-    if (const ColliderState* m = stateOf(met)) triggers_.markTouching(c->searched, m->searched);
+    if (const ColliderState* m = stateOf(met)) {
+        triggers_.stopAt(c->searched, t, m->searched);
+    } else {
+        triggers_.forget(c->searched);
+    }
     stopped_.push_back(&self);
     return true;
 }

@@ -192,7 +192,7 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
     }
     if (first >= 0)
         found_.push_back({m.shape->id, theirs.id, {m.shape->collider, theirs.collider, first}});
-    if (touchedAtStart || first >= 0) metNow_.push_back(pair);
+    if (touchedAtStart || first >= 0) metNow_.push_back({pair, touchedAtStart ? 0.0f : first});
     if (touchingAtEnd) touchingNow_.push_back({m.shape, &theirs});
 }
 
@@ -298,6 +298,15 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
 }
 
 void TriggerTracker::forget(const TriggerShape& shape) {
+    forgetMetAfter(shape, -1.0f);
+}
+
+void TriggerTracker::stopAt(const TriggerShape& shape, float t, const TriggerShape& met) {
+    forgetMetAfter(shape, t);
+    touch(shape, met);
+}
+
+void TriggerTracker::forgetMetAfter(const TriggerShape& shape, float t) {
     for (auto it = touching_.begin(); shape.pairs > 0 && it != touching_.end();) {
         if (it->second.a == &shape || it->second.b == &shape) {
             it = untouch(it);
@@ -306,7 +315,8 @@ void TriggerTracker::forget(const TriggerShape& shape) {
         }
     }
     for (auto it = metBefore_.begin(); it != metBefore_.end();) {
-        if ((*it & 0xffffffffu) == shape.id || (*it >> 32) == shape.id) {
+        const bool ours = (it->first & 0xffffffffu) == shape.id || (it->first >> 32) == shape.id;
+        if (ours && it->second > t) {
             it = metBefore_.erase(it);
         } else {
             ++it;

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/detail/sweep.h"
@@ -77,8 +77,10 @@ public:
     void detect(std::vector<Mover>& movers, std::vector<TriggerContact>& out);
     // Drops every pair of the shape (it left the world or starts afresh).
     void forget(const TriggerShape& shape);
-    // Records that the two shapes touch now (a mover stopped where it met the other).
-    void markTouching(const TriggerShape& a, const TriggerShape& b) { touch(a, b); }
+    // A mover stopped at moment `t` of this step where it met `met`: it touches that one now, and
+    // of what it met in the step it keeps only what lay before the stop (a bullet that crossed an
+    // exploding ball on its way to a wall is not met again by the ball's blast).
+    void stopAt(const TriggerShape& shape, float t, const TriggerShape& met);
     // Whether the two shapes touched at the end of the last step (trigger pairs only).
     bool touching(const TriggerShape& a, const TriggerShape& b) const;
 
@@ -97,6 +99,9 @@ private:
     // Records a touching pair, or drops one (returning the next), keeping the sides' counts.
     void touch(const TriggerShape& a, const TriggerShape& b);
     PairMap::iterator untouch(PairMap::iterator it);
+    // Drops every touching pair of the shape, and the pairs it met in the last step later than
+    // moment `t` (all of them for a negative `t`).
+    void forgetMetAfter(const TriggerShape& shape, float t);
     void evaluate(const Mover& m, const TriggerShape& other, const Motion& otherMotion);
     // Pairs `m` with the shapes its swept box reaches.
     void searchAround(const Mover& m, std::vector<Mover>& movers);
@@ -116,8 +121,10 @@ private:
     std::vector<TriggerShape*> setAside_;
     PairMap touching_;
     std::vector<Pair> touchingNow_;  // pairs with a mover touching at the end of this step
-    std::vector<uint64_t> metNow_;   // pairs with a mover that touched at some time in this step
-    std::unordered_set<uint64_t> metBefore_;  // and those of the last step
+    // Pairs with a mover that touched at some time in this step, with the moment they first did
+    // (0: touching at its start); and those of the last step.
+    std::vector<std::pair<uint64_t, float>> metNow_;
+    std::unordered_map<uint64_t, float> metBefore_;
     std::vector<Found> found_;
     std::vector<int32> hits_;       // a tree query's answers
     std::vector<b2AABB> swept_;     // movers' swept boxes, by mover index
