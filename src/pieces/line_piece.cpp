@@ -42,11 +42,15 @@ const char* bySchemeColor(int levelColor, const char* const (&names)[6]) {
     }
 }
 
-bool spriteOff(const eng::GameObject& o) {
-    auto* sprite = o.getComponent<eng::SpriteRenderer>();
-    return sprite && !sprite->enabled();
-}
 }  // namespace
+
+bool LinePiece::spriteOff(EndSprite& end, eng::GameObject& ball) {
+    if (end.of.get() != &ball || !end.sprite) {
+        end.of = &ball;
+        end.sprite = ball.getComponent<eng::SpriteRenderer>();
+    }
+    return end.sprite && !end.sprite->enabled();
+}
 
 float LinePiece::segmentAngle(eng::Vec3 a, eng::Vec3 b) {
     float r = std::abs(a.y - b.y) / std::abs(a.x - b.x);
@@ -153,7 +157,7 @@ void LinePiece::Update() {
             _anim = gameObject1->getComponent<eng::Animator>();
             replaceWall(d - kFullWallMargin);
         }
-        if (spriteOff(*gameObject2) || spriteOff(*gameObject1)) breakLine();
+        if (spriteOff(ends_[1], *gameObject2) || spriteOff(ends_[0], *gameObject1)) breakLine();
     }
     if (GameManager::GameOver) {
         if (line) {

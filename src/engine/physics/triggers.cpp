@@ -1,11 +1,13 @@
-// Finding the trigger contacts of a step. Each mover's swept box goes through the broad phase: a
-// shape on a moving body looks among the still shapes and the moving ones, a still shape moved by
-// its script only among the moving ones (two still shapes never pair). Two movers are paired
-// through the moving tree, which holds each mover's swept box for the step.
+// Finding the trigger contacts of a step. Movers leave the broad phase while they move; each
+// mover's swept box looks through it for the shapes that stood still: a shape on a moving body
+// among the still shapes and the moving ones, a still shape moved by its script only among the
+// moving ones (two still shapes never pair). Movers meet each other by their swept boxes, sorted
+// along x.
 #include "engine/physics/detail/triggers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/detail/body.h"
 
@@ -70,6 +72,23 @@ b2AABB sweptBox(const b2Shape& shape, const Motion& m) {
     return box;
 }
 
+// Keeps the boxes of the children of a shape standing still at `at` (and their tree), until it
+// stands elsewhere or takes a new geometry.
+void keepChildBoxes(const TriggerShape& shape, const b2Transform& at) {
+    const bool kept = shape.childTree && shape.boxesAt.p.x == at.p.x &&
+                      shape.boxesAt.p.y == at.p.y && shape.boxesAt.q.c == at.q.c &&
+                      shape.boxesAt.q.s == at.q.s;
+    if (kept) return;
+    shape.childBoxes.resize(static_cast<size_t>(shape.children));
+    shape.childTree = std::make_unique<b2DynamicTree>();
+    for (int32 c = 0; c < shape.children; ++c) {
+        b2AABB& box = shape.childBoxes[static_cast<size_t>(c)];
+        shape.geometry->ComputeAABB(&box, at, c);
+        shape.childTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<intptr_t>(c)));
+    }
+    shape.boxesAt = at;
+}
+
 // How far the shape's centre travels in the step.
 float travel(const b2Shape& shape, const Motion& m) {
     b2AABB local;
@@ -116,6 +135,8 @@ TriggerTracker::PairMap::iterator TriggerTracker::untouch(PairMap::iterator it) 
 
 void TriggerTracker::place(TriggerShape& shape) {
     if (shape.placement == Placement::Aside) takeOffAside(shape);
+    shape.children = shape.geometry->GetChildCount();
+    shape.childTree.reset();  // its geometry may be new
     const Placement wanted = shape.nonStatic ? Placement::Moving : Placement::Still;
     if (shape.placement != Placement::Out && shape.placement != wanted) unplace(shape);
     const b2AABB box = boxAt(*shape.geometry, shape.body->transform());
@@ -163,7 +184,7 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
     // Pairs are known at the start when both sides stood unchanged at the end of the last step.
     const bool known =
         m.pairsKnown && (otherStill || moverKnown_[static_cast<size_t>(theirs.mover)]);
-    const bool touchedAtStart = touching_.count(pair) > 0;
+    const bool touchedAtStart = m.shape->pairs > 0 && theirs.pairs > 0 && touching_.count(pair) > 0;
     // A side that was rebuilt (it grew, or took a new body) meets nothing anew that it touched
     // during the last step: a bullet that passed through a ball in one step is not met again
     // by that ball's blast in the next.
@@ -171,23 +192,39 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
     const b2Shape& a = *m.shape->geometry;
     const b2Shape& b = *theirs.geometry;
     const b2AABB& path = swept_[static_cast<size_t>(m.shape->mover)];
+    // Of a long chain (an outer ring), only the edges near the path: the others cannot be met,
+    // and a turning mover would time its meeting with every one.
+    const bool chain = theirs.children > 1;
+    if (chain && otherStill) {
+        keepChildBoxes(theirs, otherMotion.from);
+        nearEdges_.clear();
+        Hits near(nearEdges_);
+        theirs.childTree->Query(&near, path);
+        for (int32& edge : nearEdges_)
+            edge =
+                static_cast<int32>(reinterpret_cast<intptr_t>(theirs.childTree->GetUserData(edge)));
+        std::sort(nearEdges_.begin(), nearEdges_.end());
+    }
     float first = -1;
     bool touchingAtEnd = false;
-    for (int32 ca = 0; ca < a.GetChildCount(); ++ca) {
-        for (int32 cb = 0; cb < b.GetChildCount(); ++cb) {
-            // Of a long chain (an outer ring), only the edges near the path: the others cannot
-            // be met, and a turning mover would time its meeting with every one.
-            if (b.GetChildCount() > 1 && !b2TestOverlap(path, sweptChildBox(b, cb, otherMotion)))
-                continue;
-            bool met = was;
-            if (!was) {
-                const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion, known);
-                met = t >= 0;
-                if (met && (first < 0 || t < first)) first = t;
-            }
-            // The end pose lies on the path: only a pair that met can touch there.
-            if (met && !touchingAtEnd)
-                touchingAtEnd = shapesOverlap(a, ca, m.motion.to, b, cb, otherMotion.to);
+    auto meet = [&](int32 ca, int32 cb) {
+        bool met = was;
+        if (!was) {
+            const float t = firstTouch(a, ca, m.motion, b, cb, otherMotion, known);
+            met = t >= 0;
+            if (met && (first < 0 || t < first)) first = t;
+        }
+        // The end pose lies on the path: only a pair that met can touch there.
+        if (met && !touchingAtEnd)
+            touchingAtEnd = shapesOverlap(a, ca, m.motion.to, b, cb, otherMotion.to);
+    };
+    for (int32 ca = 0; ca < m.shape->children; ++ca) {
+        if (chain && otherStill) {
+            for (int32 cb : nearEdges_)
+                if (b2TestOverlap(path, theirs.childBoxes[static_cast<size_t>(cb)])) meet(ca, cb);
+        } else {
+            for (int32 cb = 0; cb < theirs.children; ++cb)
+                if (!chain || b2TestOverlap(path, sweptChildBox(b, cb, otherMotion))) meet(ca, cb);
         }
     }
     if (first >= 0)
@@ -213,32 +250,46 @@ void TriggerTracker::pairMovers(const Mover& a, const Mover& b) {
     }
 }
 
-void TriggerTracker::searchAround(const Mover& m, std::vector<Mover>& movers) {
+void TriggerTracker::searchAround(const Mover& m) {
     const b2AABB& box = swept_[static_cast<size_t>(m.shape->mover)];
-    // Moving shapes, still or on the move: every mover has its swept box in the tree by now.
+    // The trees hold only shapes that stand still in this step: movers are set aside.
     hits_.clear();
     Hits inMoving(hits_);
     moving_.Query(&inMoving, box);
     for (int32 proxy : hits_) {
         const auto& theirs = *static_cast<const TriggerShape*>(moving_.GetUserData(proxy));
-        if (&theirs == m.shape || theirs.body == m.shape->body) continue;
-        if (theirs.mover < 0) {
-            evaluate(m, theirs, stillAt(*theirs.body));
-        } else if (!m.shape->nonStatic || m.shape->mover < theirs.mover) {
-            // A still shape's mover meets only moving ones here; two moving ones meet once.
-            pairMovers(m, movers[static_cast<size_t>(theirs.mover)]);
-        }
+        if (theirs.body != m.shape->body) evaluate(m, theirs, stillAt(*theirs.body));
     }
     if (!m.shape->nonStatic) return;  // two still shapes never pair
-    // Still shapes that stood still (one that moved is set aside, out of the tree, and met this one
-    // from its own side).
     hits_.clear();
     Hits inStill(hits_);
     still_.Query(&inStill, box);
     for (int32 proxy : hits_) {
         const auto& theirs = *static_cast<const TriggerShape*>(still_.GetUserData(proxy));
-        if (theirs.mover >= 0 || theirs.body == m.shape->body) continue;
-        evaluate(m, theirs, stillAt(*theirs.body));
+        if (theirs.body != m.shape->body) evaluate(m, theirs, stillAt(*theirs.body));
+    }
+}
+
+void TriggerTracker::meetMovers(std::vector<Mover>& movers) {
+    byLeft_.resize(movers.size());
+    for (size_t i = 0; i < movers.size(); ++i) byLeft_[i] = i;
+    std::sort(byLeft_.begin(), byLeft_.end(), [this](size_t a, size_t b) {
+        const float xa = swept_[a].lowerBound.x, xb = swept_[b].lowerBound.x;
+        return xa != xb ? xa < xb : a < b;
+    });
+    for (size_t k = 0; k < byLeft_.size(); ++k) {
+        const size_t i = byLeft_[k];
+        for (size_t l = k + 1;
+             l < byLeft_.size() && swept_[byLeft_[l]].lowerBound.x <= swept_[i].upperBound.x; ++l) {
+            const size_t j = byLeft_[l];
+            if (swept_[j].lowerBound.y > swept_[i].upperBound.y ||
+                swept_[i].lowerBound.y > swept_[j].upperBound.y)
+                continue;
+            const Mover& a = movers[std::min(i, j)];
+            const Mover& b = movers[std::max(i, j)];
+            if (!a.shape->nonStatic && !b.shape->nonStatic) continue;  // two still shapes
+            if (a.shape->body != b.shape->body) pairMovers(a, b);
+        }
     }
 }
 
@@ -253,17 +304,11 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
         m.shape->mover = static_cast<int>(i);
         swept_[i] = sweptBox(*m.shape->geometry, m.motion);
         moverKnown_[i] = m.pairsKnown;
-        if (m.shape->nonStatic) {
-            // Its entry covers its whole path while the others look for it, and so, after the
-            // step, wherever it ended or stopped. A close fit, without room ahead: still shapes
-            // moved by their scripts look for it all the time.
-            if (m.shape->placement != Placement::Moving) place(*m.shape);
-            moving_.MoveProxy(m.shape->proxy, swept_[i], b2Vec2_zero);
-        } else {
-            setAside(*m.shape);
-        }
+        // Out of the trees while it moves: a turning area costs them nothing, and the movers
+        // meet each other apart.
+        setAside(*m.shape);
     }
-    // Still shapes that stand again go back into their tree before anyone looks.
+    // Shapes that stand again go back into their tree before anyone looks.
     for (size_t i = 0; i < setAside_.size();) {
         TriggerShape& shape = *setAside_[i];
         if (shape.mover >= 0) {
@@ -272,7 +317,8 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
         }
         place(shape);  // takes it off the list, putting the last entry in its place
     }
-    for (const Mover& m : movers) searchAround(m, movers);
+    meetMovers(movers);
+    for (const Mover& m : movers) searchAround(m);
     // Pairs with a mover were decided anew; the others stood still and keep their state.
     for (auto it = touching_.begin(); it != touching_.end();) {
         if (it->second.a->mover >= 0 || it->second.b->mover >= 0) {

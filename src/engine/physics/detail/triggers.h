@@ -4,15 +4,18 @@
 // is reported once, and again only after the two have separated.
 //
 // The search keeps its own broad phase, apart from Box2D's: one tree of the shapes on bodies that
-// move (kinematic, dynamic) and one of the still ones. A pair counts only with a moving body on one
-// side, so a still shape moved by its script (a ring turned by its parent) looks only among the
-// moving ones, and trigger shapes that no Box2D body needs never enter Box2D's world at all.
+// move (kinematic, dynamic) and one of the still ones, each holding the shapes that stand still in
+// the step; the step's movers meet each other by their swept boxes. A pair counts only with a
+// moving body on one side, so a still shape moved by its script (a ring turned by its parent)
+// looks only among the moving ones, and trigger shapes that no Box2D body needs never enter
+// Box2D's world at all.
 #pragma once
 
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -25,13 +28,13 @@ class Collider;
 struct BodyState;
 
 // Where a shape stands in the search's broad phase. TriggerTracker::place puts it in the tree of
-// its kind (moving or still), unplace takes it out; a still shape that moves (a ring turned by its
-// script) is set aside at its step (detect) and put back in the still tree once it stands again.
+// its kind (moving or still), unplace takes it out; a shape that moves (a bullet, a ring turned by
+// its script) is set aside at its step (detect) and put back in its tree once it stands again.
 enum class Placement : uint8_t {
     Out,     // in no tree: no shape, or it left the world
     Still,   // in the tree of shapes on static bodies
     Moving,  // in the tree of shapes on kinematic and dynamic bodies
-    Aside,   // a still shape that moved in the last step, in no tree until it stands again
+    Aside,   // it moved in the last step: in no tree until it stands again
 };
 
 // What the contact search knows of a collider's shape.
@@ -47,6 +50,13 @@ struct TriggerShape {
     Placement placement = Placement::Out;
     int proxy = -1;       // Still, Moving: its entry in that tree
     int asideIndex = -1;  // Aside: its index among the shapes set aside
+    int children = 1;     // its geometry's children (a chain's edges), counted when placed
+    // A shape of several children (an outer ring), where it last stood still when a mover came
+    // near (at the pose `boxesAt`): each child's box, and a tree of them, so that a mover looks
+    // only at the edges near its path instead of boxing every edge anew at every step.
+    mutable std::vector<b2AABB> childBoxes;
+    mutable std::unique_ptr<b2DynamicTree> childTree;
+    mutable b2Transform boxesAt;
 };
 
 // A shape that moved or changed in this step.
@@ -103,21 +113,22 @@ private:
     // moment `t` (all of them for a negative `t`).
     void forgetMetAfter(const TriggerShape& shape, float t);
     void evaluate(const Mover& m, const TriggerShape& other, const Motion& otherMotion);
-    // Pairs `m` with the shapes its swept box reaches.
-    void searchAround(const Mover& m, std::vector<Mover>& movers);
+    // Pairs `m` with the shapes that stood still where its swept box reaches.
+    void searchAround(const Mover& m);
+    // Pairs the movers whose swept boxes overlap, each pair once.
+    void meetMovers(std::vector<Mover>& movers);
     // Pairs two movers whose swept boxes overlap, the one that counts as moving first.
     void pairMovers(const Mover& a, const Mover& b);
     b2DynamicTree& treeOf(const TriggerShape& shape) {
         return shape.placement == Placement::Moving ? moving_ : still_;
     }
 
-    // A still shape on the move leaves its tree for the set-aside list, and goes back to it.
+    // A shape on the move leaves its tree for the set-aside list, and goes back to it.
     void setAside(TriggerShape& shape);
     void takeOffAside(TriggerShape& shape);
 
     b2DynamicTree moving_, still_;
-    // Still shapes that moved in the last step stay out of the still tree until they stand again:
-    // a turning ring costs the tree nothing, and the search passes such shapes over anyway.
+    // Shapes that moved in the last step stay out of their tree until they stand again.
     std::vector<TriggerShape*> setAside_;
     PairMap touching_;
     std::vector<Pair> touchingNow_;  // pairs with a mover touching at the end of this step
@@ -127,8 +138,10 @@ private:
     std::unordered_map<uint64_t, float> metBefore_;
     std::vector<Found> found_;
     std::vector<int32> hits_;       // a tree query's answers
+    std::vector<int32> nearEdges_;  // a chain's children near a mover's path
     std::vector<b2AABB> swept_;     // movers' swept boxes, by mover index
     std::vector<bool> moverKnown_;  // movers' pairsKnown, by mover index
+    std::vector<size_t> byLeft_;    // mover indices by their swept boxes' left edges
 };
 
 }  // namespace eng
