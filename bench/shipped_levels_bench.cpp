@@ -26,6 +26,7 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kIdleWarmUp = 60;  // past the level's start-up
 constexpr int kIdleBatches = 5, kIdleBatchFrames = 60;
 constexpr int kBusyAfterLastTap = 60;  // frames timed after the last tap
+constexpr int kBusyPlays = 3;
 
 struct Level {
     int number = 0;
@@ -84,15 +85,21 @@ double idleFrame(const Level& level) {
     return batches[batches.size() / 2];
 }
 
-// The mean frame from the plan's first tap until a second after its last, in microseconds.
+// The mean frame from the plan's first tap until a second after its last, in microseconds: the
+// median of a few plays (each plays the same, so they differ only by the machine's noise).
 double busyFrame(const Level& level) {
-    GameSession session(optionsFor(level, true));
     const int first = static_cast<int>(std::floor(level.taps.front() / kFrame));
     const int last = static_cast<int>(std::ceil(level.taps.back() / kFrame)) + kBusyAfterLastTap;
-    for (int i = 0; i < first; ++i) session.frame();
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = first; i < last; ++i) session.frame();
-    return microseconds(std::chrono::steady_clock::now() - start) / (last - first);
+    std::vector<double> plays;
+    for (int p = 0; p < kBusyPlays; ++p) {
+        GameSession session(optionsFor(level, true));
+        for (int i = 0; i < first; ++i) session.frame();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = first; i < last; ++i) session.frame();
+        plays.push_back(microseconds(std::chrono::steady_clock::now() - start) / (last - first));
+    }
+    std::sort(plays.begin(), plays.end());
+    return plays[plays.size() / 2];
 }
 
 struct Spread {

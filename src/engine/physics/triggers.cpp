@@ -81,12 +81,29 @@ void keepChildBoxes(const TriggerShape& shape, const b2Transform& at) {
     if (kept) return;
     shape.childBoxes.resize(static_cast<size_t>(shape.children));
     shape.childTree = std::make_unique<b2DynamicTree>();
+    b2Vec2 middle(0, 0);
     for (int32 c = 0; c < shape.children; ++c) {
         b2AABB& box = shape.childBoxes[static_cast<size_t>(c)];
         shape.geometry->ComputeAABB(&box, at, c);
         shape.childTree->CreateProxy(box, reinterpret_cast<void*>(static_cast<intptr_t>(c)));
+        middle += box.GetCenter();
     }
+    middle *= 1.0f / static_cast<float>(shape.children);
+    float clear = b2_maxFloat;
+    for (const b2AABB& box : shape.childBoxes) {
+        const b2Vec2 nearest = b2Clamp(middle, box.lowerBound, box.upperBound);
+        clear = std::min(clear, b2DistanceSquared(middle, nearest));
+    }
+    shape.clearCentre = middle;
+    shape.clearRadiusSquared = clear;
     shape.boxesAt = at;
+}
+
+// Whether the whole box lies within the shape's clear disc, where no child's box reaches.
+bool withinClearDisc(const TriggerShape& shape, const b2AABB& box) {
+    const b2Vec2 far =
+        b2Max(b2Abs(box.lowerBound - shape.clearCentre), b2Abs(box.upperBound - shape.clearCentre));
+    return far.LengthSquared() < shape.clearRadiusSquared;
 }
 
 // How far the shape's centre travels in the step.
@@ -199,7 +216,7 @@ void TriggerTracker::evaluate(const Mover& m, const TriggerShape& theirs,
         keepChildBoxes(theirs, otherMotion.from);
         nearEdges_.clear();
         Hits near(nearEdges_);
-        theirs.childTree->Query(&near, path);
+        if (!withinClearDisc(theirs, path)) theirs.childTree->Query(&near, path);
         for (int32& edge : nearEdges_)
             edge =
                 static_cast<int32>(reinterpret_cast<intptr_t>(theirs.childTree->GetUserData(edge)));

@@ -57,6 +57,10 @@ struct TriggerShape {
     mutable std::vector<b2AABB> childBoxes;
     mutable std::unique_ptr<b2DynamicTree> childTree;
     mutable b2Transform boxesAt;
+    // The disc about the children's middle that no child's box reaches into (squared radius): a
+    // path inside it (a ball within the outer ring) meets no edge, without asking the tree.
+    mutable b2Vec2 clearCentre{0, 0};
+    mutable float clearRadiusSquared = 0;
 };
 
 // A shape that moved or changed in this step.
