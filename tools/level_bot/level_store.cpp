@@ -46,7 +46,7 @@ void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) con
     const std::string temporary = level.path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary);
-        out << levels::layout(json);
+        out << levels::formatted(json);
         if (!out) throw levels::DescriptionError(temporary, "cannot write the file");
     }
     fs::rename(temporary, level.path);

@@ -15,7 +15,10 @@ void KeyBinding::Update() {
 }
 
 void AppQuit::Quit() {
-    if (platform::programCanQuit()) engine().requestQuit();
+    if (platform::programCanQuit())
+        engine().requestQuit();
+    else
+        platform::leaveProgram();
 }
 
 }  // namespace eng
