@@ -181,13 +181,9 @@ private:
     bool sweepChildren_ = false;  // some of its children were removed and are still listed
 };
 
-}  // namespace eng
-
-#include "engine/core/component.h"
-
-namespace eng {
 template <class T>
 T* componentOf(GameObject* object) {
     return object->getComponent<T>();
 }
+
 }  // namespace eng
