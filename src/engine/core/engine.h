@@ -49,6 +49,7 @@ public:
     // --- services
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
+    const PrefStore& prefs() const { return *prefs_; }
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
