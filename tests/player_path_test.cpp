@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/runner.h"
@@ -18,10 +19,6 @@ using namespace testing_support;
 
 namespace {
 
-// The presses that take a player from the splash into level 1, and on after its win.
-const std::vector<std::string> kPresses = {"3.5@Play",  "4.5@Level (1)", "7.0@NextButton",
-                                           "8.0@Pause", "8.5@Home",      "9.5@Play"};
-
 // Level 1's stored plan (tools/levels/Level1.json): tap times from the level's start.
 std::vector<double> levelOnePlan() {
     std::ifstream in(std::filesystem::path(GAME_SOURCE_ASSETS).parent_path() / "tools" / "levels" /
@@ -29,9 +26,16 @@ std::vector<double> levelOnePlan() {
     return nlohmann::json::parse(in)["plan"]["taps"].get<std::vector<double>>();
 }
 
+// The player's path: from the splash into level 1, the taps, and, once the last tap has had
+// time to win, on to the next level, a pause, the main page and the level select page.
 Options pathOptions(const std::vector<double>& taps) {
-    std::vector<std::string> args = {"game", "--headless", "--seconds", "11"};
-    for (const std::string& p : kPresses) args.insert(args.end(), {"--press", p});
+    std::vector<std::string> presses = {"3.5@Play", "4.5@Level (1)"};
+    const double won = (taps.empty() ? 4.5 : taps.back()) + 1.5;
+    for (const auto& [after, button] : std::vector<std::pair<double, std::string>>{
+             {0, "NextButton"}, {1, "Pause"}, {1.5, "Home"}, {2.5, "Play"}})
+        presses.push_back(std::to_string(won + after) + "@" + button);
+    std::vector<std::string> args = {"game", "--headless", "--seconds", std::to_string(won + 4)};
+    for (const std::string& p : presses) args.insert(args.end(), {"--press", p});
     for (double t : taps) args.insert(args.end(), {"--tap", std::to_string(t)});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
