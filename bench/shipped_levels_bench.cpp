@@ -17,6 +17,7 @@
 
 #include "app/game_types.h"
 #include "app/runner.h"
+#include "engine/base/load_error.h"
 
 namespace {
 
@@ -129,8 +130,13 @@ void ShippedLevels(benchmark::State& state) {
         idle.clear();
         busy.clear();
         for (const Level& level : levels) {
-            idle.push_back({idleFrame(level), level.number});
-            if (!level.taps.empty()) busy.push_back({busyFrame(level), level.number});
+            try {
+                idle.push_back({idleFrame(level), level.number});
+                if (!level.taps.empty()) busy.push_back({busyFrame(level), level.number});
+            } catch (const eng::LoadError& e) {
+                state.SkipWithError(e.what());  // a broken level: its message, not a crash
+                return;
+            }
         }
     }
     const Spread i = spreadOf(idle), b = spreadOf(busy);

@@ -108,9 +108,13 @@ void Engine::refreshOrder() {
 }
 
 void Engine::runStartSteps() {
-    std::vector<ComponentHandle> batch;
+    // Two lists kept from frame to frame: most frames start nothing and keep every waiting
+    // component (those on hidden objects), and need not allocate for that.
+    std::vector<ComponentHandle>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
-    std::vector<ComponentHandle> keep;
+    std::vector<ComponentHandle>& keep = startKept_;
+    keep.clear();
     for (auto& h : batch) {
         Component* c = h.get();
         if (!c || c->started_) continue;

@@ -254,6 +254,7 @@ private:
     mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
     uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
+    std::vector<ComponentHandle> startBatch_, startKept_;  // runStartSteps' lists, kept
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;
     std::vector<ObjectRef> scheduledRemovals_;

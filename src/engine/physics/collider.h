@@ -53,7 +53,7 @@ private:
     mutable Vec2 describedOffset_{};
 };
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
 public:
     float radius = 0.5f;
 
@@ -64,7 +64,7 @@ private:
     mutable float describedRadius_ = 0;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     Vec2 size{1, 1};
 
@@ -75,7 +75,7 @@ private:
     mutable Vec2 describedSize_{};
 };
 
-class EdgeCollider : public Collider {
+class EdgeCollider final : public Collider {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
     bool loop = false;  // joins the last point back to the first

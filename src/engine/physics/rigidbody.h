@@ -13,7 +13,7 @@ namespace eng {
 enum class RigidbodyType { Dynamic, Kinematic, Static };
 enum class RigidbodyConstraints { None, FreezeAll };  // FreezeAll: no moving, no turning
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     RigidbodyType bodyType = RigidbodyType::Dynamic;
     float gravityScale = 1;

@@ -31,14 +31,20 @@ b2AABB boxAt(const b2Shape& shape, const b2Transform& xf) {
     return box;
 }
 
-// A turning shape bulges past the boxes of its two poses by at most its reach from the turning
-// point times (1 - cos(half the turn)).
-void growForTurn(b2AABB& box, const Motion& m) {
+// How far a turning shape may bulge past the boxes of its two poses, for each unit of its reach
+// from the turning point: 1 - cos(half the turn). The same for every shape of one body.
+float turnSpread(const Motion& m) {
+    if (m.straight()) return 0;
+    const float half = std::min(std::fabs(m.toAngle - m.fromAngle), b2_pi) * 0.5f;
+    return 1.0f - std::cos(half);
+}
+
+// Grows the box by the bulge of a shape turning by `spread` (turnSpread) about its body's centre.
+void growForTurn(b2AABB& box, const Motion& m, float spread) {
     if (m.straight()) return;
     const b2Vec2 centre = b2Mul(m.from, m.localCenter);
     const b2Vec2 reach = b2Max(b2Abs(box.lowerBound - centre), b2Abs(box.upperBound - centre));
-    const float half = std::min(std::fabs(m.toAngle - m.fromAngle), b2_pi) * 0.5f;
-    const float bulge = reach.Length() * (1.0f - std::cos(half));
+    const float bulge = reach.Length() * spread;
     const b2Vec2 grow(bulge, bulge);
     box.lowerBound -= grow;
     box.upperBound += grow;
@@ -50,14 +56,15 @@ b2AABB sweptChildBox(const b2Shape& shape, int32 child, const Motion& m) {
     shape.ComputeAABB(&box, m.from, child);
     shape.ComputeAABB(&end, m.to, child);
     box.Combine(end);
-    growForTurn(box, m);
+    growForTurn(box, m, turnSpread(m));
     return box;
 }
 
-// The box around every place the shape takes during the step.
-b2AABB sweptBox(const b2Shape& shape, const Motion& m) {
+// The box around every place the shape (of `children` children) takes during the step, turning
+// by `spread` (turnSpread).
+b2AABB sweptBox(const b2Shape& shape, int32 children, const Motion& m, float spread) {
     b2AABB box;
-    for (int32 c = 0; c < shape.GetChildCount(); ++c) {
+    for (int32 c = 0; c < children; ++c) {
         b2AABB start, end;
         shape.ComputeAABB(&start, m.from, c);
         shape.ComputeAABB(&end, m.to, c);
@@ -68,7 +75,7 @@ b2AABB sweptBox(const b2Shape& shape, const Motion& m) {
             box.Combine(start);
         }
     }
-    growForTurn(box, m);
+    growForTurn(box, m, spread);
     return box;
 }
 
@@ -316,10 +323,15 @@ void TriggerTracker::detect(std::vector<Mover>& movers, std::vector<TriggerConta
     metNow_.clear();
     swept_.resize(movers.size());
     moverKnown_.resize(movers.size());
+    float spread = 0;
     for (size_t i = 0; i < movers.size(); ++i) {
         Mover& m = movers[i];
         m.shape->mover = static_cast<int>(i);
-        swept_[i] = sweptBox(*m.shape->geometry, m.motion);
+        // Shapes of one body come one after another and turn alike: one cosine for them all.
+        if (i == 0 || m.motion.fromAngle != movers[i - 1].motion.fromAngle ||
+            m.motion.toAngle != movers[i - 1].motion.toAngle)
+            spread = turnSpread(m.motion);
+        swept_[i] = sweptBox(*m.shape->geometry, m.shape->children, m.motion, spread);
         moverKnown_[i] = m.pairsKnown;
         // Out of the trees while it moves: a turning area costs them nothing, and the movers
         // meet each other apart.
