@@ -120,12 +120,11 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
         EXPECT_TRUE(panel->activeSelf()) << "still seen while the store opens";
         fe.frames(10);
         EXPECT_FALSE(panel->activeSelf()) << "hidden a second later";
+        fe.engine().loadScene("AnaSayfa");
+        fe.frames(2);
+        EXPECT_FALSE(fe.object("RatePanel")->activeSelf())
+            << "hidden in every scene for the rest of the run";
     }
-    FrontEnd later("AnaSayfa");
-    later.frames(1);
-    EXPECT_FALSE(later.object("RatePanel")->activeSelf())
-        << "hidden in every scene for the rest of the run";
-    RateController::yes = false;
     FrontEnd nextRun("AnaSayfa");
     nextRun.frames(1);
     EXPECT_TRUE(nextRun.object("RatePanel")->activeSelf()) << "the answer is not stored";
