@@ -198,8 +198,9 @@ def main_page_daily_and_settings():
                   extra=[{"type": "Button", "onClick": [{"ref": "Canvas/Today", "call": "TodayButton.Open"}]},
                          {"type": "TodayButton", "_Streak": {"ref": "Canvas/Today/Streak"}, "_Done": {"ref": "Canvas/Today/Done"}}])
     today["children"][2]["active"] = False
-    settings = icon_button("Settings", (-40, -30), (120, 120), "Gear", [("Canvas/Settings", "RestartLevel.Restart")], [1, 1, 1, 0.92],
-                           anchor=(1, 1), extra=[{"type": "RestartLevel", "LevelName": "Settings"}])
+    # A fingertip in the corner, above the title's box (which starts 160 below the top of a 9:16 page).
+    settings = icon_button("Settings", (-30, -6), (FINGERTIP, FINGERTIP), "Gear", [("Canvas/Settings", "RestartLevel.Restart")],
+                           [1, 1, 1, 0.92], anchor=(1, 1), extra=[{"type": "RestartLevel", "LevelName": "Settings"}])
     return [today, settings]
 
 
@@ -308,7 +309,7 @@ def setting_switch(name, key, on_when, y, label_entry, note=None):
     knob = lambda x: image("Knob", "Sprites/UI/Round", (x, 0), (84, 84), WHITE, raycast=False)
     on = image(name + "On", "Sprites/UI/Button", (0, 0), (200, 96), ACCENT, raycast=False, children=[knob(50)])
     off = image(name + "Off", "Sprites/UI/Button", (0, 0), (200, 96), [0.42, 0.45, 0.55, 1], raycast=False, children=[knob(-50)])
-    switch = image(name, None, (330, 0), (220, 120), [0, 0, 0, 0], children=[on, off],
+    switch = image(name, None, (330, 0), (240, FINGERTIP), [0, 0, 0, 0], children=[on, off],
                    extra=[{"type": "Button", "onClick": [{"ref": path, "call": "SettingSwitch.Toggle"}]},
                           {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
                            "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
@@ -331,7 +332,7 @@ def language_choice(name, value, x, entry):
     """A language button, lit while its language is the one chosen."""
     path = "Canvas/Languages/" + name
     label = text("Label", "", (0, 0), (260, 80), 40, WHITE, extra=[{"type": "LocalizedText", "Entry": entry}])
-    return image(name, "Sprites/UI/Button", (x, 0), (280, 120), [1, 1, 1, 0.14], children=[label],
+    return image(name, "Sprites/UI/Button", (x, 0), (280, FINGERTIP), [1, 1, 1, 0.14], children=[label],
                  extra=[{"type": "Button", "onClick": [{"ref": path, "call": "LanguageChoice.Choose"}]},
                         {"type": "LanguageChoice", "Value": value, "selectedColor": ACCENT, "idleColor": [1, 1, 1, 0.14]}])
 
@@ -344,7 +345,7 @@ def settings_page():
             setting_switch("AimLine", "AimLineOff", 0, -980, "SettingAimLine")]
     language_title = text("LanguageTitle", "", (0, -1205), (900, 70), 46, WHITE, anchor=(0.5, 1),
                           extra=[{"type": "LocalizedText", "Entry": "SettingLanguage"}])
-    languages = {"name": "Languages", "rect": rect((0, -1260), (900, 120), anchor=(0.5, 1), pivot=(0.5, 1)),
+    languages = {"name": "Languages", "rect": rect((0, -1260), (900, FINGERTIP), anchor=(0.5, 1), pivot=(0.5, 1)),
                  "children": [language_choice("LangDevice", 0, -305, "LanguageDevice"),
                               language_choice("LangEnglish", 1, 0, "LanguageEnglish"),
                               language_choice("LangTurkish", 2, 305, "LanguageTurkish")]}
@@ -353,7 +354,7 @@ def settings_page():
                                               {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Back", "call": "Button.Click"}]}],
               "children": [
                   text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "LocalizedText", "Entry": "SettingsTitle"}]),
-                  icon_button("Back", (90, -45), (130, 130), "Back", [("Canvas/Back", "RestartLevel.Restart")], [1, 1, 1, 0.92], anchor=(0, 1),
+                  icon_button("Back", (80, -35), (FINGERTIP, FINGERTIP), "Back", [("Canvas/Back", "RestartLevel.Restart")], [1, 1, 1, 0.92], anchor=(0, 1),
                               extra=[{"type": "RestartLevel", "LevelName": "AnaSayfa"}])] + rows + [language_title, languages]}
     save("Settings", 134, [camera(), sound_service(), backdrop(), canvas])
 
