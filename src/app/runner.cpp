@@ -103,7 +103,7 @@ void GameSession::frame(double realSeconds, bool draw) {
 bool GameSession::wentOnAfter(const std::string& message) {
     eng::Engine& e = *engine_;
     e.trace().emit("error", {{"message", message}});
-    e.prefs().flushNow();  // what was won before the error stays won
+    e.saveStoresNow();  // what was won before the error stays won
     if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;

@@ -87,7 +87,7 @@ bool WindowLoop::step() {
 int WindowLoop::finish() {
     if (!session_ || status_ != 0) return status_;
     // Closing the window keeps every setting changed so far.
-    session_->engine().prefs().flushNow();
+    session_->engine().saveStoresNow();
     return finishRun(*session_, options_);
 }
 

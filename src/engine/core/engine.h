@@ -8,7 +8,9 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,6 +51,19 @@ public:
     // --- services
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
+    // A store of the game's own beside the preferences: NAME.json in the preference file's folder
+    // (in memory only when the preferences are), opened with `rules` at its first use (later
+    // calls return it as it is), saved like the preferences at the end of every frame and when
+    // the engine closes. `name` is letters, digits, '-' and '_'.
+    PrefStore& store(const std::string& name, const StoreRules& rules = {});
+    // The stores opened so far, by name.
+    const std::map<std::string, std::unique_ptr<PrefStore>>& stores() const { return stores_; }
+    // Values a store kept in memory starts from when it opens (a run played again starts from
+    // the values its recording kept); a store already open takes them at once.
+    void seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries);
+    // Saves the preferences and every store now, even while a failed save waits (a closing game,
+    // an error that stops what the player did).
+    void saveStoresNow();
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
@@ -79,6 +94,25 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     int frameCount() const { return frameCount_; }
+
+    // The clocks that decide how the coming frames run: what a recorded play starts from.
+    struct Clocks {
+        int frame = 0;
+        double realTime = 0, time = 0;
+        double fixedAccumulator = 0;  // game seconds not yet taken by a physics step
+        float timeScale = 1;
+    };
+    Clocks clocks() const;
+    // The clocks as this frame began (before its time moved on), and the real seconds it was
+    // given.
+    const Clocks& frameStart() const { return frameStart_; }
+    double frameSeconds() const { return frameSeconds_; }
+    // Sets every clock at once, without a trace (a fresh run playing a recorded one, before its
+    // first frame).
+    void restoreClocks(const Clocks& clocks);
+    // At the start of the next frame, before its time moves on, sets the physics steps' phase and
+    // the time scale: a play watched in a running game starts as that play started.
+    void restorePhaseAtNextFrame(double fixedAccumulator, float timeScale);
 
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
@@ -234,7 +268,10 @@ private:
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
 
     Resources resources_;
+    std::string prefsPath_;
     std::unique_ptr<PrefStore> prefs_;
+    std::map<std::string, std::unique_ptr<PrefStore>> stores_;
+    std::map<std::string, std::map<std::string, nlohmann::json>> storeSeeds_;
     Random random_;
     Trace trace_;
     BuildList buildList_;
@@ -276,6 +313,13 @@ private:
     float timeScale_ = 1;
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
+    Clocks frameStart_;
+    double frameSeconds_ = 0;
+    struct Phase {
+        double fixedAccumulator;
+        float timeScale;
+    };
+    std::optional<Phase> pendingPhase_;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
 };
