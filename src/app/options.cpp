@@ -146,6 +146,18 @@ int parseOptions(int argc, char** argv, Options& out) {
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
     for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
+    auto* exportOpt = app.add_flag("--export-progress", out.exportProgress,
+                                   "Print the progress code of the preference file (--prefs, else "
+                                   "the player's own) and the results beside it");
+    std::string importCode;
+    auto* importOpt = app.add_option("--import-progress", importCode,
+                                     "Merge a progress code into the preference file (--prefs, "
+                                     "else the player's own) and the results beside it")
+                          ->type_name("CODE");
+    exportOpt->excludes(importOpt);
+    for (auto* command : {exportOpt, importOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, checkOpt, secondsOpt, framesOpt})
+            command->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -163,6 +175,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         return 2;
     };
     out.check = static_cast<bool>(*checkOpt);
+    if (*importOpt) out.importCode = importCode;
     // A bare --check reads as one empty value.
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
                          out.checkPaths.end());

@@ -24,10 +24,14 @@ struct Options {
     std::vector<eng::ScriptedTap> taps;  // every --tap, then every --press
     std::string tracePath;
     bool report = false;
-    std::string screenshotPath;           // --screenshot: a PNG file to write
-    std::optional<double> screenshotAt;   // --at: the real time of the frame it shows
-    bool check = false;                   // --check: open every asset on its own, list problems
-    std::vector<std::string> checkPaths;  // the files and folders --check names (none: all)
+    std::string screenshotPath;             // --screenshot: a PNG file to write
+    std::optional<double> screenshotAt;     // --at: the real time of the frame it shows
+    bool check = false;                     // --check: open every asset on its own, list problems
+    std::vector<std::string> checkPaths;    // the files and folders --check names (none: all)
+    bool exportProgress = false;            // --export-progress: print the progress code
+    std::optional<std::string> importCode;  // --import-progress CODE: merge a progress code
+    std::string recordPath;                 // --record: write the run's recording here
+    std::string replayPath;                 // --replay: play this recording back
 };
 
 // Parses the command line. Returns 0 when the program should go on, else the exit status

@@ -3,7 +3,6 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/base/load_error.h"
@@ -97,8 +96,7 @@ PrefStore& Engine::store(const std::string& name, const StoreRules& rules) {
                                "0123456789-_") != std::string::npos)
         throw std::invalid_argument("store name '" + name + "': letters, digits, '-' and '_' only");
     std::string path;
-    if (!prefsPath_.empty())
-        path = (std::filesystem::path(prefsPath_).parent_path() / (name + ".json")).string();
+    if (!prefsPath_.empty()) path = storeFileBeside(prefsPath_, name);
     auto& slot = stores_[name];
     slot = std::make_unique<PrefStore>(path, PrefStore::Clock(), rules);
     if (auto seed = storeSeeds_.find(name); seed != storeSeeds_.end()) {

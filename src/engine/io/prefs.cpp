@@ -121,6 +121,10 @@ void reportDamaged(const StoreRules& rules, const std::string& path, const std::
 
 }  // namespace
 
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name) {
+    return (std::filesystem::path(prefsPath).parent_path() / (name + ".json")).string();
+}
+
 PrefStore::PrefStore(std::string path, Clock clock, StoreRules rules)
     : path_(std::move(path)),
       clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)),

@@ -34,6 +34,9 @@ struct StoreRules {
     std::string name = "prefs";
 };
 
+// The file of the store `name` beside the preference file `prefsPath`: NAME.json in its folder.
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name);
+
 class PrefStore {
 public:
     // Seconds from a fixed point, for the wait after a failed save (the platform's clock unless
@@ -64,6 +67,8 @@ public:
     bool flush();
     // The same, without the wait (the game is closing).
     bool flushNow();
+    // Whether changes wait for a save.
+    bool dirty() const { return cleared_ || !changed_.empty(); }
 
     // Seconds a store waits after its first failed save; each further failure doubles the wait,
     // up to kMaxRetryWait.
@@ -87,7 +92,6 @@ private:
     // The values as this store last read or wrote them, before its unsaved changes: what the
     // file held, as far as this store knows, when no newer file can be read.
     std::map<std::string, nlohmann::json> lastAgreed() const;
-    bool dirty() const { return cleared_ || !changed_.empty(); }
 
     std::string path_;
     Clock clock_;
