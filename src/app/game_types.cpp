@@ -17,8 +17,11 @@
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
 #include "hud/ui_manager.h"
+#include "hud/win_stars.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
+#include "level/level_outcome.h"
+#include "level/level_plan.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
@@ -63,6 +66,8 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<GameOverAfterSec>("GameOverAfterSec").field("Seconds", &GameOverAfterSec::Seconds);
     r.add<DestroyAfter>("DestroyAfter").field("saniye", &DestroyAfter::saniye);
     r.add<isPlayingOrNot>("isPlayingOrNot");
+    r.add<LevelPlan>("LevelPlan").field("taps", &LevelPlan::taps);
+    r.add<LevelOutcome>("LevelOutcome").field("levelName", &LevelOutcome::levelName);
 }
 
 // Balls and glow balls share their fields.
@@ -117,6 +122,14 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<WinStars>("WinStars")
+        .field("_star1", &WinStars::_star1)
+        .field("_star2", &WinStars::_star2)
+        .field("_star3", &WinStars::_star3)
+        .field("_result", &WinStars::_result)
+        .field("_best", &WinStars::_best)
+        .field("lit", &WinStars::lit)
+        .field("unlit", &WinStars::unlit);
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);

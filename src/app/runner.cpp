@@ -131,6 +131,9 @@ nlohmann::json GameSession::report() const {
     const eng::Engine& e = *engine_;
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : engine_->prefs().values()) prefs[key] = value;
+    nlohmann::json stores = nlohmann::json::object();
+    for (const auto& [name, store] : engine_->stores())
+        for (const auto& [key, value] : store->entries()) stores[name][key] = value;
     std::map<std::string, int> tags;
     e.forEachObject([&](eng::GameObject& o) {
         if (o.activeInHierarchy()) ++tags[o.tag()];
@@ -148,6 +151,7 @@ nlohmann::json GameSession::report() const {
               {"GameWin", level["GameWin"]}}},
             {"_hak", level["_hak"]},
             {"prefs", prefs},
+            {"stores", stores},
             {"tags", tags}};
 }
 

@@ -1,0 +1,12 @@
+#include "progress/watching.h"
+
+namespace progress {
+namespace {
+Watching current;
+}  // namespace
+
+const Watching& watching() {
+    return current;
+}
+
+}  // namespace progress
