@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
     if (options.check) return runCheck(options);
     if (options.exportProgress) return runExportProgress(options);
     if (options.importCode) return runImportProgress(options);
+    if (int status = readReplay(options); status != 0) return status;
     return options.headless ? runHeadless(options) : runWindowed(options);
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/load_error.h"
+
 namespace {
 
 bool parseSize(const std::string& text, int& w, int& h) {
@@ -155,8 +157,20 @@ int parseOptions(int argc, char** argv, Options& out) {
                                      "else the player's own) and the results beside it")
                           ->type_name("CODE");
     exportOpt->excludes(importOpt);
+    auto* recordOpt = app.add_option("--record", out.recordPath,
+                                     "Write the run's recording (frame times and input) to a file");
+    auto* replayOpt =
+        app.add_option("--replay", out.replayPath,
+                       "Play a recording back (its scene, seed, screen, language, preferences)");
+    auto* prefsOpt = app.get_option("--prefs");
+    recordOpt->excludes(replayOpt);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
+                        prefsOpt, app.get_option("--size"), app.get_option("--lang"),
+                        app.get_option("--tap"), app.get_option("--press"), checkOpt})
+        replayOpt->excludes(other);
     for (auto* command : {exportOpt, importOpt})
-        for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, checkOpt, secondsOpt, framesOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, checkOpt, secondsOpt, framesOpt,
+                            recordOpt, replayOpt})
             command->excludes(other);
 
     try {
@@ -271,6 +285,26 @@ int parseOptions(int argc, char** argv, Options& out) {
         out.screenshotAt = t;
     }
     return 0;
+}
+
+int readReplay(Options& options) {
+    if (options.replayPath.empty()) return 0;
+    try {
+        auto recording =
+            std::make_shared<eng::Recording>(eng::readRecordingFile(options.replayPath));
+        const eng::RecordingStart& start = recording->start;
+        options.scene = start.scene;
+        options.sceneFile = start.sceneFile;
+        options.seed = start.seed;
+        options.width = start.width;
+        options.height = start.height;
+        options.lang = start.lang;
+        options.replay = std::move(recording);
+        return 0;
+    } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "game: --replay: %s\n", e.what());
+        return 2;
+    }
 }
 
 long headlessFrameCount(const Options& options) {

@@ -28,10 +28,15 @@ void Engine::frame(double realSeconds, bool draw) {
     }
 }
 
+void Engine::redraw() {
+    for (auto& s : systems_) s->draw();
+}
+
 void Engine::runFrame(double realSeconds, bool draw) {
     if (pendingPhase_) {
         fixedAccumulator_ = pendingPhase_->fixedAccumulator;
         setTimeScale(pendingPhase_->timeScale);
+        random_.restore(pendingPhase_->seed, pendingPhase_->drawn);
         pendingPhase_.reset();
     }
     frameStart_ = clocks();
@@ -148,8 +153,8 @@ void Engine::restoreClocks(const Clocks& c) {
     stampTrace();
 }
 
-void Engine::restorePhaseAtNextFrame(double fixedAccumulator, float timeScale) {
-    pendingPhase_ = Phase{fixedAccumulator, timeScale};
+void Engine::restorePhaseAtNextFrame(const Phase& phase) {
+    pendingPhase_ = phase;
 }
 
 void Engine::refreshOrder() {

@@ -51,6 +51,7 @@ public:
     // --- services
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
+    const PrefStore& prefs() const { return *prefs_; }
     // A store of the game's own beside the preferences: NAME.json in the preference file's folder
     // (in memory only when the preferences are), opened with `rules` at its first use (later
     // calls return it as it is), saved like the preferences at the end of every frame and when
@@ -65,6 +66,7 @@ public:
     // an error that stops what the player did).
     void saveStoresNow();
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
     void setBuildList(BuildList list) { buildList_ = std::move(list); }
@@ -110,9 +112,15 @@ public:
     // Sets every clock at once, without a trace (a fresh run playing a recorded one, before its
     // first frame).
     void restoreClocks(const Clocks& clocks);
-    // At the start of the next frame, before its time moves on, sets the physics steps' phase and
-    // the time scale: a play watched in a running game starts as that play started.
-    void restorePhaseAtNextFrame(double fixedAccumulator, float timeScale);
+    // At the start of the next frame, before its time moves on, sets the physics steps' phase,
+    // the time scale and the random generator (its seed and count): a play watched in a running
+    // game starts as that play started.
+    struct Phase {
+        double fixedAccumulator = 0;
+        float timeScale = 1;
+        uint64_t seed = 0, drawn = 0;
+    };
+    void restorePhaseAtNextFrame(const Phase& phase);
 
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
@@ -174,6 +182,8 @@ public:
     // a template, an asset, an object a component needs) ends the frame at once with LoadError;
     // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Draws the last frame again without running one (a window with no recorded frame due).
+    void redraw();
     // Asks whoever runs the frames to end the program after this frame (a quit key or button).
     void requestQuit() { quitRequested_ = true; }
     // Whether the game asked to quit.
@@ -315,10 +325,6 @@ private:
     int frameCount_ = 0;
     Clocks frameStart_;
     double frameSeconds_ = 0;
-    struct Phase {
-        double fixedAccumulator;
-        float timeScale;
-    };
     std::optional<Phase> pendingPhase_;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;

@@ -37,6 +37,10 @@ public:
     void watchBool(std::string event, nlohmann::json extra, std::function<bool()> read);
     void watchInt(std::string event, nlohmann::json extra, std::function<int()> read);
     void checkWatches();
+    // The values last traced of every watch, in the order they were added (null: not traced
+    // yet), and setting them back: a play recorded in the middle of a run traces from them.
+    nlohmann::json watchState() const;
+    void restoreWatchState(const nlohmann::json& state);
 
 private:
     struct Watch {
