@@ -12,11 +12,14 @@
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "frontend/watch_best.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
+#include "hud/show_me.h"
 #include "hud/ui_manager.h"
+#include "hud/watch_overlay.h"
 #include "hud/win_stars.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
@@ -122,6 +125,16 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<ShowMeOffer>("ShowMeOffer")
+        .field("_button", &ShowMeOffer::_button)
+        .field("_label", &ShowMeOffer::_label)
+        .action("ShowMe", &ShowMeOffer::ShowMe);
+    r.add<WatchOverlay>("WatchOverlay")
+        .field("_banner", &WatchOverlay::_banner)
+        .field("_label", &WatchOverlay::_label)
+        .field("rippleColor", &WatchOverlay::rippleColor)
+        .field("rippleSeconds", &WatchOverlay::rippleSeconds)
+        .field("rippleSize", &WatchOverlay::rippleSize);
     r.add<WinStars>("WinStars")
         .field("_star1", &WinStars::_star1)
         .field("_star2", &WinStars::_star2)
@@ -203,7 +216,16 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset4", &CanvasLevelScaler::levelset4)
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
-    r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
+    r.add<LevelMarks>("LevelMarks")
+        .field("nextColor", &LevelMarks::nextColor)
+        .field("starColor", &LevelMarks::starColor)
+        .field("unlitStarColor", &LevelMarks::unlitStarColor);
+    r.add<StarTotal>("StarTotal").field("_count", &StarTotal::_count);
+    r.add<WatchBestSwitch>("WatchBestSwitch")
+        .field("_plate", &WatchBestSwitch::_plate)
+        .field("_hint", &WatchBestSwitch::_hint)
+        .field("onColor", &WatchBestSwitch::onColor)
+        .action("Toggle", &WatchBestSwitch::Toggle);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {

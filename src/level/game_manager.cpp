@@ -157,6 +157,7 @@ void GameManager::winSequence() {
     if (!btnWineklendimi) {
         SoundManager::of(*this).RandomizeSfx({WinMusic_});
         btnWineklendimi = true;
+        if (watched) return;  // no panel, so nothing on it to set up
         eng::GameObject& winGo = requireObject("WinGo");
         btnWinGo_ = &winGo;
         requireChild(winGo, 1).setActive(true);

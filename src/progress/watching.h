@@ -32,7 +32,7 @@ const Watching& watching();
 
 // Where a finger taps in a demonstration, as fractions of the screen from the top left: low in
 // the middle, where a thumb rests, clear of the buttons at the top.
-inline constexpr double kDemoTapX = 0.5, kDemoTapY = 0.8;
+inline constexpr double kDemoTapX = 0.5, kDemoTapY = 0.86;
 // Frames of the demonstration after the plan's last tap (the level settles long before).
 inline constexpr double kDemoTail = 12;
 
