@@ -80,10 +80,12 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         e.loadSceneFile(options.sceneFile);
     } else {
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
+        // A recording names the file it came from: the scene is its.
+        const std::string from = options.replay ? options.replayPath + ": " : std::string();
         if (e.buildList().indexOf(name) < 0)
-            throw eng::LoadError("scene '" + name + "' is not in the build list");
+            throw eng::LoadError(from + "scene '" + name + "' is not in the build list");
         if (!e.hasScene(name))
-            throw eng::LoadError("scene '" + name + "' has no scene file (Scenes/" + name +
+            throw eng::LoadError(from + "scene '" + name + "' has no scene file (Scenes/" + name +
                                  ".json in the asset folders)");
         e.loadScene(name);
     }
@@ -108,6 +110,9 @@ void GameSession::startReplay(const eng::Recording& replay) {
         throw eng::LoadError(options_.replayPath + ": broken: start.prefs: " + problem);
     for (const auto& [name, entries] : start.stores.items()) e.seedStore(name, entriesOf(entries));
     if (replay.kind == "play") {
+        if (!e.hasScene(start.scene))
+            throw eng::LoadError(options_.replayPath + ": scene '" + start.scene +
+                                 "' is not a scene of the game");
         // A play began with a scene load in a running game: what outlives a load (the sound
         // service) was there already. Loading its scene once, untraced, puts it there.
         e.loadScene(start.scene);

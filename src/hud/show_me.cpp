@@ -11,7 +11,7 @@
 
 void ShowMeOffer::Start() {
     requireField(_button, "_button").setActive(false);
-    requireField(_label, "_label").setText(game::Lang::Get()->ShowMe());
+    requireField(_label, "_label");
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
 }
 
@@ -25,6 +25,7 @@ void ShowMeOffer::Update() {
         outcome->record().lossStreak < progress::kLossesBeforeHelp)
         return;
     offered_ = true;
+    _label->setText(game::Lang::Get()->ShowMe());
     _button->setActive(true);
 }
 
