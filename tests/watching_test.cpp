@@ -281,7 +281,8 @@ TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {
     page.runFor(0.2);
     EXPECT_TRUE(page.shown("Level (1)/Watch"));
     EXPECT_FALSE(page.shown("Level (2)/Watch")) << "no best kept for level 2";
-    EXPECT_EQ(page.text("Progress"), "Kazandığın bir bölüme dokun");
+    EXPECT_EQ(page.text("Progress"), "İzlemek için dokun");
+    EXPECT_EQ(page.text("Title"), "En iyini izle");
     page.press(0.9, "Level (1)");
     const size_t before = page.trace->events.size();
     ASSERT_GT(page.runUntilScene("Level1", 1), 0);

@@ -230,6 +230,7 @@ def level_select():
                         extra=[{"type": "StarTotal", "_count": {"ref": "Canvas/StarTotal/Count"}}]),
                   icon_button("Watch", (-90, -110), (130, 130), "Play", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
                               extra=[{"type": "WatchBestSwitch", "_plate": {"ref": "Canvas/Watch"}, "_hint": {"ref": "Canvas/Progress"},
+                                      "_title": {"ref": "Canvas/Title"},
                                       "onColor": WARM}]),
                   scroll]}
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])

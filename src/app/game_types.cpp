@@ -224,6 +224,7 @@ void registerFrontEnd(eng::TypeRegistry& r) {
     r.add<WatchBestSwitch>("WatchBestSwitch")
         .field("_plate", &WatchBestSwitch::_plate)
         .field("_hint", &WatchBestSwitch::_hint)
+        .field("_title", &WatchBestSwitch::_title)
         .field("onColor", &WatchBestSwitch::onColor)
         .action("Toggle", &WatchBestSwitch::Toggle);
 }

@@ -36,11 +36,16 @@ void WatchBestSwitch::show() {
     if (auto* plate = _plate->getComponent<eng::Image>())
         plate->setColor(on_ ? onColor : offColor_);
     eng::Text& hint = requireField(_hint, "_hint");
+    eng::Text& title = requireField(_title, "_title");
     if (on_) {
+        const auto lang = game::Lang::Get();
         progressText_ = hint.text();
-        hint.setText(game::Lang::Get()->PickABest());
+        titleText_ = title.text();
+        hint.setText(lang->PickABest());
+        title.setText(lang->WatchYourBest());
     } else {
         hint.setText(progressText_);
+        title.setText(titleText_);
     }
     for (LevelButtonsManager* button : engine().componentsOfType<LevelButtonsManager>())
         if (eng::GameObject* mark = button->gameObject().findChild("Watch"))

@@ -1,8 +1,8 @@
 // The level select's best wins: the stars won of all ("57/390") on the header, and the switch
 // that makes a tap on a won level play the player's best win of it ("watch your best") instead of
-// the level. While the switch is on, the levels whose best win is kept carry a play mark and the
-// progress line under the title says to tap one; the best plays from the level's start at normal
-// speed, then the level select opens again.
+// the level. While the switch is on, the title says "Watch your best", the levels whose best win
+// is kept carry a play mark and the progress line under the title says to tap one; the best plays
+// from the level's start at normal speed, then the level select opens again.
 #pragma once
 
 #include <memory>
@@ -27,6 +27,7 @@ class WatchBestSwitch : public eng::Component {
 public:
     eng::ObjectRef _plate;  // the switch's button, lit while on
     eng::Ref<eng::Text> _hint;
+    eng::Ref<eng::Text> _title;
     eng::Color onColor{0.95f, 0.55f, 0.16f, 1};
     std::shared_ptr<eng::AudioClip> ClickSound_;
 
@@ -44,5 +45,5 @@ private:
     void show();
     bool on_ = false;
     eng::Color offColor_{1, 1, 1, 1};
-    std::string progressText_;
+    std::string progressText_, titleText_;
 };

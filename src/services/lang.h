@@ -182,7 +182,7 @@ public:
     std::string Demonstration() const override { return "Çözüm"; }
     std::string YourBest() const override { return "En iyi oyunun"; }
     std::string WatchYourBest() const override { return "En iyini izle"; }
-    std::string PickABest() const override { return "Kazandığın bir bölüme dokun"; }
+    std::string PickABest() const override { return "İzlemek için dokun"; }
     std::string CodeWrong() const override { return "Bu kod geçersiz"; }
     std::string CodeMerged(int levelsAdded) const override {
         return "İlerleme eklendi: " + std::to_string(levelsAdded) + " bölüm";
