@@ -22,9 +22,18 @@ using nlohmann::json;
 
 namespace {
 
-// Level 2's first tap at 1.5 s hits a wall; its plan wins.
-constexpr double kLosingTap = 1.5;
-const std::vector<double> kLevel2Plan = {1.925, 2.2917};
+// The stored plan a level's scene carries.
+std::vector<double> planOf(int level) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
+                     ".json");
+    const json scene = json::parse(in);
+    return scene["objects"][0]["set"]["GameManager"]["LevelPlan.taps"].get<std::vector<double>>();
+}
+
+// Level 2's first tap at 2.6 s hits a wall; its plan wins.
+constexpr double kLosingTap = 2.6;
+const std::vector<double> kLevel2Plan = planOf(2);
+const std::vector<double> kLevel1Plan = planOf(1);
 
 // Taps on the middle of the screen at these real times.
 std::vector<eng::ScriptedTap> testTaps(std::initializer_list<double> times) {
@@ -115,6 +124,7 @@ std::string lossStreakOf(int level, int losses) {
 TEST(WinPanel, SaysTheWinsStarsWhatItLeftAndTheBest) {
     // Level 1 allows 5 shots and is won by its plan's 2 taps; the cases shorten the plan the
     // scene carries to see the other stars.
+    ASSERT_EQ(kLevel1Plan.size(), 2u);
     const struct {
         const char* name;
         size_t planShots;
@@ -134,12 +144,12 @@ TEST(WinPanel, SaysTheWinsStarsWhatItLeftAndTheBest) {
         {"in Turkish", 1, "{}", "tr", 2, 2, "3 atış kaldı", "En iyi: 3 atış kaldı"},
     };
     for (const auto& c : cases) {
-        Game game("Level1", testTaps({1.275, 1.725}), "{}", c.results, c.lang);
+        Game game("Level1", testTaps({kLevel1Plan[0], kLevel1Plan[1]}), "{}", c.results, c.lang);
         game.runFor(0.1);
         auto* plan = game.object("GameManager")->getComponent<LevelPlan>();
         ASSERT_EQ(plan->taps.size(), 2u) << "the scene carries the level's plan";
         plan->taps.resize(c.planShots);
-        game.runFor(2.0);
+        game.runFor(kLevel1Plan.back() + 1);
         ASSERT_TRUE(game.shown("WinPanel")) << c.name;
         EXPECT_EQ(game.text("WinPanel/Results/Result"), c.result) << c.name;
         EXPECT_EQ(game.text("WinPanel/Results/Best"), c.best) << c.name;
@@ -196,7 +206,7 @@ TEST(ShowMe, IsOfferedAfterThreeLossesInARowAndNotBefore) {
     };
     for (const auto& c : cases) {
         Game game("Level2", testTaps({kLosingTap}), "{}", c.results);
-        game.runFor(2.5);
+        game.runFor(kLosingTap + 1);
         ASSERT_TRUE(game.shown("LosePanel")) << c.name;
         EXPECT_EQ(game.shown("LosePanel/ShowMe"), c.offered) << c.name;
         if (c.offered) {
@@ -204,7 +214,7 @@ TEST(ShowMe, IsOfferedAfterThreeLossesInARowAndNotBefore) {
         }
     }
     Game won("Level2", testTaps({kLevel2Plan[0], kLevel2Plan[1]}), "{}", lossStreakOf(2, 5));
-    won.runFor(3.5);
+    won.runFor(kLevel2Plan.back() + 1.5);
     EXPECT_TRUE(won.shown("WinPanel"));
     EXPECT_FALSE(won.object("LosePanel/ShowMe") && won.shown("LosePanel/ShowMe"));
     EXPECT_EQ(won.result(2).lossStreak, 0);
@@ -212,11 +222,12 @@ TEST(ShowMe, IsOfferedAfterThreeLossesInARowAndNotBefore) {
 
 TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     Game game("Level2", testTaps({kLosingTap}), R"({"Eff": 1})", lossStreakOf(2, 2));
-    game.runFor(2.5);
+    game.runFor(kLosingTap + 1);
     ASSERT_TRUE(game.shown("LosePanel/ShowMe"));
     EXPECT_EQ(game.result(2).attempts, 3);
-    game.press(2.6, "ShowMe");
-    game.tapAt(3.4);  // the player's own tap during the demonstration is not the game's
+    const double now = game.engine().realTime();
+    game.press(now + 0.1, "ShowMe");
+    game.tapAt(now + 1);  // the player's own tap during the demonstration is not the game's
     const size_t before = game.trace->events.size();
     const double demoStart = game.runUntilScene("Level2", 1);
     ASSERT_GT(demoStart, 0);
@@ -242,7 +253,7 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     game.tapAt(back + kLevel2Plan[0]);
     game.tapAt(back + kLevel2Plan[1]);
     const size_t playerStart = game.trace->events.size();
-    game.runFor(3.5);
+    game.runFor(kLevel2Plan.back() + 1.5);
     ASSERT_TRUE(game.shown("WinPanel"));
     EXPECT_EQ(game.engine().prefs().getInt("2Done"), 1);
     const progress::LevelResult won = game.result(2);
@@ -256,13 +267,13 @@ TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {
     std::string prefs, results, plays;
     {
         // Level 1 lost by leaving it, then won by its plan after a restart: that win is kept.
-        Game first("Level1", testTaps({0.7}));
-        first.press(0.8, "Pause");
-        first.press(1.2, "Restart");
+        Game first("Level1", testTaps({1.5}));
+        first.press(1.6, "Pause");
+        first.press(2.0, "Restart");
         const double again = first.runUntilScene("Level1", 2);
-        first.tapAt(again + 1.275);
-        first.tapAt(again + 1.725);
-        first.runFor(3);
+        first.tapAt(again + kLevel1Plan[0]);
+        first.tapAt(again + kLevel1Plan[1]);
+        first.runFor(kLevel1Plan.back() + 1);
         first.engine().saveStoresNow();
         auto read = [&](const char* name) {
             std::ifstream in(first.dir.file(name));
@@ -289,7 +300,7 @@ TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {
     EXPECT_EQ(progress::watching().what, progress::Watch::Best);
     page.runFor(0.5);
     EXPECT_EQ(page.text("Watching/Label"), "En iyi oyunun");
-    ASSERT_GT(page.runUntilScene("LevelSelect", 10), 0) << "back to the level select";
+    ASSERT_GT(page.runUntilScene("LevelSelect", 20), 0) << "back to the level select";
     EXPECT_TRUE(page.wonSince(before)) << "the best win plays again, and wins";
     EXPECT_TRUE(page.prefsWrittenSince(before).empty());
     EXPECT_EQ(page.result(1).wins, 1) << "watching is no play of the player's";

@@ -59,6 +59,14 @@ public:
     virtual std::string LossShots() const = 0;
     // The level's time limit ran out.
     virtual std::string LossTime() const = 0;
+    // The title of the pause panel.
+    virtual std::string PauseTitle() const = 0;
+
+    // --- the main page's rate panel
+    // Its question.
+    virtual std::string RateQuestion() const = 0;
+    // Its button that opens the store page.
+    virtual std::string RateButton() const = 0;
 
     // --- results, the solution and recorded plays, after the loss reasons
     // What a win left: "3 shots left", "1 shot left", "No shots left".
@@ -135,6 +143,9 @@ public:
         return "Progress added: " + std::to_string(levelsAdded) +
                (levelsAdded == 1 ? " level" : " levels");
     }
+    std::string PauseTitle() const override { return "Paused"; }
+    std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
+    std::string RateButton() const override { return "Rate it"; }
 };
 
 class LangTR : public Lang {
@@ -187,6 +198,9 @@ public:
     std::string CodeMerged(int levelsAdded) const override {
         return "İlerleme eklendi: " + std::to_string(levelsAdded) + " bölüm";
     }
+    std::string PauseTitle() const override { return "Duraklatıldı"; }
+    std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
+    std::string RateButton() const override { return "Puan ver"; }
 };
 
 }  // namespace game
