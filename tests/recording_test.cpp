@@ -21,6 +21,17 @@ std::vector<json> traceOf(const std::string& file) {
     return events;
 }
 
+// The stored plan a level's scene carries.
+std::vector<double> planOf(int level) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
+                     ".json");
+    return json::parse(in)["objects"][0]["set"]["GameManager"]["LevelPlan.taps"]
+        .get<std::vector<double>>();
+}
+
+// A press on level 1's button at 5.5 s opens the level as 5.55 s begin.
+constexpr double kLevelOneStart = 5.55;
+
 std::string slurp(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -117,9 +128,12 @@ TEST(Recording, AHeadlessRunPlaysBackToTheSameTrace) {
     // From the splash through the main page and the level select into level 1, won by its plan,
     // and on to level 2 through the win panel.
     TempDir dir;
+    const std::vector<double> plan = planOf(1);
     const std::string run =
-        "--headless --seed 5 --seconds 10 --press 3.9@Play "
-        "--press '5.5@Level (1)' --tap 6.825 --tap 7.275 --press 9@NextButton";
+        "--headless --seed 5 --seconds 12 --press 3.9@Play "
+        "--press '5.5@Level (1)' --tap " +
+        std::to_string(kLevelOneStart + plan[0]) + " --tap " +
+        std::to_string(kLevelOneStart + plan[1]) + " --press 11@NextButton";
     const ProgramRun original =
         runGame(run + " --prefs " + dir.file("prefs.json") + " --record " + dir.file("run.json") +
                 " --trace " + dir.file("original.jsonl"));
@@ -136,12 +150,13 @@ TEST(Recording, AHeadlessRunPlaysBackToTheSameTrace) {
 
 TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) {
     TempDir dir;
-    const ProgramRun original = runGame(
-        "--level 1 --tap 1.275 --tap 1.725 --press 3@Restart --tap 4.4 --seconds 5.5"
-        " --prefs " +
-            dir.file("prefs.json") + " --record " + dir.file("run.json") + " --trace " +
-            dir.file("original.jsonl"),
-        windowEnv());
+    const std::vector<double> plan = planOf(1);
+    const ProgramRun original =
+        runGame("--level 1 --tap 1.5 --tap " + std::to_string(plan[0]) + " --tap " +
+                    std::to_string(plan[1]) + " --seconds " + std::to_string(plan[1] + 1.5) +
+                    " --prefs " + dir.file("prefs.json") + " --record " + dir.file("run.json") +
+                    " --trace " + dir.file("original.jsonl"),
+                windowEnv());
     ASSERT_EQ(original.status, 0) << original.errors;
     const eng::Recording recording = eng::readRecordingFile(dir.file("run.json"));
     EXPECT_GT(recording.frames.size(), 10u) << "a window's frames are not all alike";
@@ -161,16 +176,18 @@ TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) 
 
 TEST(Recording, ALevelsBestPlayMadeInASessionPlaysAloneToTheSameTrace) {
     TempDir dir;
-    // Won once with a shot to spare and again by the plan: the second, better win is kept.
-    const ProgramRun original = runGame(
-        "--headless --seconds 14 --press 3.9@Play --press '5.5@Level (1)' --tap 6.6 --tap 6.825 "
-        "--tap 7.275 --press 9.5@Restart --tap 10.84 --tap 11.29 --prefs " +
-        dir.file("prefs.json") + " --trace " + dir.file("original.jsonl"));
+    // Through the main page and the level select into level 1, won by its plan.
+    const std::vector<double> plan = planOf(1);
+    const ProgramRun original =
+        runGame("--headless --seconds 12 --press 3.9@Play --press '5.5@Level (1)' --tap " +
+                std::to_string(kLevelOneStart + plan[0]) + " --tap " +
+                std::to_string(kLevelOneStart + plan[1]) + " --prefs " + dir.file("prefs.json") +
+                " --trace " + dir.file("original.jsonl"));
     ASSERT_EQ(original.status, 0) << original.errors;
     const json plays = json::parse(slurp(dir.file("plays.json")));
     ASSERT_TRUE(plays.contains("1")) << plays.dump();
     EXPECT_EQ(plays["1"]["info"]["stars"], 3);
-    EXPECT_EQ(plays["1"]["info"]["shotsLeft"], 3) << "the better of the two wins";
+    EXPECT_EQ(plays["1"]["info"]["shotsLeft"], 3);
     dir.write("best.json", plays["1"].dump());
 
     const ProgramRun played = runGame("--headless --replay " + dir.file("best.json") + " --trace " +

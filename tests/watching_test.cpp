@@ -270,7 +270,8 @@ TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {
         Game first("Level1", testTaps({1.5}));
         first.press(1.6, "Pause");
         first.press(2.0, "Restart");
-        const double again = first.runUntilScene("Level1", 2);
+        const double again = first.runUntilScene("Level1", 3);
+        ASSERT_GT(again, 0) << "restarted";
         first.tapAt(again + kLevel1Plan[0]);
         first.tapAt(again + kLevel1Plan[1]);
         first.runFor(kLevel1Plan.back() + 1);

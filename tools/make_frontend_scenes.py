@@ -279,7 +279,7 @@ def level_select():
                   text("Progress", "", (0, -240), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
                   icon_button("Back", (90, -110), (130, 130), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
                   # The stars won of all, and the switch that makes a won level's tap play its best win.
-                  image("StarTotal", None, (-20, -262), (220, 66), [0, 0, 0, 0], raycast=False, anchor=(1, 1),
+                  image("StarTotal", None, (-20, -246), (220, 66), [0, 0, 0, 0], raycast=False, anchor=(1, 1),
                         children=[image("Star", "Sprites/UI/Star", (-80, 0), (44, 44), WARM, raycast=False),
                                   text("Count", "", (25, 0), (150, 56), 38, [1, 1, 1, 0.8])],
                         extra=[{"type": "StarTotal", "_count": {"ref": "Canvas/StarTotal/Count"}}]),
