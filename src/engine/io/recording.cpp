@@ -2,6 +2,7 @@
 // one message rather than played wrongly.
 #include "engine/io/recording.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@ constexpr double kLongestFrame = 3600;         // seconds: a window left alone f
 constexpr int64_t kMostFrames = 1000000000;    // the engine counts frames in an int
 constexpr double kFarthest = 1e6;              // pixels, notches
 constexpr uintmax_t kLargestFile = 64u << 20;  // a day of play is a few MB
+// Frame times written as whole ticks (a window's clock) take this many to a second.
+constexpr double kTicksPerSecond = 1e4;
 
 const char* phaseName(PointerPhase phase) {
     switch (phase) {
@@ -131,19 +134,28 @@ bool readStart(const nlohmann::json& j, RecordingStart& s, Check& c) {
     return true;
 }
 
-bool readFrames(const nlohmann::json& j, Recording& r, Check& c) {
+bool readFrames(const nlohmann::json& j, bool inTicks, Recording& r, Check& c) {
     if (!j.is_array() || j.empty()) return c.fail("frames is not a list of frame times");
     int64_t total = 0;
+    auto time = [&](const nlohmann::json& value, const std::string& what, double& seconds) {
+        if (!inTicks) return c.number(value, what, 0, kLongestFrame, seconds);
+        int64_t ticks = 0;
+        if (!c.whole(value, what + " ticks", 0,
+                     static_cast<int64_t>(kLongestFrame * kTicksPerSecond), ticks))
+            return false;
+        seconds = static_cast<double>(ticks) / kTicksPerSecond;
+        return true;
+    };
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string what = "frames[" + std::to_string(i) + "]";
         FrameRun run{0, 1};
         const nlohmann::json& item = j[i];
         if (item.is_array()) {
-            if (item.size() != 2) return c.fail(what + " is not [seconds, count]");
-            if (!c.number(item[0], what + " seconds", 0, kLongestFrame, run.seconds) ||
+            if (item.size() != 2) return c.fail(what + " is not [time, count]");
+            if (!time(item[0], what, run.seconds) ||
                 !c.whole(item[1], what + " count", 1, kMostFrames, run.count))
                 return false;
-        } else if (!c.number(item, what, 0, kLongestFrame, run.seconds)) {
+        } else if (!time(item, what, run.seconds)) {
             return false;
         }
         total += run.count;
@@ -270,12 +282,20 @@ nlohmann::json recordingJson(const Recording& r) {
                             {"stores", s.stores}};
     if (!s.scene.empty()) start["scene"] = s.scene;
     if (!s.sceneFile.empty()) start["sceneFile"] = s.sceneFile;
+    // A window's frame times are whole ticks of its clock: written as ticks they are half as long.
+    const bool inTicks = std::all_of(r.frames.begin(), r.frames.end(), [](const FrameRun& run) {
+        return static_cast<double>(std::llround(run.seconds * kTicksPerSecond)) / kTicksPerSecond ==
+               run.seconds;
+    });
     nlohmann::json frames = nlohmann::json::array();
     for (const FrameRun& run : r.frames) {
+        const nlohmann::json time =
+            inTicks ? nlohmann::json(std::llround(run.seconds * kTicksPerSecond))
+                    : nlohmann::json(run.seconds);
         if (run.count == 1) {
-            frames.push_back(run.seconds);
+            frames.push_back(time);
         } else {
-            frames.push_back({run.seconds, run.count});
+            frames.push_back({time, run.count});
         }
     }
     nlohmann::json input = nlohmann::json::array();
@@ -299,8 +319,11 @@ nlohmann::json recordingJson(const Recording& r) {
                 break;
         }
     }
-    return {{"format", kFormat}, {"version", kVersion}, {"kind", r.kind}, {"start", start},
-            {"frames", frames},  {"input", input},      {"info", r.info}};
+    nlohmann::json out = {{"format", kFormat}, {"version", kVersion}, {"kind", r.kind},
+                          {"start", start},    {"frames", frames},    {"input", input},
+                          {"info", r.info}};
+    if (inTicks) out["ticksPerSecond"] = kTicksPerSecond;
+    return out;
 }
 
 std::optional<Recording> recordingFrom(const nlohmann::json& j, std::string& error) {
@@ -327,7 +350,10 @@ std::optional<Recording> recordingFrom(const nlohmann::json& j, std::string& err
         r.kind = kind.get<std::string>();
     }
     if (!c.failed()) readStart(j.value("start", nlohmann::json()), r.start, c);
-    if (!c.failed()) readFrames(j.value("frames", nlohmann::json()), r, c);
+    const nlohmann::json ticks = j.value("ticksPerSecond", nlohmann::json());
+    if (!ticks.is_null() && ticks != kTicksPerSecond)
+        c.fail("\"ticksPerSecond\" is not " + std::to_string(static_cast<int>(kTicksPerSecond)));
+    if (!c.failed()) readFrames(j.value("frames", nlohmann::json()), !ticks.is_null(), r, c);
     if (!c.failed()) readInput(j.value("input", nlohmann::json::array()), r, c);
     if (!c.failed()) {
         r.info = j.value("info", nlohmann::json::object());

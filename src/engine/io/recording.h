@@ -9,7 +9,8 @@
 //              "clock": {"frame": N, "t": S, "gt": S, "physics": S, "timeScale": X},
 //              "screen": [W, H], "lang": CODE, "trace": [...], "prefs": {...},
 //              "stores": {NAME: {...}}},
-//    "frames": [SECONDS | [SECONDS, COUNT], ...],
+//    "frames": [SECONDS | [SECONDS, COUNT], ...],  (or whole TICKS, with "ticksPerSecond": 10000,
+//                                                   when every frame time is a whole tick)
 //    "input": [[FRAME, "down" | "move" | "up", X, Y, POINTER], [FRAME, "wheel", X, Y, NOTCHES],
 //              [FRAME, "key", "Space" | "Escape" | "Enter"], [FRAME, "focus"],
 //              [FRAME, "screen", W, H], ...],
