@@ -3,12 +3,19 @@
 
 #include <cstdio>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
+#include "engine/core/engine.h"
 #include "engine/io/prefs.h"
 #include "engine/platform/services.h"
 #include "progress/progress_code.h"
 #include "progress/results.h"
 
 namespace {
+
+eng::Engine* playersEngine = nullptr;
 
 // The preference file the command works on; empty (with a message) when there is none.
 std::string prefsFile(const Options& options) {
@@ -56,3 +63,21 @@ int runImportProgress(const Options& options) {
                 done.levelsAdded == 1 ? "" : "s", code.won.size());
     return 0;
 }
+
+void setPlayersEngine(eng::Engine* engine) {
+    playersEngine = engine;
+}
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE int ringBreakerImportProgress(const char* code) {
+    if (!playersEngine || !code) return -1;
+    progress::Results results(*playersEngine);
+    const progress::CodeImport done =
+        progress::importProgress(code, playersEngine->prefs(), results);
+    if (!done.ok()) {
+        std::fprintf(stderr, "game: progress code: %s\n", done.message.c_str());
+        return -1;
+    }
+    return done.levelsAdded;
+}
+#endif

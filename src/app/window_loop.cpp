@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/progress_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/frame_loop.h"
@@ -73,10 +74,12 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         status_ = 2;
     }
     lastTick_ = tickOf(eng::platform::nowSeconds());
+    if (session_) setPlayersEngine(&session_->engine());
 }
 
 WindowLoop::~WindowLoop() {
     // The session's textures belong to the window's renderer: the session goes first.
+    setPlayersEngine(nullptr);
     session_.reset();
     window_.reset();
 }

@@ -17,6 +17,7 @@
 //   --out      screenshots and references are written here (kept for a failing run)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -94,6 +95,9 @@ const levelOne = pressPoint(route, 'Level (1)');
 const next = pressPoint(route, 'NextButton');
 const prefsWon = path.join(args.out, 'prefs-won.json');
 fs.writeFileSync(prefsWon, JSON.stringify({ '1Done': 1, '1Unlocked': 1, '2Unlocked': 1, LastLevelNumber: 1 }));
+// Level 1 won by its plan earns 3 stars: the results beside the preferences say so.
+const resultsWon = path.join(args.out, 'results.json');
+fs.writeFileSync(resultsWon, JSON.stringify({ 1: { attempts: 1, wins: 1, best: 3, stars: 3 } }));
 const refs = {
   splash: reference('splash', [], 1.0),
   main: reference('main', [], 4.5),
@@ -101,6 +105,7 @@ const refs = {
   selectWon: reference('select-won', ['--prefs', prefsWon, '--press', '3.9@Play'], 5.5),
 };
 fs.rmSync(prefsWon);
+fs.rmSync(resultsWon);
 
 // --- the page's server and the browser ---------------------------------------------------------
 
@@ -311,6 +316,42 @@ try {
   await openGame();
   await reachLevelSelect('in a new tab', 'selectWon');
   check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '1/130'), 'in a new tab the progress reads 1/130');
+
+  // 3b. Results: the stars of level 1's win are on the level select after the reload, and a
+  // progress code made by the desktop program imports in the page and outlives a reload.
+  check(trace.some((e) => e.event === 'text' && e.object === 'Count' && e.value === '3/390'),
+    'the stars of the win survive a reload (3/390 on the level select)');
+  check(trace.some((e) => e.event === 'show' && e.object === 'Stars'), 'level 1 shows its stars');
+  const desktopProgress = fs.mkdtempSync(path.join(os.tmpdir(), 'ring-breaker-code-'));
+  fs.writeFileSync(path.join(desktopProgress, 'prefs.json'), JSON.stringify(
+    { '1Done': 1, '2Done': 1, '3Done': 1, '2Unlocked': 1, '3Unlocked': 1, '4Unlocked': 1, LastLevelNumber: 3 }));
+  fs.writeFileSync(path.join(desktopProgress, 'results.json'), JSON.stringify(
+    { 2: { wins: 1, stars: 2, best: 1 }, 3: { wins: 1, stars: 3, best: 2 } }));
+  const code = execFileSync(args.game, ['--export-progress', '--prefs', path.join(desktopProgress, 'prefs.json')],
+    { encoding: 'utf8' }).trim();
+  fs.rmSync(desktopProgress, { recursive: true });
+  const added = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]), code);
+  check(added === 2, `the desktop's code ${code} imports in the page (${added} levels added: 2 and 3)`);
+  const refused = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]),
+    code.slice(0, -1));
+  check(refused === -1, 'a code cut short is refused');
+  // Saved at the end of the game's next frame; then one more copy to IndexedDB, waited for.
+  await poll('the imported progress saved', () => page.evaluate(() =>
+    Module.FS.readFile('/libsdl/RingBreaker/RingBreaker/results.json', { encoding: 'utf8' }).includes('"3"')), 5)
+    .catch(() => {});
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  resetTrace();
+  await page.reload({ waitUntil: 'load' });
+  await sceneLoaded('AnaSayfa');
+  await poll('the level select', async () => {
+    await tap(play);
+    return poll('opened', () => trace.find((e) => e.event === 'scene' && e.name === 'LevelSelect'), 0.5).catch(() => null);
+  }, 10);
+  await until('the stars counted', (e) => e.event === 'text' && e.object === 'Count', 5).catch(() => {});
+  check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '3/130'),
+    'after the import and a reload the progress reads 3/130');
+  check(trace.some((e) => e.event === 'text' && e.object === 'Count' && e.value === '8/390'),
+    'and the stars 8/390 (3 of this page, 2 and 3 of the code)');
 
   // 4. Offline: the service worker starts the game with no network.
   await page.evaluate(() => navigator.serviceWorker.ready);
