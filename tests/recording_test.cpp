@@ -13,22 +13,6 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> traceOf(const std::string& file) {
-    std::vector<json> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) events.push_back(json::parse(line));
-    return events;
-}
-
-// The stored plan a level's scene carries.
-std::vector<double> planOf(int level) {
-    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
-                     ".json");
-    return json::parse(in)["objects"][0]["set"]["GameManager"]["LevelPlan.taps"]
-        .get<std::vector<double>>();
-}
-
 // A press on level 1's button at 5.5 s opens the level as 5.55 s begin.
 constexpr double kLevelOneStart = 5.55;
 

@@ -22,14 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-// The stored plan a level's scene carries.
-std::vector<double> planOf(int level) {
-    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
-                     ".json");
-    const json scene = json::parse(in);
-    return scene["objects"][0]["set"]["GameManager"]["LevelPlan.taps"].get<std::vector<double>>();
-}
-
 // Level 2's first tap at 2.6 s hits a wall; its plan wins.
 constexpr double kLosingTap = 2.6;
 const std::vector<double> kLevel2Plan = planOf(2);
