@@ -162,10 +162,12 @@ int parseOptions(int argc, char** argv, Options& out) {
                           ->type_name("CODE");
     exportOpt->excludes(importOpt);
     auto* recordOpt = app.add_option("--record", out.recordPath,
-                                     "Write the run's recording (frame times and input) to a file");
+                                     "Write the run's recording (frame times and input) to a file")
+                          ->type_name("PATH");
     auto* replayOpt =
         app.add_option("--replay", out.replayPath,
-                       "Play a recording back (its scene, seed, screen, language, preferences)");
+                       "Play a recording back (its scene, seed, screen, language, preferences)")
+            ->type_name("PATH");
     auto* prefsOpt = app.get_option("--prefs");
     recordOpt->excludes(replayOpt);
     for (auto* other : {levelOpt, sceneOpt, fileOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
@@ -272,6 +274,16 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
         return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
+    if (*recordOpt) {
+        // Known now rather than after the whole run.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path folder = fs::path(out.recordPath).parent_path();
+        if (out.recordPath.empty() || fs::is_directory(out.recordPath, ec))
+            return bad("--record: '" + out.recordPath + "' is not a file name");
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return bad("--record: the folder '" + folder.string() + "' does not exist");
+    }
     if (*shotOpt) {
         if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
             return bad("--screenshot: " + problem);

@@ -1,13 +1,21 @@
 #include "level/level_outcome.h"
 
-#include <regex>
-
 #include "engine/core/engine.h"
 #include "engine/platform/services.h"
 #include "level/game_manager.h"
 #include "level/level_plan.h"
 #include "progress/plays.h"
 #include "progress/watching.h"
+
+namespace {
+// A level's progress key: its number, then "Done" or "Unlocked".
+bool isLevelKey(const std::string& key) {
+    const size_t digits = key.find_first_not_of("0123456789");
+    if (digits == 0 || digits == std::string::npos) return false;
+    const std::string rest = key.substr(digits);
+    return rest == "Done" || rest == "Unlocked";
+}
+}  // namespace
 
 void LevelOutcome::Start() {
     manager_ = &requireComponent<GameManager>(requireObject("GameManager"));
@@ -20,13 +28,11 @@ void LevelOutcome::Start() {
     mark_ = recorder->markPlay();
     // What the play can meet of the preferences: the settings and this level's own keys, not
     // the other levels' progress.
-    static const std::regex otherLevel("[0-9]+(Done|Unlocked)");
     const std::string done = level_ + "Done";
     const std::string next = std::to_string(manager_->NextLevelNumber) + "Unlocked";
     startPrefs_ = nlohmann::json::object();
     for (const auto& [key, value] : engine().prefs().entries())
-        if (key == done || key == next || !std::regex_match(key, otherLevel))
-            startPrefs_[key] = value;
+        if (key == done || key == next || !isLevelKey(key)) startPrefs_[key] = value;
 }
 
 void LevelOutcome::OnDestroy() {

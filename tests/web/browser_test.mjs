@@ -88,8 +88,10 @@ const plans = JSON.parse(fs.readFileSync(args.plans, 'utf8'));
 const level1 = { wins: plans.plan.taps };
 // Level 1 opens 2 frames after the press on its button; its plan's taps follow, then Next.
 const levelStart = 5.55;
-const route = desktop(['--seconds', '8.5', '--press', '3.9@Play', '--press', '5.5@Level (1)',
-  ...level1.wins.flatMap((t) => ['--tap', String(levelStart + t)]), '--press', '8.0@NextButton']);
+// Next once the win panel is up, a little after the plan's last tap.
+const nextAt = levelStart + level1.wins[level1.wins.length - 1] + 1.5;
+const route = desktop(['--seconds', String(nextAt + 0.5), '--press', '3.9@Play', '--press', '5.5@Level (1)',
+  ...level1.wins.flatMap((t) => ['--tap', String(levelStart + t)]), '--press', `${nextAt}@NextButton`]);
 const play = pressPoint(route, 'Play');
 const levelOne = pressPoint(route, 'Level (1)');
 const next = pressPoint(route, 'NextButton');
@@ -332,14 +334,27 @@ try {
   fs.rmSync(desktopProgress, { recursive: true });
   const added = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]), code);
   check(added === 2, `the desktop's code ${code} imports in the page (${added} levels added: 2 and 3)`);
+  expectErrors([/progress code: the check does not match/]);
   const refused = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]),
     code.slice(0, -1));
-  check(refused === -1, 'a code cut short is refused');
-  // Saved at the end of the game's next frame; then one more copy to IndexedDB, waited for.
-  await poll('the imported progress saved', () => page.evaluate(() =>
-    Module.FS.readFile('/libsdl/RingBreaker/RingBreaker/results.json', { encoding: 'utf8' }).includes('"3"')), 5)
-    .catch(() => {});
-  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  check(refused === -1 && expectedErrors.length === 0, 'a code cut short is refused, with one message');
+  // Saved at the end of the game's next frame and copied to IndexedDB: read back from there.
+  const storedResults = await poll('the imported stars in IndexedDB', () => page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => resolve(null);
+    open.onsuccess = () => {
+      const db = open.result;
+      const names = Array.from(db.objectStoreNames);
+      if (!names.length) return resolve(null);
+      const get = db.transaction(names[0]).objectStore(names[0]).get('/libsdl/RingBreaker/RingBreaker/results.json');
+      get.onsuccess = () => {
+        const text = get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : '';
+        resolve(text.includes('"3"') ? text : null);
+      };
+      get.onerror = () => resolve(null);
+    };
+  })), 10).catch(() => null);
+  check(Boolean(storedResults), 'the imported progress is in IndexedDB');
   resetTrace();
   await page.reload({ waitUntil: 'load' });
   await sceneLoaded('AnaSayfa');
