@@ -19,16 +19,13 @@ constexpr float kShortest = 0.4f;  // world units: a ring close round the launch
 constexpr float kWidth = 0.13f;    // launcher units
 constexpr float kNoBall = 1e9f;
 
-// The nearest edge of a ball still in play under `group`, from `from`, in world units.
-void nearestBall(const eng::GameObject& group, eng::Vec3 from, float& best) {
+// Every ball under `group` (an object with a sprite and a circle collider), shown or not.
+void collectBalls(eng::GameObject& group, std::vector<AimLine::Ball>& out) {
     for (auto& child : group.children()) {
-        if (!child->activeSelf()) continue;
-        const auto* sprite = child->getComponent<eng::SpriteRenderer>();
-        if (sprite && sprite->enabled() && child->getComponent<eng::CircleCollider>()) {
-            const float radius = sprite->size().x * std::fabs(child->lossyScale().x) / 2;
-            best = std::min(best, (child->position() - from).length() - radius);
-        }
-        nearestBall(*child, from, best);
+        auto* sprite = child->getComponent<eng::SpriteRenderer>();
+        auto* collider = child->getComponent<eng::CircleCollider>();
+        if (sprite && collider) out.push_back({child.get(), sprite, collider});
+        collectBalls(*child, out);
     }
 }
 }  // namespace
@@ -47,9 +44,24 @@ void AimLine::Start() {
 }
 
 std::optional<float> AimLine::reach() const {
+    // The level's balls are found once (finding them by name and component walks the scene,
+    // every frame); the areas gain none while the level plays.
+    if (!areas_ || !areas_->activeInHierarchy()) {
+        areas_ = engine().find("Alanlar");
+        balls_.clear();
+        if (areas_) collectBalls(*areas_, balls_);
+    }
+    const eng::Vec3 from = gameObject().position();
     float best = kNoBall;
-    if (const eng::GameObject* areas = engine().find("Alanlar"))
-        nearestBall(*areas, gameObject().position(), best);
+    for (const Ball& b : balls_) {
+        // Still in play: shown, its sprite on, its collider there.
+        const eng::GameObject* ball = b.object.get();
+        const eng::SpriteRenderer* sprite = b.sprite.get();
+        if (!ball || !sprite || !b.collider || !ball->activeInHierarchy() || !sprite->enabled())
+            continue;
+        const float radius = sprite->size().x * std::fabs(ball->lossyScale().x) / 2;
+        best = std::min(best, (ball->position() - from).length() - radius);
+    }
     if (best >= kNoBall) return std::nullopt;
     return best - kShortOf;
 }

@@ -7,17 +7,27 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
 namespace eng {
 class LineRenderer;
-}
+class SpriteRenderer;
+class CircleCollider;
+}  // namespace eng
 
 class AimLine : public eng::Component {
 public:
     float muzzle = 1.2f;  // where the line starts along the barrel, launcher units
+
+    // A ball it may aim at.
+    struct Ball {
+        eng::ObjectRef object;
+        eng::Ref<eng::SpriteRenderer> sprite;
+        eng::Ref<eng::CircleCollider> collider;
+    };
 
     void Start() override;
     void Update() override;
@@ -27,6 +37,9 @@ private:
     std::optional<float> reach() const;
 
     eng::Ref<eng::LineRenderer> line_;
+    // The level's areas, kept while they show, and the balls under them.
+    mutable eng::ObjectRef areas_;
+    mutable std::vector<Ball> balls_;
     eng::Color colour_;
     bool shown_ = false;
     float fade_ = 0;

@@ -29,7 +29,7 @@ std::optional<SortingLayer> sortingLayerNamed(std::string_view name);
 // The name scene files use for a layer.
 const char* sortingLayerName(SortingLayer layer);
 
-class SpriteRenderer : public Component, public Tintable, public WorldDrawable {
+class SpriteRenderer final : public Component, public Tintable, public WorldDrawable {
 public:
     // The picture; empty draws nothing.
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
