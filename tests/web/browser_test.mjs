@@ -212,19 +212,22 @@ async function reachLevelSelect(what, selectShows = 'select') {
   await looksLike(selectShows, others, `${what}: the level select is drawn as expected (${selectShows})`);
 }
 
-const stored = () => page.evaluate(() => new Promise((resolve) => {
-  // What IndexedDB holds for the game's preference file, read the way the page reads it.
+// What IndexedDB holds for the game's files, read the way the page reads it: the paths kept, or
+// with a path the text of that file.
+const stored = (file) => page.evaluate((path) => new Promise((resolve) => {
   const open = indexedDB.open('/libsdl');
   open.onerror = () => resolve(null);
   open.onsuccess = () => {
     const db = open.result;
     const names = Array.from(db.objectStoreNames);
     if (!names.length) return resolve(null);
-    const get = db.transaction(names[0]).objectStore(names[0]).getAllKeys();
-    get.onsuccess = () => resolve(get.result.map(String));
+    const store = db.transaction(names[0]).objectStore(names[0]);
+    const get = path ? store.get(path) : store.getAllKeys();
+    get.onsuccess = () => resolve(!path ? get.result.map(String)
+      : get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
     get.onerror = () => resolve(null);
   };
-}));
+}), file);
 
 try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
@@ -339,21 +342,10 @@ try {
     code.slice(0, -1));
   check(refused === -1 && expectedErrors.length === 0, 'a code cut short is refused, with one message');
   // Saved at the end of the game's next frame and copied to IndexedDB: read back from there.
-  const storedResults = await poll('the imported stars in IndexedDB', () => page.evaluate(() => new Promise((resolve) => {
-    const open = indexedDB.open('/libsdl');
-    open.onerror = () => resolve(null);
-    open.onsuccess = () => {
-      const db = open.result;
-      const names = Array.from(db.objectStoreNames);
-      if (!names.length) return resolve(null);
-      const get = db.transaction(names[0]).objectStore(names[0]).get('/libsdl/RingBreaker/RingBreaker/results.json');
-      get.onsuccess = () => {
-        const text = get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : '';
-        resolve(text.includes('"3"') ? text : null);
-      };
-      get.onerror = () => resolve(null);
-    };
-  })), 10).catch(() => null);
+  const storedResults = await poll('the imported stars in IndexedDB', async () => {
+    const text = await stored('/libsdl/RingBreaker/RingBreaker/results.json');
+    return text && text.includes('"3"') && text;
+  }, 10).catch(() => null);
   check(Boolean(storedResults), 'the imported progress is in IndexedDB');
   resetTrace();
   await page.reload({ waitUntil: 'load' });
