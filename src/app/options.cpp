@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "daily/daily_scene.h"
+#include "engine/base/load_error.h"
 #include "level_tool/calendar.h"
 
 namespace {
@@ -167,6 +168,33 @@ int parseOptions(int argc, char** argv, Options& out) {
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
     for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, dailyOpt}) checkOpt->excludes(other);
+    auto* exportOpt = app.add_flag("--export-progress", out.exportProgress,
+                                   "Print the progress code of the preference file (--prefs, else "
+                                   "the player's own) and the results beside it");
+    std::string importCode;
+    auto* importOpt = app.add_option("--import-progress", importCode,
+                                     "Merge a progress code into the preference file (--prefs, "
+                                     "else the player's own) and the results beside it")
+                          ->type_name("CODE");
+    exportOpt->excludes(importOpt);
+    auto* recordOpt = app.add_option("--record", out.recordPath,
+                                     "Write the run's recording (frame times and input) to a file")
+                          ->type_name("PATH");
+    auto* replayOpt =
+        app.add_option("--replay", out.replayPath,
+                       "Play a recording back (its scene, seed, screen, language, preferences)")
+            ->type_name("PATH");
+    auto* prefsOpt = app.get_option("--prefs");
+    recordOpt->excludes(replayOpt);
+    for (auto* other :
+         {levelOpt, sceneOpt, fileOpt, dailyOpt, todayOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
+          prefsOpt, app.get_option("--size"), app.get_option("--lang"), app.get_option("--tap"),
+          app.get_option("--press"), checkOpt})
+        replayOpt->excludes(other);
+    for (auto* command : {exportOpt, importOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, dailyOpt, shotOpt, checkOpt, secondsOpt,
+                            framesOpt, recordOpt, replayOpt})
+            command->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -184,6 +212,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         return 2;
     };
     out.check = static_cast<bool>(*checkOpt);
+    if (*importOpt) out.importCode = importCode;
     // A bare --check reads as one empty value.
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
                          out.checkPaths.end());
@@ -274,6 +303,16 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
         return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
+    if (*recordOpt) {
+        // Known now rather than after the whole run.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path folder = fs::path(out.recordPath).parent_path();
+        if (out.recordPath.empty() || fs::is_directory(out.recordPath, ec))
+            return bad("--record: '" + out.recordPath + "' is not a file name");
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return bad("--record: the folder '" + folder.string() + "' does not exist");
+    }
     if (*shotOpt) {
         if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
             return bad("--screenshot: " + problem);
@@ -292,6 +331,26 @@ int parseOptions(int argc, char** argv, Options& out) {
         out.screenshotAt = t;
     }
     return 0;
+}
+
+int readReplay(Options& options) {
+    if (options.replayPath.empty()) return 0;
+    try {
+        auto recording =
+            std::make_shared<eng::Recording>(eng::readRecordingFile(options.replayPath));
+        const eng::RecordingStart& start = recording->start;
+        options.scene = start.scene;
+        options.sceneFile = start.sceneFile;
+        options.seed = start.seed;
+        options.width = start.width;
+        options.height = start.height;
+        options.lang = start.lang;
+        options.replay = std::move(recording);
+        return 0;
+    } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "game: --replay: %s\n", e.what());
+        return 2;
+    }
 }
 
 long headlessFrameCount(const Options& options) {

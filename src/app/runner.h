@@ -35,12 +35,16 @@ public:
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }
-    // Runs one frame of the options' time step (headless).
+    // Runs one frame of the options' time step (headless), or the next frame of the recording
+    // that plays.
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
     // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
-    // raises eng::LoadError, or for a player is gone on from (see the constructor).
+    // raises eng::LoadError, or for a player is gone on from (see the constructor). While a
+    // recording plays, `realSeconds` paces its frames instead: as many run as fit in the time.
     void frame(double realSeconds, bool draw);
+    // Writes the run's recording (--record) to its file; returns what went wrong, or empty.
+    std::string saveRecording() const;
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
     // game asks to quit.
     void runToEnd();
@@ -60,12 +64,20 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
     bool forPlayer_;
+    double pacing_ = 0;  // real seconds a playing recording's frames have not taken yet
     int failures_ = 0;
 
     // The one path for a broken file met by the session, in both modes (see the constructor):
     // traces it and saves the progress; for a player, reports it and goes on (returns true);
     // else returns false for the caller to raise the error.
     bool wentOnAfter(const std::string& message);
+    // One frame of the engine, with the screenshot when it is due.
+    void step(double realSeconds, bool draw);
+    // The recording a run starts from (--record): the start scene, the seed, the screen, the
+    // language and the stores as they are now.
+    eng::RecordingStart runStart() const;
+    // Sets the engine up as the recording --replay plays began.
+    void startReplay(const eng::Recording& replay);
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
+#include "progress/results.h"
 #include "services/motion.h"
 #include "services/sound_manager.h"
 
@@ -37,8 +38,11 @@ void LevelMarks::Update() {
 
 void LevelMarks::mark(LevelButtonsManager& button, int next) {
     eng::GameObject& o = button.gameObject();
+    const bool wonHere = button.unlocked && won(engine(), button.SimdikiSahne);
     show(o, "Lock", !button.unlocked);
-    show(o, "Done", button.unlocked && won(engine(), button.SimdikiSahne));
+    show(o, "Done", wonHere);
+    show(o, "Stars", wonHere);
+    if (wonHere) markStars(o, progress::Results(engine()).get(button.SimdikiSahne).stars);
     show(o, "Next", button.SimdikiSahne == next);
     // With reduced motion the next level's ring stands still at its full colour.
     if (eng::GameObject* ring = o.findChild("Next");
@@ -51,6 +55,14 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
         [self = eng::Ref<LevelMarks>(this), target = eng::Ref<LevelButtonsManager>(&button)] {
             if (self && target) self->refuse(*target);
         });
+}
+
+void LevelMarks::markStars(eng::GameObject& button, int stars) {
+    eng::GameObject* row = button.findChild("Stars");
+    for (int i = 0; row && i < progress::kMostStars; ++i)
+        if (eng::GameObject* star = row->findChild("Star (" + std::to_string(i) + ")"))
+            if (auto* image = star->getComponent<eng::Image>())
+                image->setColor(i < stars ? starColor : unlitStarColor);
 }
 
 void LevelMarks::refuse(LevelButtonsManager& button) {
