@@ -1,18 +1,23 @@
 // The daily level: a date plays the same stored level headless, in the window and in the bot,
-// and its stored plan wins it through the game; its win writes no level's progress but counts
-// for the streak when it is today's; the main page's Today button opens today's level and shows
-// the streak; bad dates and a broken store give one message.
+// and its stored plan wins it through the game; its win writes no level's progress but goes to
+// the results under the date's name and counts for the streak (kept in its own store, across
+// restarts) when it is today's and the player's; the main page's Today button opens today's
+// level and shows the streak; a recorded daily run plays back to the same trace; bad dates and a
+// broken store give one message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "daily/daily_streak.h"
+#include "engine/core/engine.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
 #include "level_tool/calendar.h"
 #include "level_tool/daily_file.h"
+#include "progress/results.h"
+#include "progress/watching.h"
 #include "session_support.h"
 
 using namespace testing_support;
@@ -97,9 +102,17 @@ TEST(DailyLevel, TheStoredPlanWinsThroughTheGameAndWritesNoLevelsProgress) {
         s.run(storedDay(date).taps.back() + 3);
         EXPECT_TRUE(GameManager::GameWin) << date;
         EXPECT_FALSE(GameManager::GameOver) << date;
-        for (const auto& [key, value] : s.engine().prefs().values())
-            EXPECT_TRUE(key.rfind("Daily", 0) == 0) << date << ": the win wrote " << key;
-        EXPECT_FALSE(s.engine().prefs().hasKey("LastLevelNumber"));
+        for (const auto& [key, value] : s.engine().prefs().entries())
+            ADD_FAILURE() << date << ": the win wrote the preference " << key;
+        // Its result goes under the date's name, with the stars of its stored plan; its play is
+        // not kept (a new level every day).
+        const auto& results = s.engine().store(progress::kResultsStore).entries();
+        ASSERT_EQ(results.size(), 1u) << date;
+        EXPECT_EQ(results.begin()->first, std::string("Daily ") + date);
+        const progress::LevelResult r = progress::fromJson(results.begin()->second);
+        EXPECT_EQ(r.wins, 1) << date;
+        EXPECT_EQ(r.stars, 3) << date;
+        EXPECT_TRUE(s.engine().store("plays").entries().empty()) << date;
     }
 }
 
@@ -115,6 +128,7 @@ TEST(DailyLevel, TheBotProvesStoredDays) {
     EXPECT_NE(out.find("2028-01-01"), std::string::npos) << "a day past the last: " << out;
 }
 
+// Each session below is a restart: the streak and the results come back from their files.
 TEST(DailyLevel, TodaysWinCountsForTheStreakThatTheMainPageShows) {
     TempDir dir;
     const std::string prefs = dir.file("prefs.json");
@@ -165,6 +179,62 @@ TEST(DailyLevel, TodaysWinCountsForTheStreakThatTheMainPageShows) {
         EXPECT_EQ(streak->getComponent<eng::Text>()->text(), c.streak) << c.date;
         EXPECT_EQ(s.engine().find("Today/Done") != nullptr, c.tick) << c.date;
     }
+    // Kept in the stores beside the preferences, not in the preference keys.
+    EXPECT_FALSE(fs::exists(prefs)) << "no preference was written";
+    const json streak = json::parse(std::ifstream(dir.file("daily.json")));
+    EXPECT_EQ(streak, json::parse(R"({"streak": {"day": )" + std::to_string(dayOf(today)) +
+                                  R"(, "current": 1, "best": 1}})"));
+    const json results = json::parse(std::ifstream(dir.file("results.json")));
+    EXPECT_EQ(results["Daily 2027-03-10"]["attempts"], 2);
+    EXPECT_EQ(results["Daily 2027-03-10"]["wins"], 2);
+    EXPECT_EQ(results["Daily 2027-03-01"]["wins"], 1);
+}
+
+TEST(DailyLevel, AWatchedSolutionThatWinsIsNoDayWon) {
+    const std::string today = "2027-03-10";
+    Options o = dailyOptions(today);
+    o.today = dayOf(today);
+    Session s(o);
+    s.run(0.1);
+    std::vector<float> plan;
+    for (double t : storedDay(today).taps) plan.push_back(static_cast<float>(t));
+    const std::string name = dailyResultsName(dayOf(today));
+    progress::startWatch(s.engine(), progress::Watch::Solution, name, "Daily",
+                         progress::solutionRecording("Daily", plan, 1080, 1920));
+    bool won = false;
+    for (int i = 0; i < 60 * 40 && (progress::watching().on() || !won); ++i) {
+        s.run(kFrame);
+        won = won || (progress::watching().on() && GameManager::GameWin);
+    }
+    ASSERT_TRUE(won) << "the solution wins the daily level";
+    EXPECT_FALSE(progress::watching().on());
+    EXPECT_EQ(dailyStreak(dailyStore(s.engine()), dayOf(today)).current, 0);
+    const progress::LevelResult r = progress::Results(s.engine()).get(name);
+    EXPECT_EQ(r.attempts, 0) << "the demonstration is no attempt of the player's";
+}
+
+TEST(DailyLevel, ARecordedDailyRunPlaysBackToTheSameTrace) {
+    TempDir dir;
+    // Today's button on the main page, then the level won: the replay needs both days.
+    std::string taps = " --press 0.5@Today";
+    for (double t : storedDay("2027-03-10").taps) taps += " --tap " + std::to_string(t + 0.6);
+    const ProgramRun recorded = runGame(
+        "--headless --scene AnaSayfa --lang en --seconds 9 --trace - --today 2027-03-10 --prefs " +
+        dir.file("prefs.json") + " --record " + dir.file("run.json") + taps);
+    ASSERT_EQ(recorded.status, 0) << recorded.errors;
+    ASSERT_NE(recorded.out.find("\"event\":\"daily\",\"date\":\"2027-03-10\""), std::string::npos);
+    ASSERT_NE(recorded.out.find("\"name\":\"GameWin\",\"value\":true"), std::string::npos);
+    const ProgramRun replayed = runGame("--headless --trace - --replay " + dir.file("run.json"));
+    ASSERT_EQ(replayed.status, 0) << replayed.errors;
+    // The one difference a replay has: the recording holds the pointer, not the --press.
+    auto withoutPresses = [](const std::string& out) {
+        std::string kept;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"event\":\"press\"") == std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(withoutPresses(replayed.out), withoutPresses(recorded.out));
 }
 
 TEST(DailyStreak, CountsTheDaysWonInARow) {
@@ -186,13 +256,52 @@ TEST(DailyStreak, CountsTheDaysWonInARow) {
         {"an earlier day after a later one changes nothing", {100, 99}, 100, 1, 1, true},
     };
     for (const Case& c : cases) {
-        eng::PrefStore prefs("");
-        for (long day : c.wins) recordDailyWin(prefs, day);
-        const DailyStreak s = dailyStreak(prefs, c.today);
+        eng::PrefStore store("", {}, dailyRules());
+        for (long day : c.wins) recordDailyWin(store, day);
+        const DailyStreak s = dailyStreak(store, c.today);
         EXPECT_EQ(s.current, c.current) << c.what;
         EXPECT_EQ(s.best, c.best) << c.what;
         EXPECT_EQ(s.wonToday, c.wonToday) << c.what;
     }
+}
+
+TEST(DailyStreak, TwoInstancesJoinTheirRunsAndADamagedFileIsSetAside) {
+    struct Case {
+        const char* what;
+        std::vector<long> before, first, second;  // days won before both open; by each after
+        int current, best;
+    };
+    const Case cases[] = {
+        {"the other's day fills the gap", {97, 98}, {99}, {100}, 4, 4},
+        {"both won the same day", {98}, {99}, {99}, 2, 2},
+        {"runs that do not meet: the later stands", {}, {90, 91, 92}, {99, 100}, 2, 3},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string file = dir.file("daily.json");
+        {
+            eng::PrefStore start(file, {}, dailyRules());
+            for (long day : c.before) recordDailyWin(start, day);
+            ASSERT_TRUE(c.before.empty() || start.flushNow());
+        }
+        eng::PrefStore a(file, {}, dailyRules()), b(file, {}, dailyRules());
+        for (long day : c.first) recordDailyWin(a, day);
+        for (long day : c.second) recordDailyWin(b, day);
+        ASSERT_TRUE(a.flush());
+        ASSERT_TRUE(b.flush());
+        const DailyStreak s = dailyStreak(eng::PrefStore(file, {}, dailyRules()), 100);
+        EXPECT_EQ(s.current, c.current) << c.what;
+        EXPECT_EQ(s.best, c.best) << c.what;
+    }
+    // A damaged record: one message, set aside, and the game plays on with no streak.
+    TempDir dir;
+    dir.write("daily.json", R"({"streak": {"day": 5, "current": 0, "best": 0}})");
+    const ProgramRun run =
+        runGame("--headless --seconds 0.2 --scene AnaSayfa --prefs " + dir.file("prefs.json"));
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(lineCount(run.errors), 1) << run.errors;
+    EXPECT_NE(run.errors.find("daily.json is damaged"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(dir.file("daily.json.damaged")));
 }
 
 TEST(DailyLevel, BadDatesAndABrokenStoreGiveOneMessage) {

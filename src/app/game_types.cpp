@@ -97,7 +97,9 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<DestroyAfter>("DestroyAfter").field("saniye", &DestroyAfter::saniye);
     r.add<isPlayingOrNot>("isPlayingOrNot");
     r.add<LevelPlan>("LevelPlan").field("taps", &LevelPlan::taps);
-    r.add<LevelOutcome>("LevelOutcome").field("levelName", &LevelOutcome::levelName);
+    r.add<LevelOutcome>("LevelOutcome")
+        .field("levelName", &LevelOutcome::levelName)
+        .field("keepBest", &LevelOutcome::keepBest);
 }
 
 // Balls and glow balls share their fields.

@@ -345,6 +345,16 @@ int readReplay(Options& options) {
         options.width = start.width;
         options.height = start.height;
         options.lang = start.lang;
+        // The days a run depended on (a recording without them plays on the device's).
+        for (auto [field, day] :
+             {std::pair{"today", &options.today}, std::pair{"daily", &options.dailyDay}}) {
+            const auto value = recording->info.find(field);
+            if (value == recording->info.end()) continue;
+            *day = value->is_string() ? parseDay(value->get<std::string>()) : std::nullopt;
+            if (!*day)
+                throw eng::LoadError(options.replayPath + ": broken: info." + field +
+                                     ": expected a date YYYY-MM-DD, got " + value->dump());
+        }
         options.replay = std::move(recording);
         return 0;
     } catch (const eng::LoadError& e) {

@@ -7,6 +7,7 @@
 #include "app/fresh_start.h"
 #include "app/game_types.h"
 #include "daily/daily_scene.h"
+#include "daily/daily_streak.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/files.h"
 #include "engine/platform/services.h"
@@ -47,6 +48,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         today = eng::platform::LocalDate{d.year, d.month, d.day};
     }
     eng::platform::setLocalDateOverride(today);
+    today_ = deviceToday();
     eng::EngineConfig config;
     config.assetFolders = options.assetFolders;
     if (!config.assetFolders.empty()) config.assetFolders.push_back(eng::defaultAssetFolder());
@@ -84,6 +86,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     // recording starts from them.
     progress::Results{e};
     progress::Plays{e};
+    dailyStore(e);
     if (!options.recordPath.empty()) recorder->keepEverything(runStart());
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
@@ -162,9 +165,13 @@ eng::RecordingStart GameSession::runStart() const {
 
 std::string GameSession::saveRecording() const {
     if (options_.recordPath.empty()) return {};
-    const auto* recorder = engine_->system<eng::InputRecorder>();
+    eng::Recording run = engine_->system<eng::InputRecorder>()->run();
+    // The Today button and the daily level play the day they were given: a replay needs them.
+    run.info["today"] = levels::dateText(levels::dateOfDay(today_));
+    if (options_.dailyDay)
+        run.info["daily"] = levels::dateText(levels::dateOfDay(*options_.dailyDay));
     const std::string error = eng::platform::replaceFileDurably(
-        options_.recordPath, eng::recordingJson(recorder->run()).dump() + "\n");
+        options_.recordPath, eng::recordingJson(run).dump() + "\n");
     return error.empty() ? std::string() : options_.recordPath + ": " + error;
 }
 

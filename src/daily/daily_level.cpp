@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "level/game_manager.h"
 #include "level_tool/calendar.h"
+#include "progress/watching.h"
 
 void DailyLevel::Start() {
     const auto date = levels::parseDate(Date);
@@ -15,7 +16,8 @@ void DailyLevel::Start() {
 void DailyLevel::Update() {
     // The first frame of a win counts, as the level's progress keys are written at once; a loss
     // after it takes nothing back.
+    // A solution watched ("Show me") that wins is not the player's win.
     if (counted_ || !GameManager::GameWin || GameManager::GameOver) return;
     counted_ = true;
-    if (Today) recordDailyWin(engine().prefs(), day_);
+    if (Today && !progress::watching().on()) recordDailyWin(dailyStore(engine()), day_);
 }

@@ -1,6 +1,7 @@
 // The daily level's own object: says which level of which day is played (the trace's "daily"
 // event: the date, the stored level's index and its fingerprint, the same on every device) and,
-// when the level of today is won, counts the day for the streak.
+// when the level of today is won by the player, counts the day for the streak (the level's own
+// result goes to the results store under the date's name, by its LevelOutcome).
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "daily/daily_scene.h"
 
+#include "daily/daily_streak.h"
 #include "daily/daily_year.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
@@ -36,6 +37,9 @@ nlohmann::json dailySceneOf(const levels::Description& d, const levels::Palette&
     levels::Json scene = levels::sceneWithoutGuide(d, palette, kDailyScene, buildIndex);
     levels::Json& manager = scene["objects"][0]["set"]["GameManager"];
     manager["GameManager.WritesProgress"] = false;
+    // Its results under the date's name; a new level every day, so no best play is kept.
+    manager["LevelOutcome.levelName"] = dailyResultsName(levels::dayNumber(date));
+    manager["LevelOutcome.keepBest"] = false;
     manager["GameManager.LevelTitle"] =
         game::Lang::Get()->DailyDate(date.year, date.month, date.day);
     scene["objects"].push_back(

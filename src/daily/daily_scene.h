@@ -23,7 +23,8 @@ long dailyDay();
 
 // The scene of daily level `d` on `date`, which is the stored level `index`, named "Daily" at
 // `buildIndex`: the level as its description makes it, its win writing no level's progress, its
-// label the date, and the object "Daily" that records the win.
+// results under the date's name (dailyResultsName) and no best play kept, its label the date, and
+// the object "Daily" that counts the win for the streak.
 nlohmann::json dailySceneOf(const levels::Description& d, const levels::Palette& palette,
                             const levels::Date& date, int index, int buildIndex, bool today);
 

@@ -11,7 +11,7 @@ void TodayButton::Start() {
     requireField(_Streak, "_Streak");
     requireField(_Done, "_Done");
     ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
-    const DailyStreak streak = dailyStreak(engine().prefs(), deviceToday());
+    const DailyStreak streak = dailyStreak(dailyStore(engine()), deviceToday());
     _Streak->setText(game::Lang::Get()->Streak(streak.current));
     _Done->setActive(streak.wonToday);
 }

@@ -296,9 +296,13 @@ async function dailyLevelAndSettings() {
   await until('the daily win', (e) => e.event === 'flag' && e.name === 'GameWin' && e.value === true, 20)
     .then(() => check(true, 'the stored plan wins the daily level in the page'))
     .catch(() => check(false, 'the stored plan wins the daily level in the page'));
-  await until('the streak', (e) => e.event === 'prefs' && e.key === 'DailyStreak' && e.value === 1, 5)
-    .then(() => check(true, 'the win starts a streak'))
-    .catch(() => check(false, 'the win starts a streak'));
+  // The streak has a store of its own beside the preferences, copied to IndexedDB as they are.
+  const streak = await poll('the streak in IndexedDB', async () => {
+    const text = await stored('/libsdl/RingBreaker/RingBreaker/daily.json');
+    const record = text && JSON.parse(text).streak;
+    return record && record.current === 1 && record;
+  }, 10).catch(() => null);
+  check(Boolean(streak), `the win starts a streak, stored in the page (${JSON.stringify(streak)})`);
   await shot('daily-level-won');
   const vibrations = await page.evaluate(() => window.vibrations);
   check(vibrations.some((p) => p.length === 1 && p[0] === 15) && vibrations.some((p) => p.length === 5),
@@ -331,7 +335,7 @@ async function dailyLevelAndSettings() {
     const p = await storedPrefs();
     return p && p.ReducedMotion === 1 && p.Language === 1 && p;
   }, 5).catch(() => storedPrefs());
-  check(kept && kept.DailyStreak === 1, `the settings and the streak are stored (${JSON.stringify(kept)})`);
+  check(kept && kept.ReducedMotion === 1 && kept.Language === 1, `the settings are stored (${JSON.stringify(kept)})`);
   await toSettings(true);
   await until('reduced motion shown on', (e) => e.event === 'hide' && e.object === 'ReducedMotionOff', 5)
     .then(() => check(true, 'after a reload reduced motion is still on'))
