@@ -21,11 +21,13 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/level_select.h"
 #include "hud/play_field_fit.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
+#include "progress/progress_code.h"
 #include "shot_support.h"
 #include "test_support.h"
 
@@ -200,6 +202,22 @@ TEST_P(ScreenShape, FrontPagesAreWholeAndUncluttered) {
         shot.save(std::string(page) + "_" + named(GetParam()));
         expectCleanInterface(shot.engine(), std::string(page) + " at " + named(GetParam()));
     }
+    // The settings page's keypad, a code of every level typed on it and refused.
+    Shot shot("Settings", GetParam());
+    shot.run(0.5);
+    EXPECT_EQ(shot.engine().find("CodePad"), nullptr) << "the keypad is hidden until asked for";
+    CodePad* pad = nullptr;
+    shot.engine().forEachObject([&](eng::GameObject& o) {
+        if (!pad) pad = o.getComponent<CodePad>();
+    });
+    ASSERT_NE(pad, nullptr);
+    CodePad& keypad = *pad;
+    keypad.Open();
+    for (int i = 0; i < 162; ++i) keypad.type(progress::kCodeLetters[i % 32]);
+    keypad.Add();
+    shot.run(0.5);
+    shot.save("CodePad_" + named(GetParam()));
+    expectCleanInterface(shot.engine(), "the keypad at " + named(GetParam()));
 }
 
 // --- the level select page's sets --------------------------------------------------------------

@@ -2,19 +2,28 @@
 // it says in the game: music and sound effects (and the main page's sound switch setting both),
 // vibration traced on a crush, a loss and a win, reduced motion taking the win burst and the level
 // select's pulse and shake away with the rules and timing unchanged, and every text following the
-// language chosen. The page is reached from the main page and left by its back button.
+// language chosen. The page is reached from the main page and left by its back button. It shows
+// the progress code, and its keypad merges another device's code or refuses a wrong one.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/anim/animator.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/main_page.h"
 #include "frontend/settings_page.h"
 #include "level/game_manager.h"
+#include "progress/results.h"
 #include "services/lang.h"
 #include "session_support.h"
 
 using namespace testing_support;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -61,6 +70,12 @@ Played playLevel(const std::string& scene, const json& stored, std::vector<doubl
     return p;
 }
 const std::vector<double> kLevel1Plan = {1.275, 1.725};
+
+std::string readFile(const std::string& path) {
+    std::ostringstream out;
+    out << std::ifstream(path).rdbuf();
+    return out.str();
+}
 
 }  // namespace
 
@@ -205,4 +220,90 @@ TEST_F(Settings, ThePageIsReachedFromTheMainPageAndLeftByItsBackButton) {
     s.run(1.5);
     for (const json& e : s.trace->of("scene")) scenes.push_back(e["name"]);
     EXPECT_EQ(scenes, (std::vector<std::string>{"Settings", "AnaSayfa"}));
+}
+
+// The page shows the code `game --export-progress` prints for the same files, and the keypad,
+// touched letter by letter, merges another device's code; a code with one letter wrong is
+// refused in so many words and changes nothing. In both languages.
+TEST_F(Settings, TheProgressCodeIsShownAndAnotherEnteredOnTheKeypadMerges) {
+    TempDir here, there;
+    std::ofstream(here.file("prefs.json")) << R"({"1Done": 1, "2Unlocked": 1})";
+    std::ofstream(here.file("results.json")) << R"({"1": {"wins": 1, "stars": 2, "best": 1}})";
+    std::ofstream(there.file("prefs.json"))
+        << R"({"1Done": 1, "2Done": 1, "4Done": 1, "2Unlocked": 1, "3Unlocked": 1})";
+    std::ofstream(there.file("results.json"))
+        << R"({"2": {"wins": 1, "stars": 3, "best": 2}, "4": {"wins": 1, "stars": 1}})";
+    auto exported = [](const std::string& prefs) {
+        const ProgramRun run = runGame("--export-progress --prefs " + prefs);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return run.out.substr(0, run.out.find('\n'));
+    };
+    const std::string ours = exported(here.file("prefs.json"));
+    const std::string theirs = exported(there.file("prefs.json"));
+    // What the page shows (hidden while the keypad shows), as one line: it breaks the code
+    // between groups to fit its box.
+    auto shownCode = [](Session& s) {
+        std::string code = s.component<eng::Text>("Code")->text();
+        std::replace(code.begin(), code.end(), '\n', '-');
+        return code;
+    };
+    // The keypad opened and `code` touched on it, then Add.
+    auto enter = [](const std::string& lang, const std::string& prefs, const std::string& code) {
+        Options o = headlessOptions("Settings", prefs);
+        o.lang = lang;
+        double t = 0.2;
+        o.taps.push_back({t, 0.5, 0.5, "EnterCode"});
+        for (char c : code)
+            if (c != '-') o.taps.push_back({t += 0.05, 0.5, 0.5, std::string("Key") + c});
+        o.taps.push_back({t += 0.1, 0.5, 0.5, "Add"});
+        auto s = std::make_unique<Session>(o);
+        s->run(t + 0.2);
+        return s;
+    };
+    struct Case {
+        const char* lang;
+        const char* heading;
+        const char* wrong;
+        const char* merged;
+    };
+    for (const Case c :
+         {Case{"en", "Progress code", "That code is not right", "Progress added: 2 levels"},
+          Case{"tr", "İlerleme kodu", "Bu kod geçersiz", "İlerleme eklendi: 2 bölüm"}}) {
+        TempDir dir;
+        fs::copy(here.path(), dir.path(), fs::copy_options::recursive);
+        const std::string prefs = dir.file("prefs.json");
+        {
+            Options o = headlessOptions("Settings", prefs);
+            o.lang = c.lang;
+            Session s(o);
+            s.run(0.2);
+            EXPECT_EQ(text(s, "CodeTitle"), c.heading);
+            EXPECT_EQ(shownCode(s), ours) << c.lang;
+        }
+        // One letter changed: refused, the files as they were, what was typed kept to put right.
+        std::string mistyped = theirs;
+        mistyped[1] = mistyped[1] == 'A' ? 'B' : 'A';
+        const std::string prefsBefore = readFile(prefs),
+                          resultsBefore = readFile(dir.file("results.json"));
+        {
+            auto s = enter(c.lang, prefs, mistyped);
+            EXPECT_EQ(text(*s, "Message"), c.wrong);
+            EXPECT_EQ(s->component<CodePad>("CodePad")->letters().size(),
+                      mistyped.size() - std::count(mistyped.begin(), mistyped.end(), '-'));
+            EXPECT_EQ(shownCode(*s), ours);
+        }
+        EXPECT_EQ(readFile(prefs), prefsBefore) << c.lang;
+        EXPECT_EQ(readFile(dir.file("results.json")), resultsBefore) << c.lang;
+        // The right code: merged, and the page's code is the merged progress's.
+        {
+            auto s = enter(c.lang, prefs, theirs);
+            EXPECT_EQ(text(*s, "Message"), c.merged);
+            EXPECT_TRUE(s->component<CodePad>("CodePad")->letters().empty());
+            EXPECT_EQ(s->engine().prefs().getInt("4Done"), 1);
+            EXPECT_EQ(progress::Results(s->engine()).get(2).stars, 3);
+            EXPECT_EQ(progress::Results(s->engine()).get(1).stars, 2) << "nothing won is lost";
+            s->run(0.1);
+            EXPECT_EQ(shownCode(*s), exported(prefs)) << c.lang;
+        }
+    }
 }

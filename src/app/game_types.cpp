@@ -9,6 +9,7 @@
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/level_marks.h"
 #include "frontend/level_select.h"
 #include "frontend/localized_text.h"
@@ -280,6 +281,21 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("idleColor", &LanguageChoice::idleColor)
         .action("Choose", &LanguageChoice::Choose);
     r.add<VibrationNote>("VibrationNote");
+    r.add<ProgressCodeView>("ProgressCodeView");
+    r.add<CodePad>("CodePad")
+        .field("_entry", &CodePad::_entry)
+        .field("_message", &CodePad::_message)
+        .field("_hint", &CodePad::_hint)
+        .field("_page", &CodePad::_page)
+        .field("_view", &CodePad::_view)
+        .field("wrongColor", &CodePad::wrongColor)
+        .field("addedColor", &CodePad::addedColor)
+        .action("Open", &CodePad::Open)
+        .action("Close", &CodePad::Close)
+        .action("Erase", &CodePad::Erase)
+        .action("Clear", &CodePad::Clear)
+        .action("Add", &CodePad::Add);
+    r.add<CodeKey>("CodeKey").field("Letter", &CodeKey::Letter).action("Press", &CodeKey::Press);
 }
 
 void registerDaily(eng::TypeRegistry& r) {

@@ -59,6 +59,12 @@ std::optional<std::string> Lang::named(const std::string& name) const {
         {"LanguageDevice", [](const Lang& l) { return l.LanguageDevice(); }},
         {"LanguageEnglish", [](const Lang& l) { return l.LanguageEnglish(); }},
         {"LanguageTurkish", [](const Lang& l) { return l.LanguageTurkish(); }},
+        {"SettingProgressCode", [](const Lang& l) { return l.SettingProgressCode(); }},
+        {"CodeEnter", [](const Lang& l) { return l.CodeEnter(); }},
+        {"CodeHint", [](const Lang& l) { return l.CodeHint(); }},
+        {"CodeAdd", [](const Lang& l) { return l.CodeAdd(); }},
+        {"CodeClear", [](const Lang& l) { return l.CodeClear(); }},
+        {"CodeClose", [](const Lang& l) { return l.CodeClose(); }},
     };
     const auto it = entries.find(name);
     if (it == entries.end()) return std::nullopt;

@@ -122,6 +122,14 @@ public:
     // A progress code entered: refused, or merged with so many levels new here.
     virtual std::string CodeWrong() const = 0;
     virtual std::string CodeMerged(int levelsAdded) const = 0;
+    // The settings page's progress code: its heading, the button that opens the keypad (and its
+    // heading), and on the keypad the hint while nothing is typed and its buttons.
+    virtual std::string SettingProgressCode() const = 0;
+    virtual std::string CodeEnter() const = 0;
+    virtual std::string CodeHint() const = 0;
+    virtual std::string CodeAdd() const = 0;
+    virtual std::string CodeClear() const = 0;
+    virtual std::string CodeClose() const = 0;
 
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
@@ -179,6 +187,12 @@ public:
         return "Progress added: " + std::to_string(levelsAdded) +
                (levelsAdded == 1 ? " level" : " levels");
     }
+    std::string SettingProgressCode() const override { return "Progress code"; }
+    std::string CodeEnter() const override { return "Enter a code"; }
+    std::string CodeHint() const override { return "Type the code of your other device"; }
+    std::string CodeAdd() const override { return "Add"; }
+    std::string CodeClear() const override { return "Clear"; }
+    std::string CodeClose() const override { return "Close"; }
     std::string PauseTitle() const override { return "Paused"; }
     std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
     std::string RateButton() const override { return "Rate it"; }
@@ -246,6 +260,12 @@ public:
     std::string CodeMerged(int levelsAdded) const override {
         return "İlerleme eklendi: " + std::to_string(levelsAdded) + " bölüm";
     }
+    std::string SettingProgressCode() const override { return "İlerleme kodu"; }
+    std::string CodeEnter() const override { return "Kod gir"; }
+    std::string CodeHint() const override { return "Diğer cihazının kodunu yaz"; }
+    std::string CodeAdd() const override { return "Ekle"; }
+    std::string CodeClear() const override { return "Temizle"; }
+    std::string CodeClose() const override { return "Kapat"; }
     std::string PauseTitle() const override { return "Duraklatıldı"; }
     std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
     std::string RateButton() const override { return "Puan ver"; }

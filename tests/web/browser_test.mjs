@@ -109,6 +109,22 @@ const daily = {
   reducedMotion: pressPoint(settingsRoute, 'ReducedMotion'),
   english: pressPoint(settingsRoute, 'LangEnglish'),
 };
+// A progress code made on the desktop (levels 1 to 5 won), typed on the settings page's keypad:
+// where its button and the keys of the code's letters are.
+const keypadProgress = fs.mkdtempSync(path.join(os.tmpdir(), 'ring-breaker-keypad-'));
+fs.writeFileSync(path.join(keypadProgress, 'prefs.json'), JSON.stringify(
+  Object.fromEntries([1, 2, 3, 4, 5].map((n) => [`${n}Done`, 1]))));
+const keypadCode = execFileSync(args.game, ['--export-progress', '--prefs', path.join(keypadProgress, 'prefs.json')],
+  { encoding: 'utf8' }).trim();
+fs.rmSync(keypadProgress, { recursive: true });
+const keypadLetters = [...new Set(keypadCode.replace(/-/g, ''))];
+const keypadRoute = desktop(['--seconds', '7', '--press', '3.9@Settings', '--press', '5.0@EnterCode',
+  ...keypadLetters.flatMap((c, i) => ['--press', `${(5.5 + i * 0.05).toFixed(2)}@Key${c}`]), '--press', '6.8@Add']);
+const keypad = {
+  enter: pressPoint(keypadRoute, 'EnterCode'),
+  add: pressPoint(keypadRoute, 'Add'),
+  keys: Object.fromEntries(keypadLetters.map((c) => [c, pressPoint(keypadRoute, `Key${c}`)])),
+};
 // Level 1 won by its plan earns 3 stars: the results beside the preferences say so.
 const resultsWon = path.join(args.out, 'results.json');
 fs.writeFileSync(resultsWon, JSON.stringify({ 1: { attempts: 1, wins: 1, best: 3, stars: 3 } }));
@@ -343,6 +359,26 @@ async function dailyLevelAndSettings() {
   await until('the English title', (e) => e.event === 'text' && e.object === 'Title' && e.value === 'SETTINGS', 5)
     .then(() => check(true, 'after a reload the page is still in English'))
     .catch(() => check(false, 'after a reload the page is still in English'));
+
+  // The progress code typed by touch on the page's keypad, then added: levels 1 to 5 are won here.
+  await tapUntil('the keypad', keypad.enter, (e) => e.event === 'show' && e.object === 'CodePad');
+  for (const c of keypadCode.replace(/-/g, '')) {
+    await tap(keypad.keys[c]);
+    await sleep(0.08);
+  }
+  const typed = await until('the code typed', (e) => e.event === 'text' && e.object === 'Entry' &&
+    e.value.replace(/[-\n]/g, '') === keypadCode.replace(/-/g, ''), 5).catch(() => null);
+  check(Boolean(typed), `the code ${keypadCode} is typed by touch on the keypad`);
+  await tap(keypad.add);
+  await until('the code added', (e) => e.event === 'text' && e.object === 'Message' && /^Progress added: /.test(e.value), 5)
+    .then(() => check(true, 'the keypad\'s code is added'))
+    .catch(() => check(false, 'the keypad\'s code is added'));
+  await shot('settings-keypad');
+  const merged = await poll('the merged progress in IndexedDB', async () => {
+    const p = await storedPrefs();
+    return p && p['5Done'] === 1 && p;
+  }, 10).catch(() => null);
+  check(Boolean(merged), 'the code added on the keypad is stored (level 5 won)');
 }
 
 try {
