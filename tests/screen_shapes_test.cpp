@@ -165,10 +165,11 @@ void expectWholeRingClearOfTheInterface(Shot& shot, const std::string& what) {
 
 class ScreenShape : public testing::TestWithParam<Screen> {};
 
-// The first, tutorial level (guides above and below the ring), a level of two turning rings, and
-// a daily level (its label a date: 2027-09-28).
+// The first, tutorial level (guides above and below the ring), a level of two turning rings, a
+// level with a time limit (its running clock beside the shot counter), and a daily level (its
+// label a date: 2027-09-28).
 TEST_P(ScreenShape, LevelsShowTheWholeRingAndACleanInterface) {
-    for (const char* level : {"Level1", "Level2", "Level7", "Daily"}) {
+    for (const char* level : {"Level1", "Level2", "Level7", "Level35", "Daily"}) {
         Shot shot(level, GetParam(), {0, 0}, {}, 21089);
         shot.run(1.0);
         const std::string what = std::string(level) + " at " + named(GetParam());
