@@ -324,16 +324,16 @@ def setting_switch(name, key, on_when, y, label_entry, note=None):
     knob = lambda x: image("Knob", "Sprites/UI/Round", (x, 0), (84, 84), WHITE, raycast=False)
     on = image(name + "On", "Sprites/UI/Button", (0, 0), (200, 96), ACCENT, raycast=False, children=[knob(50)])
     off = image(name + "Off", "Sprites/UI/Button", (0, 0), (200, 96), [0.42, 0.45, 0.55, 1], raycast=False, children=[knob(-50)])
-    switch = image(name, None, (330, 0), (240, FINGERTIP), [0, 0, 0, 0], children=[on, off],
+    switch = image(name, None, (300, 0), (240, FINGERTIP), [0, 0, 0, 0], children=[on, off],
                    extra=[{"type": "Button", "onClick": [{"ref": path, "call": "SettingSwitch.Toggle"}]},
                           {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
                            "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
     # The label keeps the row's middle; a note (shown on some devices only) goes under it.
-    children = [text("Label", "", (-110, 0), (620, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
+    children = [text("Label", "", (-70, 0), (580, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
                 switch]
     children[0]["components"][0]["alignment"] = "left"
     if note:
-        n = text("Note", "", (-110, -46), (620, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
+        n = text("Note", "", (-70, -46), (580, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
         n["components"][0]["alignment"] = "left"
         children.append(n)
     return image(name + "Row", "Sprites/UI/Panel", (0, y), (900, 150), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False, children=children)
