@@ -329,11 +329,11 @@ def setting_switch(name, key, on_when, y, label_entry, note=None):
                           {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
                            "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
     # The label keeps the row's middle; a note (shown on some devices only) goes under it.
-    children = [text("Label", "", (-70, 0), (580, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
+    children = [text("Label", "", (-90, 0), (540, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
                 switch]
     children[0]["components"][0]["alignment"] = "left"
     if note:
-        n = text("Note", "", (-70, -46), (580, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
+        n = text("Note", "", (-90, -46), (540, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
         n["components"][0]["alignment"] = "left"
         children.append(n)
     return image(name + "Row", "Sprites/UI/Panel", (0, y), (900, 150), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False, children=children)
