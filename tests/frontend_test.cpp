@@ -120,15 +120,37 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
         EXPECT_TRUE(panel->activeSelf()) << "still seen while the store opens";
         fe.frames(10);
         EXPECT_FALSE(panel->activeSelf()) << "hidden a second later";
+        fe.engine().loadScene("AnaSayfa");
+        fe.frames(2);
+        EXPECT_FALSE(fe.object("RatePanel")->activeSelf())
+            << "hidden in every scene for the rest of the run";
     }
-    FrontEnd later("AnaSayfa");
-    later.frames(1);
-    EXPECT_FALSE(later.object("RatePanel")->activeSelf())
-        << "hidden in every scene for the rest of the run";
-    RateController::yes = false;
     FrontEnd nextRun("AnaSayfa");
     nextRun.frames(1);
     EXPECT_TRUE(nextRun.object("RatePanel")->activeSelf()) << "the answer is not stored";
+}
+
+TEST(RatePanel, AsksInTheDevicesLanguageAndItsStarsRateToo) {
+    const struct {
+        const char* lang;
+        const char* question;
+        const char* rate;
+    } cases[] = {{"en", "Enjoying Ring Breaker?", "Rate it"},
+                 {"tr", "Ring Breaker'\xC4\xB1 sevdin mi?", "Puan ver"}};
+    for (const auto& c : cases) {
+        RateController::yes = false;
+        FrontEnd fe("AnaSayfa", c.lang);
+        fe.frames(1);
+        EXPECT_EQ(fe.component<eng::Text>("Question")->text(), c.question) << c.lang;
+        EXPECT_EQ(fe.object("Rate")->findChild("Label")->getComponent<eng::Text>()->text(), c.rate)
+            << c.lang;
+        // The five stars ask to be tapped: a tap on them opens the store as the button does.
+        fe.component<eng::Button>("Stars")->click();
+        ASSERT_EQ(fe.trace->of("url").size(), 1u) << c.lang;
+        EXPECT_EQ(fe.trace->of("url")[0]["value"],
+                  std::string("market://details?id=") + appPackageIdentifier());
+    }
+    RateController::yes = false;
 }
 
 TEST(RatePanel, CancelRemovesItAtOnce) {
@@ -163,8 +185,6 @@ TEST(SceneButtons, RestartLevelClicksThenLoadsAndGoLevelLoadsWithoutAClick) {
     fe.frames(1);
     EXPECT_EQ(fe.engine().sceneName(), "AnaSayfa");
 
-    auto* button = fe.object("Title");
-    (void)button;
     eng::GameObject* holder = fe.engine().createObject("Holder");
     holder->addComponent<eng::Button>();
     auto* go = holder->addComponent<GoLevelButton>();
@@ -185,6 +205,15 @@ TEST(SceneButtons, FirebasesilRemovesTheServicesObjectIfThereIsOne) {
     fe.frames(1);
     EXPECT_FALSE(services);
     EXPECT_FALSE(remover->_fb);
-    fe.engine().createObject("Remover 2")->addComponent<Firebasesil>();
-    fe.frames(1);  // nothing to remove: nothing happens
+    // With none left, the next one removes nothing, and nothing else.
+    auto countObjects = [&] {
+        size_t n = 0;
+        fe.engine().forEachObject([&](eng::GameObject&) { ++n; });
+        return n;
+    };
+    const size_t before = countObjects();
+    auto* second = fe.engine().createObject("Remover 2")->addComponent<Firebasesil>();
+    fe.frames(1);
+    EXPECT_FALSE(second->_fb);
+    EXPECT_EQ(countObjects(), before + 1) << "only the new remover joined";
 }

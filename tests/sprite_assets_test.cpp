@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,13 +52,15 @@ const std::vector<Expected>& pictures() {
          256,
          256,
          Edges::Clear,
-         {{0.5, 0.5}, {0.9, 0.5}, {0.96, 0.5}},
+         {{0.5, 0.5}, {0.9, 0.5}, {0.94, 0.5}},
          {{0.5, 0.05}, {0.9, 0.35}}},
+        {"AimDots", 64, 16, Edges::Clear, {{0.5, 0.5}}, {{0.1, 0.5}}},
         {"AimIcon", 128, 128, Edges::Clear, {{0.5, 0.2}, {0.712, 0.712}}, {{0.62, 0.62}}},
         {"Bullet", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.2}}},
         {"Trail", 256, 64, Edges::Strip, {}, {{0.002, 0.5}}, {{0.5, 0.5}, {0.9, 0.5}}},
         {"Particle", 64, 64, Edges::Clear, {}, {}, {{0.5, 0.5}, {0.5, 0.3}}},
         {"Spark", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.2, 0.2}}},
+        {"Pulse", 256, 256, Edges::Clear, {{0.5, 0.1}, {0.9, 0.5}}, {{0.5, 0.5}}, {{0.5, 0.04}}},
         {"WallStripe", 128, 32, Edges::Strip, {{0.5, 0.5}, {0.1, 0.3}}},
         {"Ring",
          1024,
@@ -71,6 +74,7 @@ const std::vector<Expected>& pictures() {
         {"UI/Button", 512, 160, Edges::Clear, {{0.5, 0.5}, {0.1, 0.5}}, {}, {{0.5, 0.9}}},
         {"UI/Round", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.93}}},
         {"UI/Panel", 512, 512, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.95}}},
+        {"UI/ClockRing", 128, 128, Edges::Clear, {{0.5, 0.09}, {0.91, 0.5}}, {{0.5, 0.5}}},
         {"UI/Pause", 128, 128, Edges::Clear, {{0.345, 0.5}, {0.655, 0.5}}, {{0.5, 0.5}}},
         {"UI/Play", 128, 128, Edges::Clear, {{0.5, 0.5}}, {{0.2, 0.5}, {0.8, 0.25}}},
         {"UI/Restart", 128, 128, Edges::Clear, {{0.77, 0.5}}, {{0.5, 0.5}}},
@@ -84,6 +88,19 @@ const std::vector<Expected>& pictures() {
          {{0.3, 0.5}, {0.73, 0.5}},
          {{0.73, 0.35}, {0.85, 0.5}}},
         {"UI/Lock", 128, 128, Edges::Clear, {{0.5, 0.8}, {0.5, 0.19}}, {{0.5, 0.62}, {0.5, 0.34}}},
+        // A shield whose tick is cut out of it.
+        {"UI/Privacy",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.2}, {0.5, 0.8}, {0.25, 0.3}},
+         {{0.45, 0.60}, {0.1, 0.5}, {0.5, 0.95}}},
+        {"UI/Close",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.5}, {0.33, 0.33}},
+         {{0.5, 0.25}, {0.25, 0.5}}},
         {"UI/Check",
          128,
          128,
@@ -91,6 +108,13 @@ const std::vector<Expected>& pictures() {
          {{0.42, 0.70}, {0.22, 0.50}, {0.78, 0.30}},
          {{0.5, 0.3}, {0.3, 0.75}}},
         {"UI/Star", 128, 128, Edges::Clear, {{0.5, 0.53}}, {{0.25, 0.2}}},
+        // The cog's ring, a tooth, its hole and the gap between two teeth.
+        {"UI/Gear",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.28}, {0.5, 0.13}},
+         {{0.5, 0.5}, {0.645, 0.149}}},
         {"UI/Back", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.3, 0.42}}, {{0.7, 0.42}}},
     };
     return table;
@@ -217,6 +241,60 @@ TEST(SpriteAssets, TheWallStripeTilesAlongX) {
     EXPECT_GT(steps, 8);
 }
 
+// The level tool measures the walls' contrast with the greys these pictures draw them in
+// (tools/levels/palette.json, "contrast"): those numbers must be the pictures' own.
+TEST(SpriteAssets, TheShadesThePaletteMeasuresContrastWithAreThePictures) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/../tools/levels/palette.json");
+    const nlohmann::json rule = nlohmann::json::parse(in)["contrast"];
+    auto range = [](const char* key, const nlohmann::json& r) {
+        return std::make_pair(r[key][0].get<double>(), r[key][1].get<double>());
+    };
+    auto grey = [](const sprites::Image& image, int x, int y) {
+        return pixelAt(image, x, y)[0] / 255.0;
+    };
+    constexpr double kNear = 0.02;
+    // The stripes' two tones, along the middle row.
+    const sprites::Image& stripe = committed("WallStripe");
+    double darkest = 1, lightest = 0;
+    for (int x = 0; x < stripe.width; ++x) {
+        darkest = std::min(darkest, grey(stripe, x, stripe.height / 2));
+        lightest = std::max(lightest, grey(stripe, x, stripe.height / 2));
+    }
+    const auto lines = range("lineShades", rule);
+    EXPECT_NEAR(darkest, lines.first, kNear);
+    EXPECT_NEAR(lightest, lines.second, kNear);
+    // The backdrop under the play field: the circle as wide as the picture round its middle.
+    const sprites::Image& backdrop = committed("Backdrop");
+    const int cx = backdrop.width / 2, cy = backdrop.height / 2;
+    darkest = 1;
+    lightest = 0;
+    for (int y = 0; y < backdrop.height; y += 3)
+        for (int x = 0; x < backdrop.width; x += 3)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= cx * cx) {
+                darkest = std::min(darkest, grey(backdrop, x, y));
+                lightest = std::max(lightest, grey(backdrop, x, y));
+            }
+    const auto ground = range("backdropShades", rule);
+    EXPECT_GE(darkest, ground.first - kNear);
+    EXPECT_NEAR(lightest, ground.second, kNear);
+    // A wall ball's light ring, between two spikes, and a spike: what outlines it.
+    const sprites::Image& wall = committed("BallWall");
+    const double extent = wall.width / 2.0 - 2, angle = 3.14159265 / 8;
+    darkest = 1;
+    lightest = 0;
+    auto sample = [&](double r, double a) {
+        const int x = static_cast<int>(wall.width / 2.0 + r * std::cos(a));
+        const int y = static_cast<int>(wall.height / 2.0 + r * std::sin(a));
+        darkest = std::min(darkest, grey(wall, x, y));
+        lightest = std::max(lightest, grey(wall, x, y));
+    };
+    for (double r = 0.65; r <= 0.78; r += 0.01) sample(r * extent, angle);
+    for (double r = 0.82; r <= 0.92; r += 0.01) sample(r * extent, 0);
+    const auto walls = range("wallShades", rule);
+    EXPECT_GE(darkest, walls.first - kNear);
+    EXPECT_LE(lightest, walls.second + kNear);
+}
+
 TEST(SpriteAssets, TheTrailBrightensTowardsItsRightEnd) {
     const sprites::Image& trail = committed("Trail");
     ASSERT_EQ(trail.width, 256);
@@ -314,34 +392,65 @@ TEST(SpriteAssets, TheReadmeDescribesEveryPicture) {
 
 }  // namespace
 
+namespace {
+// The committed file of an icon (dist/icons) is what the generator draws today; returns the
+// drawing.
+sprites::Image committedAsDrawn(const sprites::Picture& picture) {
+    const sprites::Image drawn = sprites::render(picture);
+    const std::string file =
+        std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
+    if (!loaded) return drawn;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_NE(rgba, nullptr);
+    if (!rgba) return drawn;
+    EXPECT_EQ(rgba->w, picture.width);
+    EXPECT_EQ(rgba->h, picture.height);
+    int differing = 0;
+    for (int y = 0; y < std::min(rgba->h, picture.height); ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < std::min(rgba->w, picture.width) * 4; ++x)
+            differing +=
+                std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * picture.width * 4 + x]) > 1;
+    }
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(differing, 0) << file << " differs from the generator's drawing; remake the icons "
+                            << "with build/release/make_sprites --icons dist/icons";
+    return drawn;
+}
+}  // namespace
+
 // The app's icon (dist/icons): drawn at every size a desktop or a home screen asks for, opaque in
 // the middle and clear in the rounded corners, and the committed files are what the generator
 // draws today.
 TEST(SpriteAssets, TheAppIconIsCommittedAtEverySizeAsTheGeneratorDrawsIt) {
     for (int size : sprites::appIconSizes()) {
-        const sprites::Picture picture = sprites::appIcon(size);
-        const std::string file =
-            std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        ASSERT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(rgba, nullptr);
-        EXPECT_EQ(rgba->w, size);
-        EXPECT_EQ(rgba->h, size);
-        const sprites::Image drawn = sprites::render(picture);
-        int differing = 0;
-        for (int y = 0; y < std::min(rgba->h, size); ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < std::min(rgba->w, size) * 4; ++x)
-                differing +=
-                    std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * size * 4 + x]) > 1;
-        }
-        SDL_FreeSurface(rgba);
-        EXPECT_EQ(differing, 0) << file
-                                << " differs from the generator's drawing; remake the icons "
-                                << "with build/release/make_sprites --icons dist/icons";
+        const sprites::Image drawn = committedAsDrawn(sprites::appIcon(size));
         EXPECT_EQ(pixelAt(drawn, 0, 0)[3], 0) << size << ": the corner is clear";
         EXPECT_EQ(pixelAt(drawn, size / 2, size / 2)[3], 255) << size << ": the middle is opaque";
+    }
+}
+
+// The home screen's maskable form: opaque to every corner (the phone cuts the shape), and nothing
+// but the dark backing outside the circle of four fifths of the width that every mask leaves.
+TEST(SpriteAssets, TheMaskableIconFillsItsSquareAndKeepsThePictureInTheSafeCircle) {
+    for (int size : sprites::maskableIconSizes()) {
+        const sprites::Image drawn = committedAsDrawn(sprites::maskableAppIcon(size));
+        int outside = 0, transparent = 0;
+        const double c = size / 2.0, safe = 0.4 * size;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const uint8_t* p = pixelAt(drawn, x, y);
+                transparent += p[3] != 255;
+                const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+                // The backing's lightest colour is 0x1E3A6B; the ring and balls are far lighter.
+                if (dx * dx + dy * dy > safe * safe && (p[0] > 0x28 || p[1] > 0x44 || p[2] > 0x75))
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(transparent, 0) << size << ": every pixel is opaque";
+        EXPECT_EQ(outside, 0) << size << ": pixels of the picture outside the safe circle";
     }
 }

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,11 +161,21 @@ struct ProgramRun {
 
 // Runs the game program with `args`; `env` ("NAME=value ...", and a command that runs the
 // program, such as timeout) comes before it.
-inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
+namespace detail {
+// Runs the game with `args` in an environment of `env` additions; `untilItsChildrenEnd` waits for
+// every process it started as well (see runGameAndWhatItStarts).
+inline ProgramRun runGame(const std::string& args, const std::string& env,
+                          bool untilItsChildrenEnd) {
     TempDir dir;
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(GAME_BINARY) +
-                                " " + args + " > " + out + " 2> " + err;
+    const std::string status = dir.file("status.txt");
+    std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(GAME_BINARY) + " " +
+                          args + " > " + out + " 2> " + err;
+    // Each process it starts inherits descriptor 3, the pipe's writing end, and the reader (and
+    // so the pipeline) ends only once all of them have closed it. The game's own status goes
+    // through a file: the pipeline's is the reader's.
+    if (untilItsChildrenEnd)
+        command = "( " + command + "; echo $? > " + status + " ) 3>&1 | cat > /dev/null";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
@@ -172,9 +183,26 @@ inline ProgramRun runGame(const std::string& args, const std::string& env = {}) 
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
+    if (untilItsChildrenEnd) {
+        std::istringstream code(slurp(status));
+        run.status = -1;
+        code >> run.status;
+    }
     run.out = slurp(out);
     run.errors = slurp(err);
     return run;
+}
+}  // namespace detail
+
+inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
+    return detail::runGame(args, env, false);
+}
+
+// Runs the game as runGame does, and returns only once every process it started (a system
+// opener, which runs apart from the game) has ended too: so what they would do is done, and what
+// they have not done they never will.
+inline ProgramRun runGameAndWhatItStarts(const std::string& args, const std::string& env = {}) {
+    return detail::runGame(args, env, true);
 }
 
 // What runGame needs to run the windowed program on SDL's offscreen display, with sound on no
@@ -185,6 +213,25 @@ inline std::string windowEnv() {
     return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") +
            (asan ? asan : "") + ":detect_leaks=0";
 }
+
+// The events of a trace file, one JSON object a line.
+inline std::vector<nlohmann::json> traceOf(const std::string& file) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+#ifdef GAME_SOURCE_ASSETS
+// The stored plan the scene of level `level` carries (its tap times).
+inline std::vector<double> planOf(int level) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
+                     ".json");
+    return nlohmann::json::parse(in)["objects"][0]["set"]["GameManager"]["LevelPlan.taps"]
+        .get<std::vector<double>>();
+}
+#endif
 
 inline int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

@@ -2,7 +2,9 @@
 // tools/levels/palette.json) and writes the level scenes (assets/Scenes/LevelN.json); with
 // --check it writes nothing and names the scenes that are not what their description gives, and
 // the descriptions whose winning plan (stored by level_bot) was proven on an earlier version of
-// the level or of its taps.
+// the level or of its taps. Either way a level whose walls would not stand out from its backdrop
+// (below the palette's contrast, 3 to 1) stops it with a message naming the level, the group and
+// the ratio.
 //
 //   make_levels [--check] [--in tools/levels] [--out assets/Scenes] [--assets DIR]
 //
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "level_tool/contrast.h"
 #include "level_tool/files.h"
 #include "level_tool/layout.h"
 
@@ -72,6 +75,7 @@ int run(const Args& a) {
     std::map<std::string, std::string> layouts;  // normalized layout -> the file that has it
     for (const LevelEntry& level : levels) {
         const Description d = readDescription(level.description.string(), context.reserved);
+        checkWallContrast(d, context.palette);
         const auto [first, fresh] = layouts.emplace(normalizedLayout(d), d.file);
         if (!fresh)
             throw DescriptionError(

@@ -228,14 +228,26 @@ Samples locked() {
     return finish(s, kLoudness, 0.001, 0.02);
 }
 
+// The running clock's last seconds: a dry woodblock tick, bright and hollow, over in 70 ms.
+Samples tick() {
+    Samples s = silence(0.07);
+    const std::vector<double> hollow = {1.0, 0.0, 0.45, 0.0, 0.2};
+    addTone(s, 0, 0.0006, 0.012, fixed(1760), hollow, 1.0);
+    addTone(s, 0, 0.0008, 0.02, fixed(880), {1.0}, 0.5);
+    Noise noise;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] += 0.3 * noise.next() * std::exp(-timeOf(i) / 0.003);  // the stick's knock
+    return finish(s, kLoudness, 0.0005, 0.01);
+}
+
 struct Clip {
     const char* file;
     Samples (*make)();
 };
 // Every clip the game plays, by its file under Music/.
-inline const Clip kClips[] = {{"Click.wav", click},  {"giris.wav", intro}, {"Win.wav", win},
-                              {"Lose.wav", lose},    {"shoot.wav", shoot}, {"crush2.wav", crush},
-                              {"Locked.wav", locked}};
+inline const Clip kClips[] = {{"Click.wav", click},   {"giris.wav", intro}, {"Win.wav", win},
+                              {"Lose.wav", lose},     {"shoot.wav", shoot}, {"crush2.wav", crush},
+                              {"Locked.wav", locked}, {"Tick.wav", tick}};
 
 // --- writing -----------------------------------------------------------------------------------
 

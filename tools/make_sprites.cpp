@@ -360,40 +360,49 @@ void drawGlowingBall(Canvas& canvas, const BallKind& kind) {
 
 // ---- play pieces ------------------------------------------------------------------------------
 
-// Seen from above, pointing to +x so its aim reads at a glance: a long barrel that narrows to a
-// muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and a
-// hub marked with a chevron along the barrel.
+// Seen from above, pointing to +x so its aim reads at a glance: a long, broad barrel that narrows
+// to a muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and
+// a hub marked with a chevron along the barrel. The level draws it 2.6 units across, so its base
+// is a unit wide and its muzzle ends past the fire point (0.7 units out): a bullet leaves the
+// barrel within its first step.
 void drawLauncher(Canvas& canvas) {
     const Vec c = canvas.centre();
     const double s = canvas.width();
-    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.10 * s}, c + Vec{0.46 * s, -0.065 * s},
-                                       c + Vec{0.46 * s, 0.065 * s}, c + Vec{0.04 * s, 0.10 * s}}),
-                              0.012 * s);
+    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.085 * s}, c + Vec{0.44 * s, -0.056 * s},
+                                       c + Vec{0.44 * s, 0.056 * s}, c + Vec{0.04 * s, 0.085 * s}}),
+                              0.011 * s);
     const Shape muzzle =
-        roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
-    const Shape notch = grow(polygon({c + Vec{-0.28 * s, -0.065 * s}, c + Vec{-0.16 * s, 0},
-                                      c + Vec{-0.28 * s, 0.065 * s}}),
-                             0.01 * s);
-    const Shape base = subtract(circle(c, 0.23 * s), notch);
-    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
-    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98),
+        roundedRect(c + Vec{0.375 * s, -0.08 * s}, c + Vec{0.455 * s, 0.08 * s}, 0.026 * s);
+    const Shape notch = grow(polygon({c + Vec{-0.245 * s, -0.056 * s}, c + Vec{-0.14 * s, 0},
+                                      c + Vec{-0.245 * s, 0.056 * s}}),
+                             0.009 * s);
+    const Shape base = subtract(circle(c, 0.2 * s), notch);
+    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.022 * s}), grey(0, 0.35), 0.018 * s);
+    canvas.fill(barrel, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.98),
                                        grey(0.62)));
     // A bright line along the barrel's top catches the light and runs the way it fires.
-    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s),
+    canvas.fill(capsule(c + Vec{0.18 * s, -0.047 * s}, c + Vec{0.35 * s, -0.037 * s}, 0.011 * s),
                 grey(1));
-    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9),
-                                       grey(0.55)));
+    canvas.fill(muzzle,
+                linearGradient(c + Vec{0, -0.08 * s}, c + Vec{0, 0.08 * s}, grey(0.9), grey(0.55)));
     canvas.fill(
-        roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s),
+        roundedRect(c + Vec{0.425 * s, -0.038 * s}, c + Vec{0.455 * s, 0.038 * s}, 0.013 * s),
         grey(0.15));
     canvas.fill(base,
-                radialGradient(c + Vec{-0.1 * s, -0.12 * s}, 0, 0.45 * s, grey(0.92), grey(0.62)));
-    canvas.fill(subtract(ring(c, 0.2 * s, 0.009 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
-    shadedDisc(canvas, c, 0.13 * s, 1.0, 0.80);
+                radialGradient(c + Vec{-0.09 * s, -0.1 * s}, 0, 0.4 * s, grey(0.92), grey(0.62)));
+    canvas.fill(subtract(ring(c, 0.175 * s, 0.008 * s), grow(notch, 0.018 * s)), grey(0, 0.22));
+    shadedDisc(canvas, c, 0.115 * s, 1.0, 0.80);
     const Shape chevron =
-        unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
-               capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
+        unite({capsule(c + Vec{-0.035 * s, -0.057 * s}, c + Vec{0.045 * s, 0}, 0.021 * s),
+               capsule(c + Vec{0.045 * s, 0}, c + Vec{-0.035 * s, 0.057 * s}, 0.021 * s)});
     canvas.fill(chevron, grey(0.30));
+}
+
+// The aim line's texture: one round dot in the middle of a strip, so a line tiled with it is a
+// row of dots; it repeats along x.
+void drawAimDots(Canvas& canvas) {
+    const double h = canvas.height();
+    canvas.fill(circle(canvas.centre(), 0.5 * h - kMargin), grey(1));
 }
 
 // A crosshair: a ring, four ticks and a centre dot, with a faint dark edge to read on any ground.
@@ -437,6 +446,16 @@ void drawParticle(Canvas& canvas) {
         const double window = t >= 1 ? 0 : (1 - t * t) * (1 - t * t);
         return grey(1, std::exp(-4.0 * t * t) * window);
     });
+}
+
+// A bright band with a soft glow on both sides: a ring that pulses out from a crushed ball, a
+// launcher that is ready, the point where a bullet got out.
+void drawPulse(Canvas& canvas) {
+    const Vec c = canvas.centre();
+    const double s = canvas.width(), radius = 0.40 * s;
+    const Shape band = ring(c, radius, 0.04 * s);
+    canvas.glow(band, grey(1, 0.55), 0.5 * s - radius - 0.04 * s - kMargin);
+    canvas.fill(band, grey(1));
 }
 
 void drawSparkle(Canvas& canvas) {
@@ -507,6 +526,12 @@ void drawRoundButton(Canvas& canvas) {
     const Vec c = canvas.at(0.5, 0.47);
     const double r = 0.43 * canvas.width();
     drawPlate(canvas, circle(c, r), c.y - r, c.y + r, 0.04 * canvas.width());
+}
+
+// The running clock's ring: a plain, hard band, filled clockwise by the interface as time goes.
+void drawClockRing(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(ring(canvas.centre(), 0.41 * s, 0.065 * s), grey(1));
 }
 
 void drawPanel(Canvas& canvas) {
@@ -600,12 +625,56 @@ void drawLockIcon(Canvas& canvas) {
     drawIcon(canvas, unite({shackle, subtract(body, keyhole)}));
 }
 
+// The privacy page's mark: a shield with a tick cut out of it, "kept safe" (a padlock would read
+// as "locked", as it does on a locked level's button).
+void drawPrivacyIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    std::vector<Vec> outline = {{0.5 * s, 0.12 * s}, {0.80 * s, 0.22 * s}, {0.80 * s, 0.46 * s}};
+    // The sides curve in to the point at the bottom.
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        const Vec side{0.80 * s, 0.46 * s}, bend{0.78 * s, 0.72 * s}, tip{0.5 * s, 0.88 * s};
+        outline.push_back(side * ((1 - t) * (1 - t)) + bend * (2 * t * (1 - t)) + tip * (t * t));
+    }
+    const size_t right = outline.size();
+    for (size_t i = right - 1; i-- > 0;) outline.push_back({s - outline[i].x, outline[i].y});
+    const Shape shield = grow(polygon(outline), 0.03 * s);
+    const double half = 0.055 * s;
+    const Vec corner{0.45 * s, 0.60 * s};
+    const Shape tick = unite(
+        {capsule({0.34 * s, 0.49 * s}, corner, half), capsule(corner, {0.66 * s, 0.36 * s}, half)});
+    drawIcon(canvas, subtract(shield, tick));
+}
+
+// A cross: closes a panel.
+void drawCloseIcon(Canvas& canvas) {
+    const double s = canvas.width(), half = 0.07 * s, d = 0.22 * s;
+    const Vec c = canvas.centre();
+    drawIcon(canvas, unite({capsule(c + Vec{-d, -d}, c + Vec{d, d}, half),
+                            capsule(c + Vec{-d, d}, c + Vec{d, -d}, half)}));
+}
+
 // A tick: the mark of a level already won.
 void drawCheckIcon(Canvas& canvas) {
     const double s = canvas.width(), half = 0.075 * s;
     const Vec corner{0.42 * s, 0.70 * s};
     drawIcon(canvas, unite({capsule({0.22 * s, 0.50 * s}, corner, half),
                             capsule(corner, {0.78 * s, 0.30 * s}, half)}));
+}
+
+// A cog of eight teeth round a hole: the way to the settings page.
+void drawGearIcon(Canvas& canvas) {
+    const double s = canvas.width(), tooth = 0.07 * s;
+    const Vec c{0.5 * s, 0.5 * s};
+    std::vector<Shape> parts = {circle(c, 0.29 * s)};
+    for (int k = 0; k < 8; ++k) {
+        const Vec out = polar(1, k * kPi / 4), side = polar(1, k * kPi / 4 + kPi / 2);
+        parts.push_back(polygon(
+            {c + out * (0.2 * s) + side * tooth, c + out * (0.41 * s) + side * (0.75 * tooth),
+             c + out * (0.41 * s) - side * (0.75 * tooth), c + out * (0.2 * s) - side * tooth}));
+    }
+    drawIcon(canvas, subtract(grow(unite(parts), 0.02 * s), circle(c, 0.12 * s)));
 }
 
 void drawStarIcon(Canvas& canvas) {
@@ -634,10 +703,12 @@ std::vector<Picture> catalogue() {
         {"BallBombGlow", 256, 256, [](Canvas& c) { drawGlowingBall(c, kBombBall); }},
         {"Launcher", 256, 256, drawLauncher},
         {"AimIcon", 128, 128, drawAimIcon},
+        {"AimDots", 64, 16, drawAimDots},
         {"Bullet", 64, 64, drawBullet},
         {"Trail", 256, 64, drawTrail},
         {"Particle", 64, 64, drawParticle},
         {"Spark", 64, 64, drawSparkle},
+        {"Pulse", 256, 256, drawPulse},
         {"WallStripe", 128, 32, drawWallStripe},
         {"Ring", 1024, 1024, drawRing},
         {"Backdrop", 512, 910, drawBackdrop, true},
@@ -645,6 +716,7 @@ std::vector<Picture> catalogue() {
         {"UI/Button", 512, 160, drawButton},
         {"UI/Round", 256, 256, drawRoundButton},
         {"UI/Panel", 512, 512, drawPanel},
+        {"UI/ClockRing", 128, 128, drawClockRing},
         {"UI/Pause", 128, 128, drawPauseIcon},
         {"UI/Play", 128, 128, drawPlayIcon},
         {"UI/Restart", 128, 128, drawRestartIcon},
@@ -653,8 +725,11 @@ std::vector<Picture> catalogue() {
         {"UI/SoundOn", 128, 128, drawSoundOnIcon},
         {"UI/SoundOff", 128, 128, drawSoundOffIcon},
         {"UI/Lock", 128, 128, drawLockIcon},
+        {"UI/Privacy", 128, 128, drawPrivacyIcon},
+        {"UI/Close", 128, 128, drawCloseIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
+        {"UI/Gear", 128, 128, drawGearIcon},
         {"UI/Back", 128, 128, drawBackIcon},
     };
 }
@@ -668,12 +743,10 @@ Color rgb(int hex) {
     return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, 1};
 }
 
-void drawAppIcon(Canvas& canvas) {
+// The icon's picture, drawn around the canvas's centre at the scale of an icon `s` pixels wide.
+void drawAppIconPicture(Canvas& canvas, double s) {
     const Vec c = canvas.centre();
-    const double s = canvas.width();
     const double aim = -kPi / 4;  // towards the top right
-    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
-                radialGradient(c, 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
     const Shape outer = ring(c, 0.385 * s, 0.016 * s);
     canvas.glow(outer, mix(rgb(0x8FA3C7), grey(1, 0), 0.55), 0.05 * s);
     canvas.fill(outer, rgb(0xB7C6E3));
@@ -697,6 +770,23 @@ void drawAppIcon(Canvas& canvas) {
     canvas.fill(bullet, grey(1));
 }
 
+void drawAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
+                radialGradient(canvas.centre(), 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, s);
+}
+
+// The home screen's form (a "maskable" icon): the backing fills the square, since the phone cuts
+// its own shape out of it, and the picture keeps inside the circle every shape leaves whole
+// (four fifths of the width across).
+void drawMaskableAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0, 0}, {s, s}, 0),
+                radialGradient(canvas.centre(), 0, 0.7 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, 0.8 * s);
+}
+
 // The sizes a desktop and a home screen ask for.
 const std::vector<int>& appIconSizes() {
     static const std::vector<int> sizes = {48, 64, 128, 192, 256, 512};
@@ -706,6 +796,15 @@ const std::vector<int>& appIconSizes() {
 // The icon at `size` pixels, as "ring-breaker-<size>" under the icon folder.
 Picture appIcon(int size) {
     return {"ring-breaker-" + std::to_string(size), size, size, drawAppIcon};
+}
+
+// The home screen's sizes of the maskable form, as "ring-breaker-maskable-<size>".
+const std::vector<int>& maskableIconSizes() {
+    static const std::vector<int> sizes = {192, 512};
+    return sizes;
+}
+Picture maskableAppIcon(int size) {
+    return {"ring-breaker-maskable-" + std::to_string(size), size, size, drawMaskableAppIcon};
 }
 
 // ---- output -------------------------------------------------------------------------------------
@@ -831,6 +930,8 @@ int main(int argc, char** argv) {
     if (icons) {
         pictures.clear();
         for (int size : sprites::appIconSizes()) pictures.push_back(sprites::appIcon(size));
+        for (int size : sprites::maskableIconSizes())
+            pictures.push_back(sprites::maskableAppIcon(size));
     }
     for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");

@@ -1,5 +1,7 @@
 #include "app/game_types.h"
 
+#include "daily/daily_level.h"
+#include "daily/today_button.h"
 #include "engine/anim/animator.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
@@ -7,18 +9,31 @@
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/level_marks.h"
 #include "frontend/level_select.h"
+#include "frontend/localized_text.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "frontend/settings_page.h"
+#include "frontend/watch_best.h"
+#include "hud/aim_line.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
+#include "hud/launcher_cues.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
+#include "hud/show_me.h"
+#include "hud/time_left_clock.h"
 #include "hud/ui_manager.h"
+#include "hud/wall_hit_mark.h"
+#include "hud/watch_overlay.h"
+#include "hud/win_stars.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
+#include "level/level_outcome.h"
+#include "level/level_plan.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
@@ -26,13 +41,30 @@
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
+#include "services/spawner_colour.h"
 #include "tools/testline.h"
 #include "tools/ui_line_renderer.h"
 
 namespace {
 
 void registerServices(eng::TypeRegistry& r) {
+    r.add<MotionEffect>("MotionEffect").field("calm", &MotionEffect::calm);
+    auto share = [](const eng::Json& j, eng::LoadContext& ctx) {
+        const float value = eng::readFieldValue<float>(j, ctx);
+        if (!(value >= 0 && value <= 1)) ctx.fail("expected a number from 0 to 1, got " + j.dump());
+        return value;
+    };
+    r.add<TakesSpawnerColour>("TakesSpawnerColour")
+        .fieldFn("toWhite", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite = share(j, ctx);
+                 })
+        .fieldFn("toWhite2", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite2 = share(j, ctx);
+                 });
     r.add<SoundManager>("SoundManager")
         .field("efxSource", &SoundManager::efxSource)
         .field("musicSource", &SoundManager::musicSource)
@@ -52,7 +84,9 @@ void registerLevelPlay(eng::TypeRegistry& r) {
         .field("_WinnerUi", &GameManager::WinnerUi_)
         .field("_GameOverUi", &GameManager::GameOverUi_)
         .field("_PauseUi", &GameManager::PauseUi_)
-        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim);
+        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim)
+        .field("WritesProgress", &GameManager::WritesProgress)
+        .field("LevelTitle", &GameManager::LevelTitle);
     r.add<WinTextRandom>("WinTextRandom");
     r.add<PlayerScript>("PlayerScript")
         .field("bulletPre", &PlayerScript::bulletPre)
@@ -63,6 +97,10 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<GameOverAfterSec>("GameOverAfterSec").field("Seconds", &GameOverAfterSec::Seconds);
     r.add<DestroyAfter>("DestroyAfter").field("saniye", &DestroyAfter::saniye);
     r.add<isPlayingOrNot>("isPlayingOrNot");
+    r.add<LevelPlan>("LevelPlan").field("taps", &LevelPlan::taps);
+    r.add<LevelOutcome>("LevelOutcome")
+        .field("levelName", &LevelOutcome::levelName)
+        .field("keepBest", &LevelOutcome::keepBest);
 }
 
 // Balls and glow balls share their fields.
@@ -117,6 +155,32 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<ShowMeOffer>("ShowMeOffer")
+        .field("_button", &ShowMeOffer::_button)
+        .field("_label", &ShowMeOffer::_label)
+        .action("ShowMe", &ShowMeOffer::ShowMe);
+    r.add<WatchOverlay>("WatchOverlay")
+        .field("_banner", &WatchOverlay::_banner)
+        .field("_label", &WatchOverlay::_label)
+        .field("rippleColor", &WatchOverlay::rippleColor)
+        .field("rippleSeconds", &WatchOverlay::rippleSeconds)
+        .field("rippleSize", &WatchOverlay::rippleSize);
+    r.add<WinStars>("WinStars")
+        .field("_star1", &WinStars::_star1)
+        .field("_star2", &WinStars::_star2)
+        .field("_star3", &WinStars::_star3)
+        .field("_result", &WinStars::_result)
+        .field("_best", &WinStars::_best)
+        .field("lit", &WinStars::lit)
+        .field("unlit", &WinStars::unlit);
+    r.add<PauseTitle>("PauseTitle");
+    r.add<WallHitMark>("WallHitMark");
+    r.add<AimLine>("AimLine").field("muzzle", &AimLine::muzzle);
+    r.add<LauncherCues>("LauncherCues").action("NotYet", &LauncherCues::NotYet);
+    r.add<TimeLeftClock>("TimeLeftClock")
+        .field("_fill", &TimeLeftClock::_fill)
+        .field("_track", &TimeLeftClock::_track)
+        .field("_seconds", &TimeLeftClock::_seconds);
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);
@@ -168,6 +232,9 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .action("RateUs", &RateController::RateUs)
         .action("Cancal", &RateController::Cancal)
         .action("Kapat", &RateController::Kapat);
+    r.add<RatePanelTexts>("RatePanelTexts")
+        .field("_Question", &RatePanelTexts::Question_)
+        .field("_Rate", &RatePanelTexts::Rate_);
     r.add<privacybutton>("privacybutton").action("Click", &privacybutton::Click);
     r.add<Firebasesil>("Firebasesil");
     r.add<MobileResulations>("MobileResulations");
@@ -190,7 +257,57 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset4", &CanvasLevelScaler::levelset4)
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
-    r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
+    r.add<LevelMarks>("LevelMarks")
+        .field("nextColor", &LevelMarks::nextColor)
+        .field("starColor", &LevelMarks::starColor)
+        .field("unlitStarColor", &LevelMarks::unlitStarColor);
+    r.add<StarTotal>("StarTotal").field("_count", &StarTotal::_count);
+    r.add<WatchBestSwitch>("WatchBestSwitch")
+        .field("_plate", &WatchBestSwitch::_plate)
+        .field("_hint", &WatchBestSwitch::_hint)
+        .field("_title", &WatchBestSwitch::_title)
+        .field("onColor", &WatchBestSwitch::onColor)
+        .action("Toggle", &WatchBestSwitch::Toggle);
+    r.add<LocalizedText>("LocalizedText").field("Entry", &LocalizedText::Entry);
+    r.add<SettingSwitch>("SettingSwitch")
+        .field("Key", &SettingSwitch::Key)
+        .field("OnWhen", &SettingSwitch::OnWhen)
+        .field("_On", &SettingSwitch::_On)
+        .field("_Off", &SettingSwitch::_Off)
+        .action("Toggle", &SettingSwitch::Toggle);
+    r.add<LanguageChoice>("LanguageChoice")
+        .field("Value", &LanguageChoice::Value)
+        .field("selectedColor", &LanguageChoice::selectedColor)
+        .field("idleColor", &LanguageChoice::idleColor)
+        .action("Choose", &LanguageChoice::Choose);
+    r.add<VibrationNote>("VibrationNote");
+    r.add<ProgressCodeView>("ProgressCodeView");
+    r.add<CodePad>("CodePad")
+        .field("_entry", &CodePad::_entry)
+        .field("_message", &CodePad::_message)
+        .field("_hint", &CodePad::_hint)
+        .field("_page", &CodePad::_page)
+        .field("_view", &CodePad::_view)
+        .field("wrongColor", &CodePad::wrongColor)
+        .field("addedColor", &CodePad::addedColor)
+        .action("Open", &CodePad::Open)
+        .action("Close", &CodePad::Close)
+        .action("Erase", &CodePad::Erase)
+        .action("Clear", &CodePad::Clear)
+        .action("Add", &CodePad::Add);
+    r.add<CodeKey>("CodeKey").field("Letter", &CodeKey::Letter).action("Press", &CodeKey::Press);
+}
+
+void registerDaily(eng::TypeRegistry& r) {
+    r.add<DailyLevel>("DailyLevel")
+        .field("Date", &DailyLevel::Date)
+        .field("Index", &DailyLevel::Index)
+        .field("Level", &DailyLevel::Level)
+        .field("Today", &DailyLevel::Today);
+    r.add<TodayButton>("TodayButton")
+        .field("_Streak", &TodayButton::_Streak)
+        .field("_Done", &TodayButton::_Done)
+        .action("Open", &TodayButton::Open);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {
@@ -221,4 +338,5 @@ void registerAllTypes() {
     registerInterface(r);
     registerFrontEnd(r);
     registerDevelopmentTools(r);
+    registerDaily(r);
 }

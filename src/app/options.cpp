@@ -10,7 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "daily/daily_scene.h"
+#include "engine/base/load_error.h"
+#include "level_tool/calendar.h"
+
 namespace {
+
+// A day of the calendar written YYYY-MM-DD, as its day number.
+std::optional<long> parseDay(const std::string& text) {
+    const std::optional<levels::Date> date = levels::parseDate(text);
+    if (!date) return std::nullopt;
+    return levels::dayNumber(*date);
+}
 
 bool parseSize(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
@@ -100,8 +111,15 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
                                    "Open a scene file that is not in the build list")
                         ->check(CLI::ExistingFile);
-    levelOpt->excludes(sceneOpt)->excludes(fileOpt);
-    sceneOpt->excludes(fileOpt);
+    std::string daily, today;
+    auto* dailyOpt = app.add_option("--daily", daily, "Open the daily level of this date")
+                         ->type_name("YYYY-MM-DD");
+    levelOpt->excludes(sceneOpt)->excludes(fileOpt)->excludes(dailyOpt);
+    sceneOpt->excludes(fileOpt)->excludes(dailyOpt);
+    fileOpt->excludes(dailyOpt);
+    auto* todayOpt =
+        app.add_option("--today", today, "The device's date for this run (default: its clock)")
+            ->type_name("YYYY-MM-DD");
     app.add_option("--assets", out.assetFolders,
                    "One more asset folder, searched before the game's own")
         ->check(CLI::ExistingDirectory);
@@ -114,7 +132,11 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* dtOpt =
         app.add_option("--dt", dt, "Real time of one headless frame in seconds (default 1/60)")
             ->type_name("SECONDS");
-    app.add_option("--size", size, "The screen in pixels, WxH (default 1080x1920)");
+    app.add_option("--size", size,
+                   "The screen in pixels, WxH: headless, the frame drawn (default 1080x1920); "
+                   "in a window, the window's size (default 9:16 at 90 % of the desktop's "
+                   "height)")
+        ->type_name("WxH");
     app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
     app.add_option("--prefs", out.prefsPath, "The preference file to use");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
@@ -145,7 +167,34 @@ int parseOptions(int argc, char** argv, Options& out) {
                        "files and folders given) on its own and list what is broken")
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
-    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, dailyOpt}) checkOpt->excludes(other);
+    auto* exportOpt = app.add_flag("--export-progress", out.exportProgress,
+                                   "Print the progress code of the preference file (--prefs, else "
+                                   "the player's own) and the results beside it");
+    std::string importCode;
+    auto* importOpt = app.add_option("--import-progress", importCode,
+                                     "Merge a progress code into the preference file (--prefs, "
+                                     "else the player's own) and the results beside it")
+                          ->type_name("CODE");
+    exportOpt->excludes(importOpt);
+    auto* recordOpt = app.add_option("--record", out.recordPath,
+                                     "Write the run's recording (frame times and input) to a file")
+                          ->type_name("PATH");
+    auto* replayOpt =
+        app.add_option("--replay", out.replayPath,
+                       "Play a recording back (its scene, seed, screen, language, preferences)")
+            ->type_name("PATH");
+    auto* prefsOpt = app.get_option("--prefs");
+    recordOpt->excludes(replayOpt);
+    for (auto* other :
+         {levelOpt, sceneOpt, fileOpt, dailyOpt, todayOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
+          prefsOpt, app.get_option("--size"), app.get_option("--lang"), app.get_option("--tap"),
+          app.get_option("--press"), checkOpt})
+        replayOpt->excludes(other);
+    for (auto* command : {exportOpt, importOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, dailyOpt, shotOpt, checkOpt, secondsOpt,
+                            framesOpt, recordOpt, replayOpt})
+            command->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -163,6 +212,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         return 2;
     };
     out.check = static_cast<bool>(*checkOpt);
+    if (*importOpt) out.importCode = importCode;
     // A bare --check reads as one empty value.
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
                          out.checkPaths.end());
@@ -174,6 +224,18 @@ int parseOptions(int argc, char** argv, Options& out) {
             return bad("--level: expected a level number from 1 to 130, got '" + level + "'");
         out.scene = "Level" + std::to_string(n);
     }
+    const std::string aDate = "expected a date YYYY-MM-DD (a day of the calendar from " +
+                              std::to_string(levels::kFirstYear) + " to " +
+                              std::to_string(levels::kLastYear) + "), got '";
+    if (*dailyOpt) {
+        out.dailyDay = parseDay(daily);
+        if (!out.dailyDay) return bad("--daily: " + aDate + daily + "'");
+        out.scene = kDailyScene;
+    }
+    if (*todayOpt) {
+        out.today = parseDay(today);
+        if (!out.today) return bad("--today: " + aDate + today + "'");
+    }
     if (*dtOpt) {
         double d = 0;
         if (!parseNumber(dt, d) || d < 0.0001 || d > 1)
@@ -182,6 +244,7 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!size.empty() && !parseSize(size, out.width, out.height))
         return bad("--size: expected WxH in pixels (16 to 16384 each), got '" + size + "'");
+    out.sizeGiven = !size.empty();
     if (*secondsOpt) {
         try {
             size_t used = 0;
@@ -240,6 +303,16 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
         return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
+    if (*recordOpt) {
+        // Known now rather than after the whole run.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path folder = fs::path(out.recordPath).parent_path();
+        if (out.recordPath.empty() || fs::is_directory(out.recordPath, ec))
+            return bad("--record: '" + out.recordPath + "' is not a file name");
+        if (!folder.empty() && !fs::is_directory(folder, ec))
+            return bad("--record: the folder '" + folder.string() + "' does not exist");
+    }
     if (*shotOpt) {
         if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
             return bad("--screenshot: " + problem);
@@ -258,6 +331,36 @@ int parseOptions(int argc, char** argv, Options& out) {
         out.screenshotAt = t;
     }
     return 0;
+}
+
+int readReplay(Options& options) {
+    if (options.replayPath.empty()) return 0;
+    try {
+        auto recording =
+            std::make_shared<eng::Recording>(eng::readRecordingFile(options.replayPath));
+        const eng::RecordingStart& start = recording->start;
+        options.scene = start.scene;
+        options.sceneFile = start.sceneFile;
+        options.seed = start.seed;
+        options.width = start.width;
+        options.height = start.height;
+        options.lang = start.lang;
+        // The days a run depended on (a recording without them plays on the device's).
+        for (auto [field, day] :
+             {std::pair{"today", &options.today}, std::pair{"daily", &options.dailyDay}}) {
+            const auto value = recording->info.find(field);
+            if (value == recording->info.end()) continue;
+            *day = value->is_string() ? parseDay(value->get<std::string>()) : std::nullopt;
+            if (!*day)
+                throw eng::LoadError(options.replayPath + ": broken: info." + field +
+                                     ": expected a date YYYY-MM-DD, got " + value->dump());
+        }
+        options.replay = std::move(recording);
+        return 0;
+    } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "game: --replay: %s\n", e.what());
+        return 2;
+    }
 }
 
 long headlessFrameCount(const Options& options) {

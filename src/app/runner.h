@@ -23,7 +23,8 @@ public:
     // What a caller adds to the engine before the start scene loads (a window's drawing, sound).
     using Prepare = std::function<void(eng::Engine&)>;
 
-    // Sets up the engine; raises eng::LoadError for a broken build list or start scene, and
+    // Sets up the engine, keeping nothing of an earlier session in this process (see
+    // fresh_start.h); raises eng::LoadError for a broken build list or start scene, and
     // ScreenshotError when a screenshot is asked for and nothing can draw it. A session for a
     // player (a window) goes on from a broken file instead: the message on standard error and
     // on screen, the game back on the main page (or on no scene when the main page is what
@@ -34,12 +35,18 @@ public:
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }
-    // Runs one frame of the options' time step (headless).
+    // Runs one frame of the options' time step (headless), or the next frame of the recording
+    // that plays.
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
     // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
-    // raises eng::LoadError, or for a player is gone on from (see the constructor).
+    // raises eng::LoadError, or for a player is gone on from (see the constructor). While a
+    // recording plays, `realSeconds` paces its frames instead: as many run as fit in the time.
     void frame(double realSeconds, bool draw);
+    // Writes the run's recording (--record) to its file, with the days it depended on (its info:
+    // "today", the device's date, and "daily", the daily level's day, both YYYY-MM-DD); returns
+    // what went wrong, or empty.
+    std::string saveRecording() const;
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
     // game asks to quit.
     void runToEnd();
@@ -59,12 +66,21 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
     bool forPlayer_;
+    double pacing_ = 0;  // real seconds a playing recording's frames have not taken yet
+    long today_ = 0;     // the device's date as the run began, as a day number
     int failures_ = 0;
 
     // The one path for a broken file met by the session, in both modes (see the constructor):
     // traces it and saves the progress; for a player, reports it and goes on (returns true);
     // else returns false for the caller to raise the error.
     bool wentOnAfter(const std::string& message);
+    // One frame of the engine, with the screenshot when it is due.
+    void step(double realSeconds, bool draw);
+    // The recording a run starts from (--record): the start scene, the seed, the screen, the
+    // language and the stores as they are now.
+    eng::RecordingStart runStart() const;
+    // Sets the engine up as the recording --replay plays began.
+    void startReplay(const eng::Recording& replay);
 };
 
 // Prints the end-of-run report when --report asks for it and checks that an asked-for

@@ -2,8 +2,11 @@
 #include "app/window_loop.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/progress_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/frame_loop.h"
@@ -15,6 +18,12 @@ namespace {
 
 constexpr const char* kTitle = "Ring Breaker";
 
+// The window measures its frames in tenths of a millisecond.
+constexpr double kTicksPerSecond = 1e4;
+int64_t tickOf(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * kTicksPerSecond));
+}
+
 // A player's run differs each time unless --seed says otherwise.
 uint64_t clockSeed() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -24,13 +33,20 @@ uint64_t clockSeed() {
 
 WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
     std::string error;
-    window_ = eng::Window::open(kTitle, error);
+    std::optional<std::pair<int, int>> size;
+    if (options_.sizeGiven) size = std::pair{options_.width, options_.height};
+    window_ = eng::Window::open(kTitle, size, error);
     if (!window_) {
         std::fprintf(stderr, "game: %s (--headless plays without a display)\n", error.c_str());
         status_ = 2;
         return;
     }
-    window_->drawableSize(options_.width, options_.height);
+    // A run played again keeps the screen it was recorded on, drawn to fit the window.
+    if (options_.replay) {
+        window_->setDrawingSize(options_.width, options_.height);
+    } else {
+        window_->drawableSize(options_.width, options_.height);
+    }
     if (!options_.seed) options_.seed = clockSeed();
     if (options_.prefsPath.empty()) {
         const std::string folder = eng::platform::preferenceFolder();
@@ -46,7 +62,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             options_,
             [&window](eng::Engine& e) {
                 std::string audioError;
-                if (auto audio = eng::makeSdlAudioOutput(audioError))
+                if (auto audio = eng::makeDeviceAudioOutput(audioError))
                     e.system<eng::AudioSystem>()->setOutput(std::move(audio));
                 else
                     std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());
@@ -57,11 +73,13 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
     }
-    lastTime_ = eng::platform::nowSeconds();
+    lastTick_ = tickOf(eng::platform::nowSeconds());
+    if (session_) setPlayersEngine(&session_->engine());
 }
 
 WindowLoop::~WindowLoop() {
     // The session's textures belong to the window's renderer: the session goes first.
+    setPlayersEngine(nullptr);
     session_.reset();
     window_.reset();
 }
@@ -70,9 +88,11 @@ bool WindowLoop::step() {
     if (!session_) return false;
     eng::Engine& engine = session_->engine();
     if (!eng::pollWindow(*window_, engine)) return false;
-    const double now = eng::platform::nowSeconds();
-    const double elapsed = now - lastTime_;
-    lastTime_ = now;
+    // Frame times in whole ticks of the clock: a recording of the run writes them short, and
+    // the rounding never adds up, since each is measured from the last tick.
+    const int64_t now = tickOf(eng::platform::nowSeconds());
+    const double elapsed = static_cast<double>(now - lastTick_) / kTicksPerSecond;
+    lastTick_ = now;
     try {
         session_->frame(elapsed, true);
     } catch (const ScreenshotError& e) {
@@ -80,6 +100,7 @@ bool WindowLoop::step() {
         status_ = 2;
         return false;
     }
+    if (options_.replay) window_->setDrawingSize(engine.screenWidth(), engine.screenHeight());
     window_->present();
     return !session_->timeIsUp() && !engine.quitRequested();
 }
@@ -87,7 +108,7 @@ bool WindowLoop::step() {
 int WindowLoop::finish() {
     if (!session_ || status_ != 0) return status_;
     // Closing the window keeps every setting changed so far.
-    session_->engine().prefs().flushNow();
+    session_->engine().saveStoresNow();
     return finishRun(*session_, options_);
 }
 

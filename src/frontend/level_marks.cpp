@@ -7,6 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
+#include "progress/results.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -36,9 +38,16 @@ void LevelMarks::Update() {
 
 void LevelMarks::mark(LevelButtonsManager& button, int next) {
     eng::GameObject& o = button.gameObject();
+    const bool wonHere = button.unlocked && won(engine(), button.SimdikiSahne);
     show(o, "Lock", !button.unlocked);
-    show(o, "Done", button.unlocked && won(engine(), button.SimdikiSahne));
+    show(o, "Done", wonHere);
+    show(o, "Stars", wonHere);
+    if (wonHere) markStars(o, progress::Results(engine()).get(button.SimdikiSahne).stars);
     show(o, "Next", button.SimdikiSahne == next);
+    // With reduced motion the next level's ring stands still at its full colour.
+    if (eng::GameObject* ring = o.findChild("Next");
+        ring && button.SimdikiSahne == next && reducedMotion(engine()))
+        if (auto* pulse = ring->getComponent<eng::Animator>()) pulse->setEnabled(false);
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
     if (button.unlocked || !button.btn) return;
@@ -48,8 +57,18 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
         });
 }
 
+void LevelMarks::markStars(eng::GameObject& button, int stars) {
+    eng::GameObject* row = button.findChild("Stars");
+    for (int i = 0; row && i < progress::kMostStars; ++i)
+        if (eng::GameObject* star = row->findChild("Star (" + std::to_string(i) + ")"))
+            if (auto* image = star->getComponent<eng::Image>())
+                image->setColor(i < stars ? starColor : unlitStarColor);
+}
+
 void LevelMarks::refuse(LevelButtonsManager& button) {
-    if (auto* animator = button.gameObject().getComponent<eng::Animator>())
+    // The refusal sound alone says "locked" when the player asked for reduced motion.
+    if (auto* animator = button.gameObject().getComponent<eng::Animator>();
+        animator && !reducedMotion(engine()))
         animator->SetTrigger("Shake");
     SoundManager::instance->RandomizeSfx({LockedSound_});
 }

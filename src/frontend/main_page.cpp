@@ -2,7 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/services.h"
+#include "engine/ui/text.h"
 #include "frontend/scene_changers.h"
+#include "services/lang.h"
+#include "services/settings.h"
 #include "services/sound_manager.h"
 
 bool RateController::yes = false;
@@ -24,13 +27,13 @@ void AnaSayfaUi::Start() {
 void AnaSayfaUi::SoundOff() {
     SesAcik_->setActive(false);
     SesKapali_->setActive(true);
-    engine().prefs().setInt("Eff", 1);
+    settings::switchAllSound(engine(), false);
 }
 
 void AnaSayfaUi::SoundOn() {
     SesAcik_->setActive(true);
     SesKapali_->setActive(false);
-    engine().prefs().setInt("Eff", 0);
+    settings::switchAllSound(engine(), true);
     SoundManager::of(*this).RandomizeSfx({ClickSound_});
 }
 
@@ -57,6 +60,12 @@ void RateController::Cancal() {
 void RateController::Kapat() {
     yes = true;
     gameObject().setActive(false);
+}
+
+void RatePanelTexts::Start() {
+    const auto lang = game::Lang::Get();
+    requireField(Question_, "_Question").setText(lang->RateQuestion());
+    requireField(Rate_, "_Rate").setText(lang->RateButton());
 }
 
 void privacybutton::Click() {

@@ -7,12 +7,22 @@
 #include "engine/ui/text.h"
 #include "level/loss_cause.h"
 #include "level/win_text_random.h"
+#include "progress/watching.h"
+#include "services/haptics.h"
 #include "services/sound_manager.h"
 
 int GameManager::_hak = 0;
 bool GameManager::GamePlaying = false;
 bool GameManager::GameOver = false;
 bool GameManager::GameWin = false;
+
+void GameManager::forgetLevel() {
+    _hak = 0;
+    GamePlaying = false;
+    GameOver = false;
+    GameWin = false;
+    clearLossCause();
+}
 
 namespace {
 constexpr float kStartUpFirstWait = 0.1f;   // then the background goes behind everything
@@ -32,13 +42,10 @@ void GameManager::Start() {
     requireField(GameOverUi_, "_GameOverUi").setActive(false);
     requireField(PauseUi_, "_PauseUi").setActive(false);
     engine().setTimeScale(1);
+    forgetLevel();
     _hak = VurusHakki;
     Level = engine().sceneName();
     LevelNumber = engine().sceneBuildIndex();
-    GamePlaying = false;
-    GameOver = false;
-    GameWin = false;
-    clearLossCause();
     NextLevelNumber = LevelNumber + 1;
     playing();
     auto& res = engine().resources();
@@ -106,11 +113,12 @@ void GameManager::lossSequence() {
     PauseButton_->setActive(false);
     if (!btnRestarteklendimi) {
         SoundManager::of(*this).RandomizeSfx({LoseMusic_});
+        vibrateFor(engine(), Haptic::Loss);
         btnRestarteklendimi = true;
     }
     gameoverafter();
     hideLevelEndItems();
-    GameOverUi_->setActive(true);
+    GameOverUi_->setActive(!progress::watching().on());
 }
 
 std::shared_ptr<eng::Template> GameManager::winBurst() const {
@@ -143,15 +151,22 @@ void GameManager::winSequence() {
         if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
         winparticle1 = true;
     }
-    auto& prefs = engine().prefs();
-    prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
-    prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
-    prefs.setInt("LastLevelNumber", LevelNumber);
+    // A play watched (a solution, a best) is not the player's win; a daily level writes no
+    // level's keys.
+    const bool watched = progress::watching().on();
+    if (WritesProgress && !watched) {
+        auto& prefs = engine().prefs();
+        prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
+        prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
+        prefs.setInt("LastLevelNumber", LevelNumber);
+    }
     hideLevelEndItems();
-    WinnerUi_->setActive(true);
+    WinnerUi_->setActive(!watched);
     if (!btnWineklendimi) {
         SoundManager::of(*this).RandomizeSfx({WinMusic_});
+        vibrateFor(engine(), Haptic::Win);
         btnWineklendimi = true;
+        if (watched) return;  // no panel, so nothing on it to set up
         eng::GameObject& winGo = requireObject("WinGo");
         btnWinGo_ = &winGo;
         requireChild(winGo, 1).setActive(true);

@@ -24,6 +24,8 @@ public:
     static bool GamePlaying;
     static bool GameOver;
     static bool GameWin;
+    // Sets the shared state back to no level: no shots, no flag set, no loss cause.
+    static void forgetLevel();
 
     // --- scene values and the component's own state
     eng::Ref<eng::Text> _hakText;
@@ -52,6 +54,10 @@ public:
     bool girismuzigi = false;
     eng::ObjectRef _lvltext;
     eng::Ref<eng::SpriteRenderer> _backimg;
+    // Scene values of levels outside the list of 130 (the daily level): whether a win writes
+    // the progress keys, and the label shown instead of "Level N" (empty: that label).
+    bool WritesProgress = true;
+    std::string LevelTitle;
 
     void Start() override;
     void Update() override;

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "level_tool/dice.h"
 #include "play_set.h"
-#include "seeded_random.h"
 
 namespace bot {
+namespace {
+
+// A normal number of mean 0 and deviation 1 (Box and Muller) from the dice's uniform numbers.
+double gaussian(levels::Dice& dice) {
+    auto unit = [&] { return (static_cast<double>(dice.next() >> 11) + 0.5) / 9007199254740992.0; };
+    const double u = unit();
+    return std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * unit());
+}
+
+}  // namespace
 
 double Execution::margin() const {
     if (plays == 0) return 1;
@@ -17,10 +28,10 @@ double Execution::margin() const {
 
 std::vector<std::vector<int>> noisyPlays(const std::vector<int>& taps, double sigma, int plays,
                                          uint64_t seed) {
-    SeededRandom random(seed ^ static_cast<uint64_t>(sigma * 1e6));
+    levels::Dice random(seed ^ static_cast<uint64_t>(sigma * 1e6));
     std::vector<std::vector<int>> out(static_cast<size_t>(std::max(plays, 0)));
     for (auto& play : out) {
-        for (int t : taps) play.push_back(tapFrame(tapTime(t) + sigma * random.gaussian()));
+        for (int t : taps) play.push_back(tapFrame(tapTime(t) + sigma * gaussian(random)));
         play = inOrder(play);
     }
     return out;

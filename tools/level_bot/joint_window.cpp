@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "level_tool/dice.h"
 #include "play_set.h"
-#include "seeded_random.h"
 
 namespace bot {
 namespace {
@@ -16,7 +16,7 @@ std::vector<std::vector<int>> shifted(const std::vector<int>& taps, int s) {
     size_t all = 1;
     for (size_t i = 0; i < taps.size() && all <= kMostCombinations; ++i) all *= 3;
     std::vector<std::vector<int>> plays;
-    SeededRandom random(static_cast<uint64_t>(s));
+    levels::Dice random(static_cast<uint64_t>(s));
     const size_t count = std::min(all, kMostCombinations);
     for (size_t k = 0; k < count; ++k) {
         std::vector<int> play = taps;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/runner.h"
+#include "daily/daily_scene.h"
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/line_renderer.h"
@@ -38,17 +39,29 @@ namespace {
 constexpr int kFramesBeforeNext = 60;
 }  // namespace
 
-LevelGame::LevelGame(const LevelSource& source) : level_(source.level) {
+LevelGame::LevelGame(const LevelSource& source)
+    : level_(source.level), daily_(source.dailyDay || source.candidate) {
     Options options;
     options.scene = "Level" + std::to_string(source.level);
     options.assetFolders = source.assetFolders;
     options.headless = true;
     options.dt = kFrameSeconds;
     options.seed = source.seed;
-    session_ = std::make_unique<GameSession>(options, [this](eng::Engine& e) {
+    if (source.dailyDay || source.candidate) {
+        options.scene = kDailyScene;
+        options.dailyDay = source.candidate ? source.candidate->day : *source.dailyDay;
+    }
+    session_ = std::make_unique<GameSession>(options, [this, &source](eng::Engine& e) {
         auto taps = std::make_unique<eng::ScriptedTaps>(e, std::vector<eng::ScriptedTap>{});
         taps_ = taps.get();
         e.addSystem(std::move(taps));
+        // The candidate stands in for the stored level of its day, through the game's own
+        // daily scene.
+        if (const auto c = source.candidate)
+            e.addSceneSource(kDailyScene, [c, &e] {
+                return dailySceneOf(c->description, c->palette, levels::dateOfDay(c->day), 0,
+                                    static_cast<int>(e.buildList().size()), false);
+            });
     });
     readLevel();
 }
@@ -72,9 +85,10 @@ void LevelGame::enter(Phase phase) {
     if (e.frameCount() != 0) throw eng::LoadError("a level is entered before its first frame");
     phase_ = phase;
     if (phase == Phase::Fresh) return;
-    const std::string self = "Level" + std::to_string(level_);
+    // A daily level has no level before it: the player reaches it again by its Restart.
+    const std::string self = e.sceneName();
     const std::string before = "Level" + std::to_string(level_ - 1);
-    const bool fromBefore = level_ > 1 && e.hasScene(before);
+    const bool fromBefore = !daily_ && level_ > 1 && e.hasScene(before);
     e.loadScene(fromBefore ? before : self);
     for (int i = 0; i < kFramesBeforeNext; ++i) session_->frame();
     const auto ui = e.componentsOfType<UiManager>();

@@ -13,10 +13,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "level_tool/description.h"
+#include "level_tool/palette.h"
 
 class GameSession;
 namespace eng {
@@ -42,10 +45,20 @@ enum class Phase {
 inline constexpr Phase kPhases[] = {Phase::Fresh, Phase::Next};
 const char* phaseName(Phase p);
 
+// A daily level that is not stored yet: its description, read and checked, the look it is drawn
+// in and the day it is played on; the game's own daily scene is made from it.
+struct DailyCandidate {
+    levels::Description description;
+    levels::Palette palette;
+    long day = 0;
+};
+
 struct LevelSource {
     int level = 1;
     std::vector<std::string> assetFolders;  // searched before the game's own assets
     uint64_t seed = 0;
+    std::optional<long> dailyDay;  // the stored daily level of this day instead of level N
+    std::shared_ptr<const DailyCandidate> candidate;  // or this daily level, not stored yet
 };
 
 class LevelGame {
@@ -57,8 +70,9 @@ public:
     LevelGame& operator=(const LevelGame&) = delete;
 
     // Enters the level in `phase`; for Next, the level before it (the level's own Restart when
-    // there is none) is opened, runs a second, and its Next action loads this level again. Only on
-    // a game that has run no frame; from then on frames and taps count from the level's load.
+    // there is none, and for a daily level) is opened, runs a second, and its Next action loads
+    // this level again. Only on a game that has run no frame; from then on frames and taps count
+    // from the level's load.
     void enter(Phase phase);
     Phase phase() const { return phase_; }
 
@@ -90,6 +104,7 @@ private:
 
     std::unique_ptr<GameSession> session_;
     int level_ = 0;
+    bool daily_ = false;
     Phase phase_ = Phase::Fresh;
     int loadFrame_ = 0;  // the engine's frame in which the level was loaded
     eng::ScriptedTaps* taps_ = nullptr;

@@ -1,16 +1,11 @@
 #include "level_job.h"
 
-#include <cstring>
-#include <map>
-
 #include "branching.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
 
 namespace bot {
 namespace {
-
-constexpr size_t kReportBytes = 64 * 1024;
 
 std::string seconds(double s) {
     char text[32];
@@ -42,9 +37,9 @@ PlanResult playTrimmed(LevelGame& game, std::vector<int>& taps, int afterWin) {
     return shorter;
 }
 
-// A plan played in both phases and measured: its windows, its joint window, and what is wrong
-// with it if anything. With `centre`, its taps are first moved to the middle of their windows.
-LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre) {
+}  // namespace
+
+LevelReport judgePlan(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre) {
     LevelReport r;
     r.taps = std::move(taps);
     PlanResult played = playTrimmed(game, r.taps, s.afterWin);
@@ -80,13 +75,13 @@ LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, 
     return r;
 }
 
-// The better of two judged plans: a fair one, else the one with the wider joint window, else
-// the wider narrowest window.
-bool better(const LevelReport& a, const LevelReport& b) {
+bool betterPlan(const LevelReport& a, const LevelReport& b) {
     if (a.ok != b.ok) return a.ok;
     if (a.joint.frames != b.joint.frames) return a.joint.frames > b.joint.frames;
     return a.narrowest() > b.narrowest();
 }
+
+namespace {
 
 void store(const LevelStore& files, const LevelFile& level, LevelReport& r) {
     levels::Plan plan;
@@ -96,31 +91,40 @@ void store(const LevelStore& files, const LevelFile& level, LevelReport& r) {
     r.written = true;
 }
 
-// Searches with growing demands on the windows until the plan found is fair, keeping the best
-// plan; a plan the description already holds for the level as it stands is kept when it is no
-// worse, so searching again never loses a good proof.
-void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
-                 const BotSettings& s, LevelReport& r) {
+}  // namespace
+
+std::optional<LevelReport> searchFairPlan(LevelGame& game, const BotSettings& s,
+                                          LevelReport& work) {
     static constexpr int kWanted[] = {9, 15, 24};
-    LevelReport best;
-    bool any = false;
+    std::optional<LevelReport> best;
     for (int wanted : kWanted) {
         SearchSettings search = s.search;
         search.wantedFrames = std::max(wanted, search.fairFrames);
         const SearchResult found = searchPlan(game, search);
-        r.states += found.states;
-        r.tries += found.tries;
+        work.states += found.states;
+        work.tries += found.tries;
         if (!found.found) break;
-        const LevelReport tried = judge(game, found.taps, s, true);
-        if (!any || better(tried, best)) best = tried;
-        any = true;
+        const LevelReport tried = judgePlan(game, found.taps, s, true);
+        if (!best || betterPlan(tried, *best)) best = tried;
         // A search that used its whole budget would not find more with higher demands.
         if (tried.ok || found.exhausted) break;
     }
+    return best;
+}
+
+namespace {
+
+// Searches a fair plan (searchFairPlan); a plan the description already holds for the level as
+// it stands is kept when it is no worse, so searching again never loses a good proof.
+void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
+                 const BotSettings& s, LevelReport& r) {
+    const std::optional<LevelReport> found = searchFairPlan(game, s, r);
+    LevelReport best = found.value_or(LevelReport{});
+    bool any = found.has_value();
     bool kept = false;
     if (levels::planIsCurrent(level.description)) {
-        const LevelReport old = judge(game, planFrames(level), s, false);
-        if (!old.windows.empty() && (!any || !better(best, old))) {
+        const LevelReport old = judgePlan(game, planFrames(level), s, false);
+        if (!old.windows.empty() && (!any || !betterPlan(best, old))) {
             best = old;
             any = kept = true;
         }
@@ -156,7 +160,7 @@ void replayLevel(LevelGame& game, const LevelStore& files, const LevelFile& leve
             std::to_string(level.number) + " --write";
         return;
     }
-    const LevelReport played = judge(game, r.taps, s, s.write);
+    const LevelReport played = judgePlan(game, r.taps, s, s.write);
     r.taps = played.taps;
     r.windows = played.windows;
     r.joint = played.joint;
@@ -211,54 +215,13 @@ LevelReport runLevel(const LevelStore& files, const LevelFile& level, const BotS
 
 std::vector<LevelReport> runLevels(const LevelStore& files, const std::vector<LevelFile>& levels,
                                    const BotSettings& settings, int jobs) {
-    jobs = std::max(1, jobs);
-    SharedRecords<char> slots(kReportBytes * levels.size());
-    std::map<long, size_t> running;
-    size_t next = 0;
-    auto slot = [&](size_t i) { return &slots[i * kReportBytes]; };
-    auto fail = [&](size_t i, const std::string& why) {
-        std::snprintf(slot(i), kReportBytes, "!%s", why.c_str());
-    };
-    while (next < levels.size() || !running.empty()) {
-        while (next < levels.size() && static_cast<int>(running.size()) < jobs) {
-            const size_t i = next++;
-            const long id = eng::platform::startCopy([&, i] {
-                try {
-                    const std::string text = runLevel(files, levels[i], settings).toJson().dump();
-                    if (text.size() + 1 > kReportBytes) {
-                        fail(i, "the level's report is too long");
-                        return 1;
-                    }
-                    std::memcpy(slot(i), text.c_str(), text.size() + 1);
-                    return 0;
-                } catch (const std::exception& e) {
-                    fail(i, e.what());
-                    return 2;
-                }
-            });
-            if (id < 0)
-                throw BranchError("could not start a copy of the process for level " +
-                                  std::to_string(levels[i].number));
-            running[id] = i;
-        }
-        long id = -1;
-        const int status = eng::platform::waitAnyCopy(id);
-        const auto it = running.find(id);
-        if (it == running.end()) {
-            if (id < 0) break;
-            continue;
-        }
-        if (status < 0) fail(it->second, "the level's process was killed");
-        running.erase(it);
-    }
+    const std::vector<std::string> texts = inCopies(
+        levels.size(), jobs,
+        [&](size_t i) { return runLevel(files, levels[i], settings).toJson().dump(); },
+        [&](size_t i) { return "level " + std::to_string(levels[i].number); });
     std::vector<LevelReport> reports;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const char* text = slot(i);
-        if (text[0] == '!') throw eng::LoadError(std::string(text + 1));
-        if (text[0] == 0)
-            throw BranchError("level " + std::to_string(levels[i].number) + " gave no report");
+    for (const std::string& text : texts)
         reports.push_back(LevelReport::fromJson(nlohmann::json::parse(text)));
-    }
     return reports;
 }
 

@@ -4,6 +4,7 @@
 // copy of the process.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "level_report.h"
@@ -30,6 +31,18 @@ struct BotSettings {
 
 // The two deviations of a person's timing the execution figure plays.
 inline constexpr double kSteadySigma = 0.040, kShakySigma = 0.080;
+
+// A plan (tap frames) played from the start of `game` both ways into the level and measured: its
+// windows, its joint window, and what is wrong with it if anything (LevelReport::problem; ok when
+// it wins and its joint window is fair). With `centre`, its taps are first moved to the middle of
+// their windows (and a plan that wins before its last tap loses the taps it does not need).
+LevelReport judgePlan(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre);
+// The better of two judged plans: a fair one, else the one with the wider joint window, else the
+// wider narrowest window.
+bool betterPlan(const LevelReport& a, const LevelReport& b);
+// Searches with growing demands on the windows until the plan found is fair; the best plan
+// judged, or nothing when no search found a winning one. The work done is added to `work`.
+std::optional<LevelReport> searchFairPlan(LevelGame& game, const BotSettings& s, LevelReport& work);
 
 // One level, in this process. `level` was read by `files`; raises eng::LoadError when its scene
 // does not load.

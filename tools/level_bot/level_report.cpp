@@ -81,6 +81,7 @@ nlohmann::json LevelReport::toJson() const {
                         {"tries", tries},
                         {"written", written},
                         {"seconds", rounded(seconds, 1e-3)}};
+    if (!date.empty()) j["date"] = date;
     if (steady.plays > 0) j["execution"] = {executionJson(steady), executionJson(shaky)};
     if (!problem.empty()) j["problem"] = problem;
     if (!note.empty()) j["note"] = note;
@@ -112,6 +113,7 @@ nlohmann::json LevelReport::toJson() const {
 LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     LevelReport r;
     r.level = j.at("level");
+    r.date = j.value("date", "");
     r.shots = j.at("shots");
     r.ok = j.at("ok");
     r.problem = j.value("problem", "");
@@ -157,9 +159,12 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
 std::string reportTable(const std::vector<LevelReport>& reports, double seconds, int jobs) {
     std::string out;
     char line[640];
-    std::snprintf(line, sizeof line, "%-5s %-5s %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6s %s\n",
-                  "level", "shots", "plan", "joint", "narrow", "hit40", "hit80", "random",
-                  "finding", "1-tap", "time", "taps (s) / problem");
+    // Daily levels go by their dates.
+    const bool dated = !reports.empty() && !reports.front().date.empty();
+    const int width = dated ? 10 : 5;
+    std::snprintf(line, sizeof line, "%-*s %-5s %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6s %s\n",
+                  width, dated ? "date" : "level", "shots", "plan", "joint", "narrow", "hit40",
+                  "hit80", "random", "finding", "1-tap", "time", "taps (s) / problem");
     out += line;
     int good = 0;
     for (const LevelReport& r : reports) {
@@ -195,14 +200,16 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
         if (!r.note.empty()) taps += "  (" + r.note + ")";
-        std::snprintf(
-            line, sizeof line, "%-5d %-5d %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6.1f %s\n",
-            r.level, r.shots, r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(),
-            joint, narrow, steady, shaky, random, finding, single, r.seconds, taps.c_str());
+        const std::string name = r.date.empty() ? std::to_string(r.level) : r.date;
+        std::snprintf(line, sizeof line,
+                      "%-*s %-5d %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6.1f %s\n", width,
+                      name.c_str(), r.shots,
+                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), joint,
+                      narrow, steady, shaky, random, finding, single, r.seconds, taps.c_str());
         out += line;
     }
-    std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good,
-                  reports.size(), seconds, jobs, jobs == 1 ? "" : "s");
+    std::snprintf(line, sizeof line, "%d of %zu %s good, %.1f s with %d job%s\n", good,
+                  reports.size(), dated ? "days" : "levels", seconds, jobs, jobs == 1 ? "" : "s");
     out += line;
     return out;
 }

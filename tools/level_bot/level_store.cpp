@@ -67,6 +67,17 @@ void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) con
         if (!out) throw levels::DescriptionError(temporary, "cannot write the file");
     }
     fs::rename(temporary, level.path);
+    // The scene carries the plan (the stars and "Show me" read it), so it is made again with it.
+    levels::Description proven = level.description;
+    proven.plan = plan;
+    const fs::path scene = levels::scenePath(folders_.scenes, level.number);
+    const std::string sceneTemporary = scene.string() + ".new";
+    {
+        std::ofstream out(sceneTemporary, std::ios::binary);
+        out << levels::sceneText(proven, level.number, context_);
+        if (!out) throw levels::DescriptionError(sceneTemporary, "cannot write the file");
+    }
+    fs::rename(sceneTemporary, scene);
 }
 
 }  // namespace bot

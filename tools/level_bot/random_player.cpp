@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level_tool/dice.h"
 #include "play_set.h"
-#include "seeded_random.h"
 
 namespace bot {
 namespace {
@@ -34,7 +34,7 @@ std::vector<int> Timeline::choices(int previous) const {
 std::vector<std::vector<int>> randomPlays(int players, int shots, const Timeline& timeline,
                                           uint64_t seed) {
     std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
-    SeededRandom random(seed);
+    levels::Dice random(seed);
     const int firstSteps = (timeline.firstTo - timeline.firstFrom) / Timeline::kStep;
     const int gapSteps = (timeline.gapTo - timeline.gapFrom) / Timeline::kStep;
     for (auto& plan : plays) {

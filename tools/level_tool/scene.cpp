@@ -93,7 +93,12 @@ Json groupsOf(const Look& look, const Description& d) {
 
 Json gameManagerSet(const Description& d) {
     const Launcher& l = d.launcher;
-    return {{"GameManager.VurusHakki", d.shots},
+    // The stored plan goes with the level: its length sets a win's stars, and "Show me" plays it.
+    Json taps = Json::array();
+    if (d.plan)
+        for (double t : d.plan->taps) taps.push_back(t);
+    return {{"LevelPlan.taps", std::move(taps)},
+            {"GameManager.VurusHakki", d.shots},
             {"GameManager.LevelRengi", d.scheme},
             {"GameManager.PlayerHareketli", l.mode == LauncherMode::Moving},
             {"GameManager.PlayerVurveDur", l.mode == LauncherMode::FireAndStop},
@@ -186,13 +191,15 @@ Json secondGuide(const Look& look, const Description& d) {
                         {"_Hak", levelRef("Canvas/Guides/Shots")},
                         {"_Crush", levelRef("Canvas/Guides/Crush")},
                         {"_Out", levelRef("Canvas/Guides/Out")}};
+    // The counter's name, right beside its digits (the aim icon sits on their other side).
     Json shots = guideText(look, "Shots", 0);
     shots["rect"] = {{"anchorMin", {0.5, 1}},
                      {"anchorMax", {0.5, 1}},
-                     {"pivot", {0.5, 1}},
-                     {"position", {0, -97}},
-                     {"size", {200, 20}}};
+                     {"pivot", {0, 0.5}},
+                     {"position", {38, -41.67}},
+                     {"size", {80, 20}}};
     shots["components"][0]["fontSize"] = 11;
+    shots["components"][0]["alignment"] = "left";
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
             {"components", Json::array({texts, watcher, guideHider()})},
@@ -200,7 +207,15 @@ Json secondGuide(const Look& look, const Description& d) {
                                       guideText(look, "Out", -kGuideOffset, false)})}};
 }
 
-Json levelBase(const Look& look, const Description& d) {
+// The tutorial guide a description names.
+Json guideOf(const Look& look, const Description& d) {
+    return d.guide == "first" ? firstGuide(look) : secondGuide(look, d);
+}
+
+// What makes a level's tutorial guide; none for a level that shows no guide.
+using GuideMaker = Json (*)(const Look&, const Description&);
+
+Json levelBase(const Look& look, const Description& d, GuideMaker guide) {
     Json player = spriteSet(look.palette, "launcher", look.scheme.launcher);
     player["PlayerScript.PlayerBagimsiz"] = d.launcher.independent;
     Json set = {{"GameManager", gameManagerSet(d)},
@@ -209,8 +224,11 @@ Json levelBase(const Look& look, const Description& d) {
                 {"Backimg", spriteSet(look.palette, "backdrop", look.scheme.backdrop)},
                 {"Canvas/HakText", {{"Text.color", colour(look.scheme.counter)}}},
                 {"Alanlar", {{"children", groupsOf(look, d)}}}};
-    if (d.guide == "first") set["Canvas"] = {{"children", Json::array({firstGuide(look)})}};
-    if (d.guide == "second") set["Canvas"] = {{"children", Json::array({secondGuide(look, d)})}};
+    Json hud = Json::array();
+    if (guide && !d.guide.empty()) hud.push_back(guide(look, d));
+    // A level against the clock shows the time it has left beside the shot counter.
+    if (d.timeLimit > 0) hud.push_back({{"template", "Prefabs/Clock"}});
+    if (!hud.empty()) set["Canvas"] = {{"children", std::move(hud)}};
     if (d.timeLimit > 0) {
         const Json timer = {
             {"name", "TimeLimit"},
@@ -229,13 +247,25 @@ Json outerRing(const Look& look, const Description& d) {
             {"set", {{"", spriteSet(look.palette, "ring", look.scheme.ring)}}}};
 }
 
-}  // namespace
-
-Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+Json sceneMadeWith(const Description& d, const Palette& p, const std::string& name, int buildIndex,
+                   GuideMaker guide) {
     const Look look{p, p.schemes.at(d.scheme)};
     return {{"name", name},
             {"buildIndex", buildIndex},
-            {"objects", Json::array({levelBase(look, d), outerRing(look, d)})}};
+            {"objects", Json::array({levelBase(look, d, guide), outerRing(look, d)})}};
+}
+
+}  // namespace
+
+Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+    return sceneMadeWith(d, p, name, buildIndex, guideOf);
+}
+
+Json sceneWithoutGuide(const Description& d, const Palette& p, const std::string& name,
+                       int buildIndex) {
+    if (!d.guide.empty())
+        throw DescriptionError(d.file, "guide", "this level is made without a tutorial guide");
+    return sceneMadeWith(d, p, name, buildIndex, nullptr);
 }
 
 }  // namespace levels

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/base/load_error.h"
 #include "engine/core/type_registry.h"
@@ -27,7 +28,19 @@ void Engine::frame(double realSeconds, bool draw) {
     }
 }
 
+void Engine::redraw() {
+    for (auto& s : systems_) s->draw();
+}
+
 void Engine::runFrame(double realSeconds, bool draw) {
+    if (pendingPhase_) {
+        fixedAccumulator_ = pendingPhase_->fixedAccumulator;
+        setTimeScale(pendingPhase_->timeScale);
+        random_.restore(pendingPhase_->seed, pendingPhase_->drawn);
+        pendingPhase_.reset();
+    }
+    frameStart_ = clocks();
+    frameSeconds_ = realSeconds;
     ++frameCount_;
     realTime_ += realSeconds;
     stampTrace();
@@ -42,13 +55,14 @@ void Engine::runFrame(double realSeconds, bool draw) {
     runStartSteps();                                // 4 start steps
     runFixedSteps(dt);                              // 5 physics
     for (auto& s : systems_) s->interfaceEvents();  // 6 interface events
-    observe();
+    traceWatchedValues();
     runUpdates();  // 7 frame updates
-    observe();
+    traceWatchedValues();
     runRoutinesAndCalls();  // 8 routines and delayed calls
-    observe();
+    traceWatchedValues();
     runRemovals();  // 9 end of frame: removals, then preference writes
     prefs_->flush();
+    for (auto& [name, store] : stores_) store->flush();
     if (draw)
         for (auto& s : systems_) s->draw();  // 10 drawing
 }
@@ -56,6 +70,7 @@ void Engine::runFrame(double realSeconds, bool draw) {
 Engine::Engine(EngineConfig config)
     : resources_(config.assetFolders.empty() ? std::vector<std::string>{defaultAssetFolder()}
                                              : config.assetFolders),
+      prefsPath_(config.prefsPath),
       prefs_(std::make_unique<PrefStore>(config.prefsPath)),
       random_(config.seed),
       sceneFile_(internFile("")),
@@ -63,7 +78,7 @@ Engine::Engine(EngineConfig config)
       screenHeight_(config.screenHeight),
       fixedDeltaTime_(config.fixedDeltaTime),
       maxDeltaTime_(config.maxDeltaTime) {
-    prefs_->onChange = [this](const std::string& key, int value) {
+    prefs_->onChange = [this](const std::string& key, const nlohmann::json& value) {
         trace_.emit("prefs", {{"key", key}, {"value", value}});
     };
     const std::string buildFile = resources_.locate("build", ".json");
@@ -76,7 +91,37 @@ Engine::~Engine() {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) removeNow(**it);
     sweepRemoved();
     systems_.clear();
-    prefs_->flushNow();  // the last save is tried even while a failed one waits
+    saveStoresNow();  // the last save is tried even while a failed one waits
+}
+
+PrefStore& Engine::store(const std::string& name, const StoreRules& rules) {
+    if (auto found = stores_.find(name); found != stores_.end()) return *found->second;
+    if (name.empty() ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                               "0123456789-_") != std::string::npos)
+        throw std::invalid_argument("store name '" + name + "': letters, digits, '-' and '_' only");
+    std::string path;
+    if (!prefsPath_.empty()) path = storeFileBeside(prefsPath_, name);
+    auto& slot = stores_[name];
+    slot = std::make_unique<PrefStore>(path, PrefStore::Clock(), rules);
+    if (auto seed = storeSeeds_.find(name); seed != storeSeeds_.end()) {
+        const std::string problem = slot->loadValues(seed->second);
+        if (!problem.empty()) throw LoadError(rules.name + " kept with a recording: " + problem);
+    }
+    return *slot;
+}
+
+void Engine::seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries) {
+    if (auto open = stores_.find(name); open != stores_.end()) {
+        const std::string problem = open->second->loadValues(entries);
+        if (!problem.empty()) throw LoadError(name + " kept with a recording: " + problem);
+    }
+    storeSeeds_[name] = std::move(entries);
+}
+
+void Engine::saveStoresNow() {
+    prefs_->flushNow();
+    for (auto& [name, store] : stores_) store->flushNow();
 }
 
 void Engine::addSystem(std::unique_ptr<System> system) {
@@ -94,6 +139,24 @@ void Engine::setTimeScale(float scale) {
     trace_.emit("timescale", {{"value", timeScale_}});
 }
 
+Engine::Clocks Engine::clocks() const {
+    return {frameCount_, realTime_, time_, fixedAccumulator_, timeScale_};
+}
+
+void Engine::restoreClocks(const Clocks& c) {
+    frameCount_ = c.frame;
+    realTime_ = c.realTime;
+    time_ = c.time;
+    fixedAccumulator_ = c.fixedAccumulator;
+    timeScale_ = std::max(0.0f, c.timeScale);
+    frameStart_ = c;
+    stampTrace();
+}
+
+void Engine::restorePhaseAtNextFrame(const Phase& phase) {
+    pendingPhase_ = phase;
+}
+
 void Engine::refreshOrder() {
     if (!orderDirty_) return;
     updaters_.clear();
@@ -108,9 +171,13 @@ void Engine::refreshOrder() {
 }
 
 void Engine::runStartSteps() {
-    std::vector<ComponentHandle> batch;
+    // Two lists kept from frame to frame: most frames start nothing and keep every waiting
+    // component (those on hidden objects), and need not allocate for that.
+    std::vector<ComponentHandle>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
-    std::vector<ComponentHandle> keep;
+    std::vector<ComponentHandle>& keep = startKept_;
+    keep.clear();
     for (auto& h : batch) {
         Component* c = h.get();
         if (!c || c->started_) continue;
@@ -141,7 +208,7 @@ void Engine::runFixedSteps(double dt) {
             }
         for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
-        observe();
+        traceWatchedValues();
     }
 }
 

@@ -7,8 +7,12 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,7 +53,22 @@ public:
     // --- services
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
+    const PrefStore& prefs() const { return *prefs_; }
+    // A store of the game's own beside the preferences: NAME.json in the preference file's folder
+    // (in memory only when the preferences are), opened with `rules` at its first use (later
+    // calls return it as it is), saved like the preferences at the end of every frame and when
+    // the engine closes. `name` is letters, digits, '-' and '_'.
+    PrefStore& store(const std::string& name, const StoreRules& rules = {});
+    // The stores opened so far, by name.
+    const std::map<std::string, std::unique_ptr<PrefStore>>& stores() const { return stores_; }
+    // Values a store kept in memory starts from when it opens (a run played again starts from
+    // the values its recording kept); a store already open takes them at once.
+    void seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries);
+    // Saves the preferences and every store now, even while a failed save waits (a closing game,
+    // an error that stops what the player did).
+    void saveStoresNow();
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
     void setBuildList(BuildList list) { buildList_ = std::move(list); }
@@ -80,14 +99,47 @@ public:
     void setTimeScale(float scale);
     int frameCount() const { return frameCount_; }
 
+    // The clocks that decide how the coming frames run: what a recorded play starts from.
+    struct Clocks {
+        int frame = 0;
+        double realTime = 0, time = 0;
+        double fixedAccumulator = 0;  // game seconds not yet taken by a physics step
+        float timeScale = 1;
+    };
+    Clocks clocks() const;
+    // The clocks as this frame began (before its time moved on), and the real seconds it was
+    // given.
+    const Clocks& frameStart() const { return frameStart_; }
+    double frameSeconds() const { return frameSeconds_; }
+    // Sets every clock at once, without a trace (a fresh run playing a recorded one, before its
+    // first frame).
+    void restoreClocks(const Clocks& clocks);
+    // At the start of the next frame, before its time moves on, sets the physics steps' phase,
+    // the time scale and the random generator (its seed and count): a play watched in a running
+    // game starts as that play started.
+    struct Phase {
+        double fixedAccumulator = 0;
+        float timeScale = 1;
+        uint64_t seed = 0, drawn = 0;
+    };
+    void restorePhaseAtNextFrame(const Phase& phase);
+
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
     // The file the scene was built from (empty before the first load and after unloadScene).
     const std::string& sceneFile() const { return *sceneFile_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
     // Whether `name` is a scene the game can open: in the build list, with a scene file in the
-    // asset folders. The level select, the next-level button and the command line ask this.
+    // asset folders, or one the game makes (addSceneSource). The level select, the next-level
+    // button and the command line ask this.
     bool hasScene(const std::string& name) const;
+    // What makes a scene the game builds rather than reads (a level made from a description):
+    // it returns what the scene's file would hold, or raises LoadError.
+    using SceneSource = std::function<nlohmann::json()>;
+    // Makes `name` a scene the game builds with `make`, at every load of it (a restart builds it
+    // again); its build index is the content's "buildIndex", else the build list's, else 0.
+    // Replaces an earlier source of that name.
+    void addSceneSource(const std::string& name, SceneSource make);
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
@@ -140,6 +192,8 @@ public:
     // a template, an asset, an object a component needs) ends the frame at once with LoadError;
     // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Draws the last frame again without running one (a window with no recorded frame due).
+    void redraw();
     // Asks whoever runs the frames to end the program after this frame (a quit key or button).
     void requestQuit() { quitRequested_ = true; }
     // Whether the game asked to quit.
@@ -227,14 +281,18 @@ private:
     void removeNow(GameObject& object);
     void sweepRemoved();
     void clearScene();
-    void observe() { trace_.checkWatches(); }
+    // Traces the watched values (state flags, shots left) that changed since their last trace.
+    void traceWatchedValues() { trace_.emitChangedWatches(); }
     void runFrame(double realSeconds, bool draw);
     // A file name kept for the objects built from it.
     const std::string* internFile(const std::string& file) { return &*files_.insert(file).first; }
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
 
     Resources resources_;
+    std::string prefsPath_;
     std::unique_ptr<PrefStore> prefs_;
+    std::map<std::string, std::unique_ptr<PrefStore>> stores_;
+    std::map<std::string, std::map<std::string, nlohmann::json>> storeSeeds_;
     Random random_;
     Trace trace_;
     BuildList buildList_;
@@ -252,6 +310,7 @@ private:
     mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
     uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
+    std::vector<ComponentHandle> startBatch_, startKept_;  // runStartSteps' lists, kept
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;
     std::vector<ObjectRef> scheduledRemovals_;
@@ -268,6 +327,7 @@ private:
     int sceneBuildIndex_ = -1;
     ComponentHandle running_;  // the component whose step runs now
     std::string pendingScene_, pendingSceneFile_;
+    std::map<std::string, SceneSource> sceneSources_;
 
     int screenWidth_, screenHeight_;
     float fixedDeltaTime_, maxDeltaTime_;
@@ -276,6 +336,9 @@ private:
     float timeScale_ = 1;
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
+    Clocks frameStart_;
+    double frameSeconds_ = 0;
+    std::optional<Phase> pendingPhase_;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
 };

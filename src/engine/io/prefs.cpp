@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/platform/files.h"
@@ -18,7 +19,7 @@
 namespace eng {
 namespace {
 
-using Values = std::map<std::string, int>;
+using Values = std::map<std::string, nlohmann::json>;
 
 // A JSON value's kind as a message names it ("an array", "a string").
 std::string kindOf(const nlohmann::json& value) {
@@ -33,8 +34,22 @@ std::string quoted(const std::string& key) {
     return nlohmann::json(key).dump();
 }
 
+// The preferences' check: a 32-bit integer. Signed and unsigned JSON integers are held apart;
+// both must fit an int.
+std::string integerProblem(const std::string& key, const nlohmann::json& value) {
+    if (!value.is_number_integer())
+        return "the value of " + quoted(key) + " is " + kindOf(value) + ", not an integer";
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <=
+                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
+    return {};
+}
+
 // Why `text` is not a store file, or empty when it is one; on success `out` holds its values.
-std::string parseValues(const std::string& text, Values& out) {
+std::string parseValues(const std::string& text, const StoreRules& rules, Values& out) {
     if (text.empty()) return "the file is empty";
     nlohmann::json doc;
     try {
@@ -46,16 +61,9 @@ std::string parseValues(const std::string& text, Values& out) {
     }
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
-        if (!value.is_number_integer())
-            return "the value of " + quoted(key) + " is " + kindOf(value) + ", not an integer";
-        // Signed and unsigned JSON integers are held apart; both must fit an int.
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <=
-                                    static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
-        out[key] = value.get<int>();
+        std::string problem = rules.check ? rules.check(key, value) : integerProblem(key, value);
+        if (!problem.empty()) return problem;
+        out[key] = value;
     }
     return {};
 }
@@ -73,7 +81,8 @@ std::string folderOf(const std::string& path) {
 enum class FileState { Missing, Valid, Damaged, Unreadable };
 
 // Reads the store file at `path`; `problem` says what is wrong when it is not Valid.
-FileState readStore(const std::string& path, Values& out, std::string& problem) {
+FileState readStore(const std::string& path, const StoreRules& rules, Values& out,
+                    std::string& problem) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
@@ -88,7 +97,7 @@ FileState readStore(const std::string& path, Values& out, std::string& problem) 
         problem = "cannot be read";
         return FileState::Unreadable;
     }
-    problem = parseValues(text, out);
+    problem = parseValues(text, rules, out);
     return problem.empty() ? FileState::Valid : FileState::Damaged;
 }
 
@@ -105,15 +114,21 @@ std::string moveAside(const std::string& path) {
     return ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside;
 }
 
-void reportDamaged(const std::string& path, const std::string& problem) {
-    std::cerr << "prefs: " << path << " is damaged: " << problem << "; " << moveAside(path)
-              << ", starting with no preferences\n";
+void reportDamaged(const StoreRules& rules, const std::string& path, const std::string& problem) {
+    std::cerr << rules.name << ": " << path << " is damaged: " << problem << "; " << moveAside(path)
+              << ", starting with no " << rules.name << "\n";
 }
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path, Clock clock)
-    : path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)) {
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name) {
+    return (std::filesystem::path(prefsPath).parent_path() / (name + ".json")).string();
+}
+
+PrefStore::PrefStore(std::string path, Clock clock, StoreRules rules)
+    : path_(std::move(path)),
+      clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)),
+      rules_(std::move(rules)) {
     if (!path_.empty()) load();
 }
 
@@ -122,24 +137,39 @@ void PrefStore::load() {
     const platform::FolderLock lock(folderOf(path_), 4 * kLockWait);
     Values parsed;
     std::string problem;
-    switch (readStore(path_, parsed, problem)) {
+    switch (readStore(path_, rules_, parsed, problem)) {
         case FileState::Missing:  // the first run
             return;
         case FileState::Valid:
             values_ = std::move(parsed);
             return;
         case FileState::Unreadable:
-            std::cerr << "prefs: " << path_ << " " << problem << "; starting with no preferences\n";
+            std::cerr << rules_.name << ": " << path_ << " " << problem << "; starting with no "
+                      << rules_.name << "\n";
             return;
         case FileState::Damaged:
-            reportDamaged(path_, problem);
+            reportDamaged(rules_, path_, problem);
             return;
     }
 }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
     const auto found = values_.find(key);
-    return found == values_.end() ? defaultValue : found->second;
+    if (found == values_.end() || !integerProblem(key, found->second).empty()) return defaultValue;
+    return found->second.get<int>();
+}
+
+const nlohmann::json& PrefStore::getValue(const std::string& key) const {
+    static const nlohmann::json none;
+    const auto found = values_.find(key);
+    return found == values_.end() ? none : found->second;
+}
+
+std::map<std::string, int> PrefStore::values() const {
+    std::map<std::string, int> out;
+    for (const auto& [key, value] : values_)
+        if (integerProblem(key, value).empty()) out[key] = value.get<int>();
+    return out;
 }
 
 bool PrefStore::hasKey(const std::string& key) const {
@@ -147,20 +177,42 @@ bool PrefStore::hasKey(const std::string& key) const {
 }
 
 void PrefStore::setInt(const std::string& key, int value) {
-    const auto [slot, inserted] = values_.try_emplace(key, value);
-    if (!inserted) {
-        if (slot->second == value) return;
-        slot->second = value;
-    }
-    changed_[key] = value;
+    setValue(key, value);
+}
+
+void PrefStore::setValue(const std::string& key, nlohmann::json value) {
+    const std::string problem =
+        rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+    if (!problem.empty()) throw std::invalid_argument(rules_.name + ": " + problem);
+    const auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) return;
+    // What the key held when this store last agreed with its file: a merge starts from it.
+    if (!before_.count(key))
+        before_[key] = found == values_.end() ? nlohmann::json() : found->second;
+    values_[key] = value;
     if (onChange) onChange(key, value);
+    changed_[key] = std::move(value);
 }
 
 void PrefStore::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
     changed_.clear();
+    before_.clear();
     cleared_ = true;
+}
+
+std::string PrefStore::loadValues(const std::map<std::string, nlohmann::json>& entries) {
+    for (const auto& [key, value] : entries) {
+        const std::string problem =
+            rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+        if (!problem.empty()) return problem;
+    }
+    values_ = entries;
+    changed_.clear();
+    before_.clear();
+    cleared_ = false;
+    return {};
 }
 
 bool PrefStore::flush() {
@@ -172,6 +224,7 @@ bool PrefStore::flushNow() {
     if (!dirty()) return false;
     if (path_.empty()) {
         changed_.clear();
+        before_.clear();
         cleared_ = false;
         return false;
     }
@@ -192,20 +245,30 @@ bool PrefStore::save() {
     // this store knows is the best there is.
     Values merged;
     std::string problem;
-    switch (readStore(path_, merged, problem)) {
+    switch (readStore(path_, rules_, merged, problem)) {
         case FileState::Valid:
             break;
         case FileState::Damaged:
-            reportDamaged(path_, problem);
-            merged = values_;
+            reportDamaged(rules_, path_, problem);
+            merged = lastAgreed();
             break;
         case FileState::Missing:
         case FileState::Unreadable:
-            merged = values_;
+            merged = lastAgreed();
             break;
     }
     if (cleared_) merged.clear();
-    for (const auto& [key, value] : changed_) merged[key] = value;
+    for (const auto& [key, value] : changed_) {
+        if (!rules_.merge) {
+            merged[key] = value;
+            continue;
+        }
+        const auto onFile = merged.find(key);
+        const auto before = before_.find(key);
+        merged[key] = rules_.merge(
+            key, onFile == merged.end() ? nlohmann::json() : onFile->second,
+            cleared_ || before == before_.end() ? nlohmann::json() : before->second, value);
+    }
     // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
     const std::string text =
         nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
@@ -217,6 +280,7 @@ bool PrefStore::save() {
     platform::persistWrites();
     values_ = std::move(merged);
     changed_.clear();
+    before_.clear();
     cleared_ = false;
     writeFailureReported_ = false;
     retryWait_ = 0;
@@ -224,11 +288,23 @@ bool PrefStore::save() {
     return true;
 }
 
+std::map<std::string, nlohmann::json> PrefStore::lastAgreed() const {
+    Values known = values_;
+    for (const auto& [key, value] : before_) {
+        if (value.is_null()) {
+            known.erase(key);
+        } else {
+            known[key] = value;
+        }
+    }
+    return known;
+}
+
 void PrefStore::saveFailed(const std::string& error) {
     retryWait_ = retryWait_ == 0 ? kFirstRetryWait : std::min(2 * retryWait_, kMaxRetryWait);
     retryAt_ = clock_() + retryWait_;
     if (!writeFailureReported_)
-        std::cerr << "prefs: cannot save " << path_ << " (" << error
+        std::cerr << rules_.name << ": cannot save " << path_ << " (" << error
                   << "); keeping the values and trying again later\n";
     writeFailureReported_ = true;
 }

@@ -4,13 +4,38 @@
 // other's progress; the file is replaced atomically and durably, so a crash or a power cut leaves
 // the old or the new content. A damaged file is moved aside (every one kept, numbered) and the
 // game starts fresh. After a failed save the store waits before it tries again.
+//
+// The same machinery keeps other stores of the game beside the preferences (StoreRules): their
+// values may be JSON documents of the store's own kind, and a save may join this store's change
+// of a key with the value another instance wrote there (adding up counts, keeping the best).
 #pragma once
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace eng {
+
+// What a store's values may be and how a save joins this store's changes to the newest file.
+// Empty functions give the preferences' rules: every value a 32-bit integer, and a changed value
+// replaces the one on file.
+struct StoreRules {
+    // Why `value` may not stand under `key` in the file (a reason as "the value of \"k\" is a
+    // string, not an integer"), or empty when it may. A file with one such value is damaged.
+    std::function<std::string(const std::string& key, const nlohmann::json& value)> check;
+    // The value a save writes under a key this store changed: from the newest file's value
+    // (null when it has none), the value this store held before its change (null when none) and
+    // the value it holds now.
+    std::function<nlohmann::json(const std::string& key, const nlohmann::json& onFile,
+                                 const nlohmann::json& before, const nlohmann::json& ours)>
+        merge;
+    // How messages name the store ("prefs: FILE is damaged ...").
+    std::string name = "prefs";
+};
+
+// The file of the store `name` beside the preference file `prefsPath`: NAME.json in its folder.
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name);
 
 class PrefStore {
 public:
@@ -19,7 +44,7 @@ public:
     using Clock = std::function<double()>;
 
     // Opens the store kept in the file at `path`; an empty path keeps the store in memory only.
-    explicit PrefStore(std::string path, Clock clock = {});
+    explicit PrefStore(std::string path, Clock clock = {}, StoreRules rules = {});
 
     // The value stored under `key`, or `defaultValue` when there is none.
     int getInt(const std::string& key, int defaultValue = 0) const;
@@ -27,38 +52,55 @@ public:
     bool hasKey(const std::string& key) const;
     // Stores `value` under `key`; writing the value already there is no change.
     void setInt(const std::string& key, int value);
+    // The document stored under `key`, or null when there is none.
+    const nlohmann::json& getValue(const std::string& key) const;
+    // Stores `value` under `key` (it must pass the store's check); the same value is no change.
+    void setValue(const std::string& key, nlohmann::json value);
     // Removes every value.
     void deleteAll();
+    // Takes `entries` as the store's values, as reading a file would: no change to save and none
+    // reported (a run played again starts from the values its recording kept). Returns why an
+    // entry fails the store's check, and then takes none.
+    std::string loadValues(const std::map<std::string, nlohmann::json>& entries);
     // Saves the changes since the last save, unless the wait after a failed save is still on;
     // returns whether it wrote.
     bool flush();
     // The same, without the wait (the game is closing).
     bool flushNow();
+    // Whether changes wait for a save.
+    bool dirty() const { return cleared_ || !changed_.empty(); }
 
     // Seconds a store waits after its first failed save; each further failure doubles the wait,
     // up to kMaxRetryWait.
     static constexpr double kFirstRetryWait = 1;
     static constexpr double kMaxRetryWait = 60;
 
+    // Every stored integer, by key.
+    std::map<std::string, int> values() const;
     // Every stored value, by key.
-    const std::map<std::string, int>& values() const { return values_; }
+    const std::map<std::string, nlohmann::json>& entries() const { return values_; }
     // The file this store is kept in (empty for a store in memory only).
     const std::string& path() const { return path_; }
 
-    // Called with key and value whenever setInt changes a value.
-    std::function<void(const std::string&, int)> onChange;
+    // Called with key and value whenever setInt or setValue changes a value.
+    std::function<void(const std::string&, const nlohmann::json&)> onChange;
 
 private:
     void load();
     bool save();
     void saveFailed(const std::string& error);
-    bool dirty() const { return cleared_ || !changed_.empty(); }
+    // The values as this store last read or wrote them, before its unsaved changes: what the
+    // file held, as far as this store knows, when no newer file can be read.
+    std::map<std::string, nlohmann::json> lastAgreed() const;
 
     std::string path_;
     Clock clock_;
-    std::map<std::string, int> values_;
-    // What this store did since its last save: only that is written onto the newest file.
-    std::map<std::string, int> changed_;
+    StoreRules rules_;
+    std::map<std::string, nlohmann::json> values_;
+    // What this store did since its last save: only that is written onto the newest file, joined
+    // by the rules' merge with what the key held before the change.
+    std::map<std::string, nlohmann::json> changed_;
+    std::map<std::string, nlohmann::json> before_;
     bool cleared_ = false;
     // A save that keeps failing (full disk, missing folder) is reported only the first time.
     bool writeFailureReported_ = false;

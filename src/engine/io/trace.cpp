@@ -64,7 +64,7 @@ void Trace::watchInt(std::string event, nlohmann::json extra, std::function<int(
                         [read = std::move(read)] { return nlohmann::json(read()); }, nullptr});
 }
 
-void Trace::checkWatches() {
+void Trace::emitChangedWatches() {
     if (!enabled()) return;
     for (auto& w : watches_) {
         nlohmann::json value = w.read();
@@ -74,6 +74,17 @@ void Trace::checkWatches() {
         fields["value"] = value;
         emit(w.event, fields);
     }
+}
+
+nlohmann::json Trace::watchState() const {
+    nlohmann::json state = nlohmann::json::array();
+    for (const Watch& w : watches_) state.push_back(w.last);
+    return state;
+}
+
+void Trace::restoreWatchState(const nlohmann::json& state) {
+    if (!state.is_array()) return;
+    for (size_t i = 0; i < watches_.size() && i < state.size(); ++i) watches_[i].last = state[i];
 }
 
 }  // namespace eng
