@@ -158,32 +158,77 @@ struct ProgramRun {
     std::string out, errors;  // standard output and standard error
 };
 
-// Runs the game program with `args`; `env` ("NAME=value ...", and a command that runs the
-// program, such as timeout) comes before it.
-inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
+// Runs `binary` with `args`; `wrap` ("NAME=value ...", and a command that runs the program, such
+// as timeout or prlimit) comes before it. Standard output and error reach their files through
+// pipes, so a file size limit on the program (fileSizeLimit) limits only the files it writes, and
+// the signal of a write past that limit is ignored: the write fails as on a full disk.
+inline ProgramRun runProgram(const std::string& binary, const std::string& args,
+                             const std::string& wrap = {}) {
     TempDir dir;
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(GAME_BINARY) +
-                                " " + args + " > " + out + " 2> " + err;
+    const std::string program = (wrap.empty() ? "" : "env " + wrap + " ") + binary + " " + args;
+    // The status of the program, not of the pipe's last command: kept in a file by the subshell.
+    const std::string script = "{ { (trap '' XFSZ; " + program + "; echo $? > " +
+                               dir.file("status") + ") 2>&3 | cat > " + out + "; } 3>&1 | cat > " +
+                               err + "; }";
     ProgramRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    if (std::system(script.c_str()) != 0) return run;
     auto slurp = [](const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
+    const std::string status = slurp(dir.file("status"));
+    // A shell reports a program a signal ended as 128 plus the signal's number.
+    run.status = status.empty() ? -1 : std::stoi(status);
     run.out = slurp(out);
     run.errors = slurp(err);
     return run;
 }
 
+// Runs the game program with `args`; `env` as runProgram's `wrap`.
+inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
+    return runProgram(GAME_BINARY, args, env);
+}
+
+// A wrap for runProgram under which no file the program writes may grow past `bytes`: every write
+// beyond fails as it would on a full disk (without needing one).
+inline std::string fileSizeLimit(long bytes) {
+    return "prlimit --fsize=" + std::to_string(bytes);
+}
+
+// The system's library whose file name holds `part`, as this process has it loaded ("" when not).
+inline std::string loadedLibrary(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos && line.find(part, slash) != std::string::npos)
+            return line.substr(slash);
+    }
+    return {};
+}
+
+// A checked build's leak check on a window program: the graphics driver modules and the session
+// bus library, which the window loads behind SDL and unloads at its end, stay loaded (preloaded
+// after the sanitizer's own runtime), so what they hold is still theirs and their frames have
+// names; lsan.supp then passes over the leaks in those libraries alone. Empty in other builds.
+inline std::string foreignLeaksPassedOver() {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string libc = loadedLibrary("/libc.so");
+    const std::string system = libc.substr(0, libc.rfind('/') + 1);
+    std::string preload = loadedLibrary("/libasan.so");
+    for (const char* module : {"libEGL_mesa.so.0", "dri/swrast_dri.so", "libdbus-1.so.3"})
+        if (std::filesystem::exists(system + module)) preload += " " + system + module;
+    return "LD_PRELOAD='" + preload + "' LSAN_OPTIONS=suppressions=" + LSAN_SUPPRESSIONS +
+           ":print_suppressions=0";
+#else
+    return {};
+#endif
+}
+
 // What runGame needs to run the windowed program on SDL's offscreen display, with sound on no
-// device. SDL's offscreen drawing leaks in the system's graphics libraries at exit, which a
-// checked build would report as ours: leaks are looked for in the headless runs.
+// device, and (in a checked build) a leak check that passes over the system's leaks only.
 inline std::string windowEnv() {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") +
-           (asan ? asan : "") + ":detect_leaks=0";
+    return "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + foreignLeaksPassedOver();
 }
 
 inline int lineCount(const std::string& text) {

@@ -79,3 +79,17 @@ TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
     }
     EXPECT_EQ(run.out, "");
 }
+
+TEST(WindowLeaks, AWindowsForeignLeaksArePassedOverWhileALeakOfOursFails) {
+#ifndef LEAK_PROBE
+    GTEST_SKIP() << "only a checked build (scripts/test --sanitize) looks for leaks";
+#else
+    const ProgramRun clean = runProgram(LEAK_PROBE, "", windowEnv());
+    EXPECT_EQ(clean.status, 0) << clean.errors;
+    EXPECT_EQ(clean.errors, "");
+    const ProgramRun leaky = runProgram(LEAK_PROBE, "--leak", windowEnv());
+    EXPECT_NE(leaky.status, 0);
+    EXPECT_NE(leaky.errors.find("LeakSanitizer"), std::string::npos) << leaky.errors;
+    EXPECT_NE(leaky.errors.find("leakOfOurs"), std::string::npos) << leaky.errors;
+#endif
+}

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/surface.h"
+
 namespace sprites {
 
 constexpr double kPi = 3.141592653589793;
@@ -794,20 +796,25 @@ Image render(const Picture& picture) {
     return finish(canvas, picture.dithered);
 }
 
-bool savePng(const Image& image, const std::string& file) {
+// Writes the picture as every file is written (engine/base/whole_file.h); returns what failed, or
+// an empty string.
+std::string savePng(const Image& image, const std::string& file) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
         SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!surface) return "cannot write '" + file + "': " + SDL_GetError();
+    std::string error;
+    eng::savePng(surface, file, error);
     SDL_FreeSurface(surface);
-    return saved;
+    return error;
 }
 
 }  // namespace sprites
 
 #ifndef MAKE_SPRITES_AS_LIBRARY
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
     const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
     if (argc > (icons ? 3 : 2)) {
@@ -825,7 +832,7 @@ int main(int argc, char** argv) {
     if (ec) {
         std::fprintf(stderr, "make_sprites: cannot create folder '%s': %s\n", made.string().c_str(),
                      ec.message().c_str());
-        return 1;
+        return 2;
     }
     std::vector<sprites::Picture> pictures = sprites::catalogue();
     if (icons) {
@@ -834,13 +841,26 @@ int main(int argc, char** argv) {
     }
     for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");
-        if (!sprites::savePng(sprites::render(picture), file.string())) {
-            std::fprintf(stderr, "make_sprites: cannot write '%s': %s\n", file.string().c_str(),
-                         IMG_GetError());
-            return 1;
+        if (const std::string error = sprites::savePng(sprites::render(picture), file.string());
+            !error.empty()) {
+            std::fprintf(stderr, "make_sprites: %s\n", error.c_str());
+            return 2;
         }
         std::printf("wrote %s (%dx%d)\n", file.string().c_str(), picture.width, picture.height);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "make_sprites: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "make_sprites: stopped by an unknown error\n");
+    }
+    return 2;
 }
 #endif

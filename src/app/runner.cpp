@@ -12,6 +12,7 @@
 #include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "level/level_state_trace.h"
+#include "services/saved_values.h"
 
 namespace {
 // Real time is a sum of frame times: the frame of a screenshot at 0.05 s must not slip by a
@@ -31,13 +32,18 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     config.assetFolders = options.assetFolders;
     if (!config.assetFolders.empty()) config.assetFolders.push_back(eng::defaultAssetFolder());
     config.prefsPath = options.prefsPath;
+    config.prefRanges = game::savedValueRange;
     config.seed = options.seed.value_or(0);
     config.screenWidth = options.width;
     config.screenHeight = options.height;
     engine_ = eng::makeEngine(config);
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
-        throw eng::LoadError(options.tracePath + ": cannot write the trace file");
+        throw OutputError("the trace: " + engine_->trace().error());
     eng::Engine& e = *engine_;
+    // A save that fails is said on standard error by the store; a player sees it too.
+    e.prefs().onProblem = [this](const std::string& message) {
+        if (forPlayer_) tellPlayer(message);
+    };
     watchLevelState(e.trace());
     if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
     e.addSystem(std::make_unique<eng::KeyInput>());
@@ -46,7 +52,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         // No window: the screenshot is drawn in memory, by the same drawing as a window's.
         shotTarget_ = std::make_unique<eng::SurfaceTarget>(options.width, options.height);
         if (!shotTarget_->ok())
-            throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
+            throw OutputError(options.screenshotPath + ": " + shotTarget_->error());
         e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
     }
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
@@ -92,12 +98,35 @@ void GameSession::frame(double realSeconds, bool draw) {
         if (!wentOnAfter(e.what())) throw eng::LoadError(e.what());
         return;
     }
+    // A trace with a hole is no record of the run: it ends here.
+    if (!engine_->trace().error().empty())
+        throw OutputError("the trace: " + engine_->trace().error());
     if (!shoot) return;
     std::string error;
     if (!eng::saveScreenshot(engine_->system<eng::RenderSystem>()->renderer(),
                              options_.screenshotPath, error))
-        throw ScreenshotError(options_.screenshotPath + ": " + error);
+        throw OutputError(options_.screenshotPath + ": " + error);
     screenshotTaken_ = true;
+}
+
+bool GameSession::savePreferences() {
+    eng::PrefStore& prefs = engine_->prefs();
+    const bool saved = prefs.saveBeforeClosing();
+    if (!saved && !told_) {
+        told_ = true;
+        engine_->trace().emit("error", {{"message", prefs.closingProblem()}});
+    }
+    return saved;
+}
+
+std::string GameSession::closeTrace() {
+    eng::Trace& trace = engine_->trace();
+    return trace.close() ? std::string() : "the trace: " + trace.error();
+}
+
+void GameSession::tellPlayer(const std::string& message) {
+    if (auto* render = engine_->system<eng::RenderSystem>())
+        render->showNotice(message, kNoticeFont, kNoticeSeconds);
 }
 
 bool GameSession::wentOnAfter(const std::string& message) {
@@ -107,8 +136,7 @@ bool GameSession::wentOnAfter(const std::string& message) {
     if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
-    if (auto* render = e.system<eng::RenderSystem>())
-        render->showNotice(message, kNoticeFont, kNoticeSeconds);
+    tellPlayer(message);
     // Nothing of the broken scene runs again: its components stopped half-way.
     const bool inMainPage = e.sceneName() == kMainPage;
     e.unloadScene();
@@ -136,25 +164,34 @@ nlohmann::json GameSession::report() const {
         if (o.activeInHierarchy()) ++tags[o.tag()];
     });
     nlohmann::json level = levelStateReport();
-    return {{"scene", e.sceneName()},
-            {"buildIndex", e.sceneBuildIndex()},
-            {"frame", e.frameCount()},
-            {"t", e.realTime()},
-            {"gt", e.time()},
-            {"timeScale", e.timeScale()},
-            {"flags",
-             {{"GamePlaying", level["GamePlaying"]},
-              {"GameOver", level["GameOver"]},
-              {"GameWin", level["GameWin"]}}},
-            {"_hak", level["_hak"]},
-            {"prefs", prefs},
-            {"tags", tags}};
+    nlohmann::json out = {{"scene", e.sceneName()},
+                          {"buildIndex", e.sceneBuildIndex()},
+                          {"frame", e.frameCount()},
+                          {"t", e.realTime()},
+                          {"gt", e.time()},
+                          {"timeScale", e.timeScale()},
+                          {"flags",
+                           {{"GamePlaying", level["GamePlaying"]},
+                            {"GameOver", level["GameOver"]},
+                            {"GameWin", level["GameWin"]}}},
+                          {"_hak", level["_hak"]},
+                          {"prefs", prefs},
+                          {"tags", tags}};
+    // The store holds what the game did; a key that did not reach the file is named apart.
+    if (!engine_->prefs().unsaved().empty()) out["unsaved"] = engine_->prefs().unsaved();
+    return out;
 }
 
-int finishRun(const GameSession& session, const Options& options) {
+int finishRun(GameSession& session, const Options& options) {
+    // Saved before the report, so that the report says what reached the file.
+    const bool saved = session.savePreferences();
     if (options.report) std::printf("%s\n", session.report().dump().c_str());
-    // Each broken file was reported when it was met.
-    if (session.failures() > 0) return 2;
+    if (const std::string error = session.closeTrace(); !error.empty()) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+    // Each broken file, and an unsaved preference file, was reported when it was met.
+    if (session.failures() > 0 || !saved) return 2;
     if (options.screenshotAt && !session.screenshotTaken()) {
         std::fprintf(stderr,
                      "game: %s: the run had no frame at or after %g s; no screenshot written\n",
@@ -172,7 +209,7 @@ int runHeadless(const Options& options) {
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 2;
-    } catch (const ScreenshotError& e) {
+    } catch (const OutputError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 2;
     }

@@ -11,15 +11,18 @@
 //             [--verbose] [--ramp PNG [--from-json PATH]] [--sheet PNG]
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
 #include "level_job.h"
 #include "pictures.h"
 
 namespace {
+
+// The reports of all 130 levels take some hundred KB.
+constexpr std::size_t kMostReportBytes = 64 * 1024 * 1024;
 
 struct Args {
     std::vector<int> levels;
@@ -97,6 +100,16 @@ int parse(int argc, char** argv, Args& a) {
                      "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
         return 2;
     }
+    // The files a run writes, looked at before a search of many minutes rather than after it.
+    for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--json", a.json},
+                                       {"--ramp", a.ramp},
+                                       {"--sheet", a.sheet}}) {
+        if (path.empty() || path == "-") continue;
+        if (const std::string problem = eng::writeTargetProblem(path); !problem.empty()) {
+            std::fprintf(stderr, "level_bot: %s: %s\n", option, problem.c_str());
+            return 2;
+        }
+    }
     if (a.levels.empty() && !a.all && a.reports.empty()) {
         std::fprintf(
             stderr,
@@ -116,8 +129,12 @@ std::vector<bot::MechanicStart> mechanics(const bot::LevelStore& files) {
 // The ramp from the reports of an earlier run.
 int rampFromReports(const Args& a) {
     const bot::LevelStore files(a.folders);
-    std::ifstream in(a.reports);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (const std::string problem =
+            eng::readWholeFile(a.reports, kMostReportBytes, "a report file", text);
+        !problem.empty())
+        throw eng::LoadError(a.reports + ": " + problem);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
         throw eng::LoadError(a.reports + ": not the JSON of a level_bot --json run");
     std::vector<bot::LevelReport> reports;
@@ -174,10 +191,9 @@ int run(const Args& a) {
         for (const auto& r : reports) out["levels"].push_back(r.toJson());
         if (a.json == "-") {
             std::cout << out.dump(1) << "\n";
-        } else {
-            std::ofstream file(a.json);
-            file << out.dump(1) << "\n";
-            if (!file) throw eng::LoadError(a.json + ": cannot write the file");
+        } else if (const std::string error = eng::writeWholeFile(a.json, out.dump(1) + "\n");
+                   !error.empty()) {
+            throw std::runtime_error(error);
         }
     }
     if (!a.ramp.empty()) {
@@ -193,9 +209,9 @@ int run(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args;
-    if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
     try {
+        Args args;
+        if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
         return run(args);
     } catch (const levels::DescriptionError& e) {
         std::fprintf(stderr, "level_bot: %s\n", e.what());
@@ -205,6 +221,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_bot: %s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "level_bot: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "level_bot: stopped by an unknown error\n");
     }
     return 2;
 }

@@ -10,7 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/whole_file.h"
+
 namespace eng {
+namespace {
+// Far beyond any clip of ours (the longest is a few seconds): a minute of stereo at 96 kHz.
+constexpr std::size_t kMostWavBytes = 32 * 1024 * 1024;
+}  // namespace
 
 float effectivePitch(float pitch) {
     if (std::isnan(pitch)) return 1.0f;
@@ -58,8 +64,13 @@ std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& err
         error = "cannot read WAV file '" + path + "': " + reason;
         return nullptr;
     };
-    // Opened here rather than by SDL_LoadWAV so a missing file reports why it could not open.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Read here rather than by SDL_LoadWAV so a missing file reports why it could not open, and a
+    // FIFO or a device is refused rather than waited on or read without end.
+    std::string bytes;
+    if (const std::string problem = readWholeFile(path, kMostWavBytes, "a sound file", bytes);
+        !problem.empty())
+        return fail("it " + problem);
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return fail(SDL_GetError());
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
@@ -98,6 +109,8 @@ std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& e
         error = "cannot read WAV file '" + path + "': " + reason;
         return nullptr;
     };
+    if (const std::string problem = regularFileProblem(path); !problem.empty())
+        return fail("it " + problem);
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot open it");
     in.seekg(0, std::ios::end);

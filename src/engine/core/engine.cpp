@@ -56,7 +56,7 @@ void Engine::runFrame(double realSeconds, bool draw) {
 Engine::Engine(EngineConfig config)
     : resources_(config.assetFolders.empty() ? std::vector<std::string>{defaultAssetFolder()}
                                              : config.assetFolders),
-      prefs_(std::make_unique<PrefStore>(config.prefsPath)),
+      prefs_(std::make_unique<PrefStore>(config.prefsPath, PrefStore::Clock(), config.prefRanges)),
       random_(config.seed),
       sceneFile_(internFile("")),
       screenWidth_(config.screenWidth),

@@ -33,6 +33,7 @@ struct Template;
 struct EngineConfig {
     std::vector<std::string> assetFolders;  // searched in order; empty: the game's own folder
     std::string prefsPath;                  // empty: keep preferences in memory only
+    PrefStore::Ranges prefRanges;           // the values the game's keys may hold
     uint64_t seed = 0;
     float fixedDeltaTime = 0.02f;      // game seconds per physics step
     float maxDeltaTime = 1.0f / 3.0f;  // cap on one frame's real time

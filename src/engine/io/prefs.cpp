@@ -1,17 +1,17 @@
-// The preference store: reading and checking the JSON file, and saving this store's changes onto
-// the newest one under the folder's lock.
+// The preference store: reading and checking the JSON file, saving this store's changes onto the
+// newest one under the folder's lock, and the side file of a closing save that could not write.
 #include "engine/io/prefs.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/base/whole_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/services.h"
 
@@ -19,6 +19,9 @@ namespace eng {
 namespace {
 
 using Values = std::map<std::string, int>;
+
+// Far more than 130 levels' keys take (a few KB); a bigger file is not the game's.
+constexpr std::size_t kMostBytes = 1024 * 1024;
 
 // A JSON value's kind as a message names it ("an array", "a string").
 std::string kindOf(const nlohmann::json& value) {
@@ -33,8 +36,10 @@ std::string quoted(const std::string& key) {
     return nlohmann::json(key).dump();
 }
 
-// Why `text` is not a store file, or empty when it is one; on success `out` holds its values.
-std::string parseValues(const std::string& text, Values& out) {
+// Why `text` is not a store file, or empty when it is one; on success `out` holds its values,
+// each within its key's range, and `clamped` says which were not.
+std::string parseValues(const std::string& text, const PrefStore::Ranges& ranges, Values& out,
+                        std::string& clamped) {
     if (text.empty()) return "the file is empty";
     nlohmann::json doc;
     try {
@@ -55,7 +60,17 @@ std::string parseValues(const std::string& text, Values& out) {
                               : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                     value.get<std::int64_t>() <= std::numeric_limits<int>::max();
         if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
-        out[key] = value.get<int>();
+        int read = value.get<int>();
+        if (const auto range = ranges ? ranges(key) : std::nullopt) {
+            const int kept = std::clamp(read, range->lowest, range->highest);
+            if (kept != read)
+                clamped += (clamped.empty() ? "" : "; ") + quoted(key) + " holds " +
+                           std::to_string(read) + ", outside " + std::to_string(range->lowest) +
+                           " to " + std::to_string(range->highest) + ": read as " +
+                           std::to_string(kept);
+            read = kept;
+        }
+        out[key] = read;
     }
     return {};
 }
@@ -72,23 +87,17 @@ std::string folderOf(const std::string& path) {
 
 enum class FileState { Missing, Valid, Damaged, Unreadable };
 
-// Reads the store file at `path`; `problem` says what is wrong when it is not Valid.
-FileState readStore(const std::string& path, Values& out, std::string& problem) {
+// Reads the store file at `path`; `problem` says what is wrong when it is not Valid, `clamped`
+// which values were brought into their ranges when it is.
+FileState readStore(const std::string& path, const PrefStore::Ranges& ranges, Values& out,
+                    std::string& problem, std::string& clamped) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return FileState::Missing;
-    if (ec || !fs::is_regular_file(status)) {
-        problem = "is not a readable file";
-        return FileState::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot be read";
-        return FileState::Unreadable;
-    }
-    problem = parseValues(text, out);
+    if (fs::status(path, ec).type() == fs::file_type::not_found) return FileState::Missing;
+    std::string text;
+    problem = readWholeFile(path, kMostBytes, "a preference file", text);
+    if (!problem.empty()) return FileState::Unreadable;
+    problem = parseValues(text, ranges, out, clamped);
     return problem.empty() ? FileState::Valid : FileState::Damaged;
 }
 
@@ -110,31 +119,81 @@ void reportDamaged(const std::string& path, const std::string& problem) {
               << ", starting with no preferences\n";
 }
 
+std::string keyList(const Values& values) {
+    std::string out;
+    for (const auto& entry : values) out += (out.empty() ? "" : ", ") + quoted(entry.first);
+    return out;
+}
+
+std::string storeText(const Values& values) {
+    // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
+    return nlohmann::json(values).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n";
+}
+
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
 }  // namespace
 
-PrefStore::PrefStore(std::string path, Clock clock)
-    : path_(std::move(path)), clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)) {
+PrefStore::PrefStore(std::string path, Clock clock, Ranges ranges)
+    : path_(std::move(path)),
+      clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)),
+      ranges_(std::move(ranges)) {
     if (!path_.empty()) load();
 }
 
 void PrefStore::load() {
     // Held while a damaged file is moved aside: another instance may be replacing it right now.
     const platform::FolderLock lock(folderOf(path_), 4 * kLockWait);
+    // A save killed half-way left its temporary file; no save runs while the lock is held.
+    if (lock.held() && removeLeftoverTemporary(path_)) platform::persistWrites();
     Values parsed;
-    std::string problem;
-    switch (readStore(path_, parsed, problem)) {
+    std::string problem, clamped;
+    switch (readStore(path_, ranges_, parsed, problem, clamped)) {
         case FileState::Missing:  // the first run
-            return;
+            break;
         case FileState::Valid:
             values_ = std::move(parsed);
-            return;
+            if (!clamped.empty()) std::cerr << "prefs: " << path_ << ": " << clamped << "\n";
+            break;
         case FileState::Unreadable:
             std::cerr << "prefs: " << path_ << " " << problem << "; starting with no preferences\n";
-            return;
+            break;
         case FileState::Damaged:
             reportDamaged(path_, problem);
-            return;
+            break;
     }
+    mergeSideFile();
+}
+
+void PrefStore::mergeSideFile() {
+    const std::string side = sideFileOf(path_);
+    Values kept;
+    std::string problem, clamped;
+    switch (readStore(side, ranges_, kept, problem, clamped)) {
+        case FileState::Missing:
+            return;
+        case FileState::Unreadable:
+            std::cerr << "prefs: " << side << " " << problem << "; its keys are not merged in\n";
+            return;
+        case FileState::Damaged:
+            reportDamaged(side, problem);
+            return;
+        case FileState::Valid:
+            break;
+    }
+    // Pending changes, so the first save writes them; the side file goes once it has.
+    for (const auto& [key, value] : kept) {
+        values_[key] = value;
+        changed_[key] = value;
+    }
+    sideFileMerged_ = true;
+    std::cerr << "prefs: " << path_ << ": merging " << kept.size()
+              << " keys an earlier closing could not save (" << side << ")\n";
 }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
@@ -169,19 +228,52 @@ bool PrefStore::flush() {
 }
 
 bool PrefStore::flushNow() {
-    if (!dirty()) return false;
+    if (!dirty() || closed_) return false;
     if (path_.empty()) {
         changed_.clear();
         cleared_ = false;
         return false;
     }
-    return save();
+    return save(kLockWait);
 }
 
-bool PrefStore::save() {
-    const platform::FolderLock lock(folderOf(path_), kLockWait);
+bool PrefStore::saveBeforeClosing(double lockWait) {
+    if (closed_) return unsaved_.empty();
+    closed_ = true;  // from here on nothing writes, and a failure is said once, below
+    if (path_.empty() || !dirty() || save(lockWait)) return true;
+    // A clear that did not reach the file cannot be replayed key by key: the whole store then.
+    unsaved_ = cleared_ ? values_ : changed_;
+    std::string sideError;
+    const bool kept = keepInSideFile(sideError);
+    const std::string keys =
+        std::to_string(unsaved_.size()) + " unsaved keys (" + keyList(unsaved_) + ")";
+    closingProblem_ =
+        "cannot save " + path_ + " (" + lastError_ + "); " +
+        (kept ? "its " + keys + " are kept in " + sideFileOf(path_) +
+                    " and go into it at the next start"
+              : "its " + keys + " could not be kept either (" + sideError + "): they are lost");
+    report("prefs: " + closingProblem_);
+    return false;
+}
+
+bool PrefStore::keepInSideFile(std::string& error) {
+    const std::string side = sideFileOf(path_);
+    Values kept;
+    std::string problem, clamped;
+    if (readStore(side, ranges_, kept, problem, clamped) == FileState::Damaged)
+        reportDamaged(side, problem);
+    for (const auto& [key, value] : unsaved_) kept[key] = value;
+    error = writeWholeFile(side, storeText(kept));
+    platform::persistWrites();
+    return error.empty();
+}
+
+bool PrefStore::save(double lockWait) {
+    const platform::FolderLock lock(folderOf(path_), lockWait);
     if (!lock.held()) {
         if (lock.error() == "busy") {
+            lastError_ = "its folder's lock stayed busy for " + secondsText(lockWait) +
+                         " (another instance of the game holds it)";
             retryAt_ = clock_() + kBusyRetryWait;  // another instance is saving: not a failure
             return false;
         }
@@ -191,8 +283,8 @@ bool PrefStore::save() {
     // The newest store on disk, with this store's changes on top. Without a readable file, what
     // this store knows is the best there is.
     Values merged;
-    std::string problem;
-    switch (readStore(path_, merged, problem)) {
+    std::string problem, clamped;
+    switch (readStore(path_, ranges_, merged, problem, clamped)) {
         case FileState::Valid:
             break;
         case FileState::Damaged:
@@ -206,13 +298,15 @@ bool PrefStore::save() {
     }
     if (cleared_) merged.clear();
     for (const auto& [key, value] : changed_) merged[key] = value;
-    // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
-    const std::string text =
-        nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string error = platform::replaceFileDurably(path_, text);
+    const std::string error = writeWholeFile(path_, storeText(merged));
     if (!error.empty()) {
         saveFailed(error);
         return false;
+    }
+    if (sideFileMerged_) {
+        std::error_code ec;
+        std::filesystem::remove(sideFileOf(path_), ec);
+        sideFileMerged_ = false;
     }
     platform::persistWrites();
     values_ = std::move(merged);
@@ -225,12 +319,19 @@ bool PrefStore::save() {
 }
 
 void PrefStore::saveFailed(const std::string& error) {
+    lastError_ = error;
     retryWait_ = retryWait_ == 0 ? kFirstRetryWait : std::min(2 * retryWait_, kMaxRetryWait);
     retryAt_ = clock_() + retryWait_;
-    if (!writeFailureReported_)
-        std::cerr << "prefs: cannot save " << path_ << " (" << error
-                  << "); keeping the values and trying again later\n";
+    // The closing save says it once, in its own words.
+    if (!writeFailureReported_ && !closed_)
+        report("prefs: cannot save " + path_ + " (" + error +
+               "); keeping the values and trying again later");
     writeFailureReported_ = true;
+}
+
+void PrefStore::report(const std::string& message) {
+    std::cerr << message << "\n";
+    if (onProblem) onProblem(message);
 }
 
 }  // namespace eng
