@@ -2,9 +2,7 @@
 // and failed writes are handled.
 #include "engine/io/prefs.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,11 +13,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "services/saved_values.h"
+#include "test_support.h"
+
+using testing_support::HeldLock;
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
@@ -421,36 +421,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
 
 // --- a lock another instance holds -------------------------------------------------------------
-
-namespace {
-
-// The folder's lock as another instance of the game holds it, for a while or until released.
-class HeldLock {
-public:
-    explicit HeldLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY)) {
-        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
-    }
-    ~HeldLock() {
-        if (releaser_.joinable()) releaser_.join();
-        release();
-    }
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    void releaseAfter(double seconds) {
-        releaser_ = std::thread([this, seconds] {
-            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-            release();
-        });
-    }
-
-private:
-    int fd_;
-    std::thread releaser_;
-};
-
-}  // namespace
 
 TEST_F(PrefsFileTest, ABusyLockPutsASaveOffQuietlyUntilItIsFree) {
     writeFile(file_, "{\"Eff\": 1}");

@@ -2,10 +2,14 @@
 // what the engine calls, and scene files written on the fly.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_types.h"
@@ -151,6 +156,36 @@ inline void expectLoadError(const std::function<void()>& load, const std::string
 }
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// A folder's lock as another instance of the game holds it (the preference store's lock), for a
+// while or until released.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << folder;
+    }
+    ~HeldLock() {
+        if (releaser_.joinable()) releaser_.join();
+        release();
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    void releaseAfter(double seconds) {
+        releaser_ = std::thread([this, seconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            release();
+        });
+    }
+
+private:
+    int fd_;
+    std::thread releaser_;
+};
 
 // What a run of the game program left behind.
 struct ProgramRun {

@@ -4,6 +4,9 @@ line-drawing test scene. Run from the project's root: python3 tools/make_fronten
 (the scenes are data under assets/Scenes/; this script only saves typing their 130 buttons)."""
 import json
 import os
+import sys
+
+from whole_file import FileProblem, write_whole_file
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "Scenes")
 
@@ -105,9 +108,8 @@ def to_reference(o, k=3.0):
 
 def save(name, build_index, objects):
     objects = [to_reference(o) for o in objects]
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump({"name": name, "buildIndex": build_index, "objects": objects}, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    text = json.dumps({"name": name, "buildIndex": build_index, "objects": objects}, indent=1, ensure_ascii=False)
+    write_whole_file(os.path.join(OUT, name + ".json"), (text + "\n").encode("utf-8"))
 
 
 def splash():
@@ -233,7 +235,11 @@ def line_test():
 
 
 if __name__ == "__main__":
-    splash()
-    main_page()
-    level_select()
-    line_test()
+    try:
+        splash()
+        main_page()
+        level_select()
+        line_test()
+    except FileProblem as problem:
+        print(f"make_frontend_scenes: {problem}", file=sys.stderr)
+        sys.exit(2)

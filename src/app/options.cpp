@@ -105,8 +105,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         app.add_option("--level", level, "Open level N directly (1 to 130)")->type_name("N");
     auto* sceneOpt = app.add_option("--scene", out.scene, "Open the build-list scene of this name");
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
-                                   "Open a scene file that is not in the build list")
-                        ->check(CLI::ExistingFile);
+                                   "Open a scene file that is not in the build list");
     levelOpt->excludes(sceneOpt)->excludes(fileOpt);
     sceneOpt->excludes(fileOpt);
     app.add_option("--assets", out.assetFolders,
@@ -180,6 +179,10 @@ int parseOptions(int argc, char** argv, Options& out) {
             return bad("--check: no file or folder '" + path + "'");
         if (ec) return bad("--check: '" + path + "': " + ec.message());
     }
+    // A regular file: a FIFO would hold the run, a device fill its memory.
+    if (*fileOpt)
+        if (const std::string problem = eng::regularFileProblem(out.sceneFile); !problem.empty())
+            return bad("--scene-file: '" + out.sceneFile + "' " + problem);
     if (*levelOpt) {
         long n = 0;
         if (!parseWhole(level, n) || n < 1 || n > 130)
