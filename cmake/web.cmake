@@ -1,13 +1,21 @@
 # The browser build, configured by scripts/web under emcmake. The program becomes game.js,
 # game.wasm and game.data (the assets, packed with their JSON minified); the page around it
-# (dist/web: the page, its storage script, the manifest, the service worker; the icons) is laid
-# out beside them in WEB_PAGE_DIR.
+# (dist/web: the page, its storage and sound scripts, the sound worklet, the manifest, the service
+# worker; the icons) is laid out beside them in WEB_PAGE_DIR.
 set(WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Folder the browser page is written to")
 find_program(PYTHON3 python3 REQUIRED)
 
 # The loader throws (eng::LoadError); Emscripten leaves exceptions off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A phone downloads every byte: the program is optimized for size, across files at link time,
+# and the linked WebAssembly goes once more through binaryen's optimizer for size.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+add_compile_options(-flto)
+add_link_options(-flto -Os)
+find_program(WASM_OPT wasm-opt REQUIRED)
+# The page's icons go out with a palette of their own (pngquant): a quarter of the bytes.
+find_program(PNGQUANT pngquant REQUIRED)
 
 # web_page(TARGET): TARGET is the game program; makes it the page's script and lays out the page.
 function(web_page target)
@@ -24,7 +32,10 @@ function(web_page target)
   add_dependencies(${target} page_assets)
 
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_PAGE_DIR}
-                        LINK_DEPENDS "${stamp};${web}/storage.js")
+                        LINK_DEPENDS "${stamp};${web}/storage.js;${web}/sound.js")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${WASM_OPT} -Oz --strip-debug --strip-producers ${WEB_PAGE_DIR}/game.wasm -o ${WEB_PAGE_DIR}/game.wasm
+    COMMENT "Optimizing game.wasm for size")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
@@ -32,14 +43,16 @@ function(web_page target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json
     -sEXPORTED_RUNTIME_METHODS=FS
     -lidbfs.js
-    --pre-js ${web}/storage.js
+    # Each --pre-js whole: CMake would fold the second bare "--pre-js" into the first.
+    "SHELL:--pre-js ${web}/storage.js"
+    "SHELL:--pre-js ${web}/sound.js"
     --preload-file ${staged}@/assets)
 
-  set(page_files index.html manifest.webmanifest service-worker.js)
+  set(page_files index.html manifest.webmanifest service-worker.js sound-worklet.js)
   list(TRANSFORM page_files PREPEND ${web}/)
   file(GLOB icons ${CMAKE_SOURCE_DIR}/dist/icons/*.png)
   add_custom_command(OUTPUT ${WEB_PAGE_DIR}/service-worker.js
-    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DPAGE=${WEB_PAGE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR} -DPAGE=${WEB_PAGE_DIR} -DPNGQUANT=${PNGQUANT}
             -P ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
     DEPENDS ${target} ${page_files} ${icons} ${CMAKE_SOURCE_DIR}/cmake/web_page.cmake
     COMMENT "Laying out the page in ${WEB_PAGE_DIR}")

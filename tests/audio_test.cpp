@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "engine/audio/clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/output.h"
+#include "engine/io/resources.h"
 #include "test_support.h"
 
 namespace {
@@ -403,6 +405,61 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n = param.param.name;
         return n.substr(0, n.find('.'));
     });
+
+// --- Ogg Vorbis (the page's sounds) -------------------------------------------------------------
+
+// shoot.ogg is assets/Music/shoot.wav as the page packs it (oggenc -q 3): the same rate and the
+// exact same length (a clip's length is how long its player sounds, so the game's timing holds),
+// and the same sound within the codec's error (it keeps what is heard, not every sample of a noisy
+// burst: the error's energy is a few per cent of the signal's; another sound's would be near 2).
+TEST(AudioOgg, APackedClipKeepsItsRateAndExactLengthAndSoundsTheSame) {
+    std::string error;
+    const auto wav = eng::loadWavFile(std::string(GAME_SOURCE_ASSETS) + "/Music/shoot.wav", error);
+    ASSERT_TRUE(wav) << error;
+    const std::string file = std::string(TEST_SCENES) + "/sounds/shoot.ogg";
+    const auto header = eng::readClipHeader(file, error);
+    ASSERT_TRUE(header) << error;
+    EXPECT_TRUE(header->samples.empty()) << "nothing decoded yet";
+    EXPECT_EQ(header->sampleRate, wav->sampleRate);
+    EXPECT_EQ(header->length(), wav->samples.size());
+    ASSERT_TRUE(header->decode(error)) << error;
+    ASSERT_EQ(header->samples.size(), wav->samples.size());
+    double difference = 0, signal = 0;
+    for (size_t i = 0; i < wav->samples.size(); ++i) {
+        difference += std::pow(header->samples[i] - wav->samples[i], 2);
+        signal += std::pow(wav->samples[i], 2);
+    }
+    EXPECT_LT(difference / signal, 0.1) << "the decoded sound is not the clip's";
+}
+
+// A resource path finds the Ogg file where no WAV file of its name is there; a WAV file wins.
+TEST(AudioOgg, AClipResourceIsTheWavFileElseTheOggFile) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.file("Music"));
+    std::filesystem::copy_file(std::string(TEST_SCENES) + "/sounds/shoot.ogg",
+                               dir.file("Music/shoot.ogg"));
+    eng::Resources resources({dir.path()});
+    const auto ogg = resources.load<eng::AudioClip>("Music/shoot");
+    ASSERT_TRUE(ogg);
+    EXPECT_EQ(ogg->name, "Music/shoot");
+    EXPECT_EQ(ogg->file, dir.file("Music/shoot.ogg"));
+    dir.write("Music/shoot.wav", wavBytes(22050, 1, std::vector<int16_t>(10, 0)));
+    resources.clear();
+    EXPECT_EQ(resources.load<eng::AudioClip>("Music/shoot")->sampleRate, 22050);
+}
+
+TEST(AudioOgg, ABrokenFileGivesNullAndAMessageNamingThePath) {
+    testing_support::TempDir dir;
+    for (const std::string& name : {std::string("missing.ogg"), std::string("text.ogg")}) {
+        const std::string path =
+            name == "missing.ogg" ? dir.file(name) : dir.write(name, "not a sound\n");
+        std::string error;
+        EXPECT_EQ(eng::readOggHeader(path, error), nullptr);
+        EXPECT_EQ(error.rfind("cannot read Ogg Vorbis file '" + path + "': ", 0), 0u) << error;
+        EXPECT_EQ(eng::loadOggFile(path, error), nullptr);
+        EXPECT_EQ(error.rfind("cannot read Ogg Vorbis file '" + path + "': ", 0), 0u) << error;
+    }
+}
 
 // --- outputs -----------------------------------------------------------------------------------
 

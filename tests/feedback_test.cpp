@@ -9,6 +9,7 @@
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"

@@ -131,6 +131,29 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
     EXPECT_TRUE(nextRun.object("RatePanel")->activeSelf()) << "the answer is not stored";
 }
 
+TEST(RatePanel, AsksInTheDevicesLanguageAndItsStarsRateToo) {
+    const struct {
+        const char* lang;
+        const char* question;
+        const char* rate;
+    } cases[] = {{"en", "Enjoying Ring Breaker?", "Rate it"},
+                 {"tr", "Ring Breaker'\xC4\xB1 sevdin mi?", "Puan ver"}};
+    for (const auto& c : cases) {
+        RateController::yes = false;
+        FrontEnd fe("AnaSayfa", c.lang);
+        fe.frames(1);
+        EXPECT_EQ(fe.component<eng::Text>("Question")->text(), c.question) << c.lang;
+        EXPECT_EQ(fe.object("Rate")->findChild("Label")->getComponent<eng::Text>()->text(), c.rate)
+            << c.lang;
+        // The five stars ask to be tapped: a tap on them opens the store as the button does.
+        fe.component<eng::Button>("Stars")->click();
+        ASSERT_EQ(fe.trace->of("url").size(), 1u) << c.lang;
+        EXPECT_EQ(fe.trace->of("url")[0]["value"],
+                  std::string("market://details?id=") + appPackageIdentifier());
+    }
+    RateController::yes = false;
+}
+
 TEST(RatePanel, CancelRemovesItAtOnce) {
     RateController::yes = false;
     FrontEnd fe("AnaSayfa");

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "level_description.h"
 #include "level_game.h"
+#include "level_tool/description.h"
 #include "plan_check.h"
 #include "random_player.h"
 #include "test_support.h"

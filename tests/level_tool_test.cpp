@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../tools/level_files.h"
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/physics/hinge_joint.h"
@@ -24,7 +23,8 @@
 #include "level/level_colors.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
-#include "level_description.h"
+#include "level_tool/description.h"
+#include "level_tool/files.h"
 #include "pieces/areas_manager.h"
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"

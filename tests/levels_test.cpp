@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level_description.h"
+#include "level_tool/description.h"
 #include "test_support.h"
 
 using namespace testing_support;

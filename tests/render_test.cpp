@@ -73,7 +73,23 @@ void writePicture(const std::string& file, int width, int height, SDL_Color left
     SDL_FreeSurface(s);
 }
 
-// An asset folder with the fixtures' pictures: a white square and a red-then-blue picture.
+// Writes a PNG of `side` by `side` pixels: blue, with a red square of `corner` pixels in each
+// corner.
+void writeCornersPicture(const std::string& file, int side, int corner) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    for (int x : {0, side - corner})
+        for (int y : {0, side - corner}) {
+            SDL_Rect square{x, y, corner, corner};
+            SDL_FillRect(s, &square, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+        }
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+// An asset folder with the fixtures' pictures: a white square, a red-then-blue picture and a
+// blue one with red corners.
 class PictureFolder {
 public:
     PictureFolder() {
@@ -82,6 +98,7 @@ public:
                      {255, 255, 255, 255});
         writePicture(dir_.file("Sprites/RenderHalves.png"), 64, 32, {255, 0, 0, 255},
                      {0, 0, 255, 255});
+        writeCornersPicture(dir_.file("Sprites/RenderCorners.png"), 32, 8);
     }
     std::string path() const { return dir_.path(); }
     std::string file(const std::string& name) const { return dir_.file(name); }
@@ -374,6 +391,43 @@ TEST(RenderInterface, AMaskShowsWhatLiesBelowItOnlyInsideItsBox) {
     drawn.draw();
     EXPECT_TRUE(near(drawn.pixel(12, 60), {0, 1, 0, 1}))
         << "a switched-off mask lets all of it show";
+}
+
+// How many red pixels a line of the drawn frame starts with, from (x, y) stepping by (dx, dy).
+int redRun(const Drawn& drawn, int x, int y, int dx, int dy) {
+    int n = 0;
+    while (near(drawn.pixel(x + n * dx, y + n * dy), {1, 0, 0, 1})) ++n;
+    return n;
+}
+
+TEST(RenderInterface, ASlicedImageKeepsItsCornersAtTheirSizeOnEveryShapeOfBox) {
+    // The canvas counts in pixels; the picture's corners are 8 of its 32 pixels, and the border
+    // holds them.
+    Drawn drawn("render_sliced.json");
+    const struct {
+        const char* what;
+        int x, y, dx, dy;  // a pixel just inside the box and the way in from it
+        int corner;        // red pixels before the blue edge
+        int tolerance;
+    } cases[] = {
+        {"a wide box, from its top left across", 10, 12, 1, 0, 8, 1},
+        {"from its top right across", 169, 12, -1, 0, 8, 1},
+        {"from its top left down", 12, 10, 0, 1, 8, 1},
+        {"from its bottom left up", 12, 49, 0, -1, 8, 1},
+        // Half a picture pixel to a box unit: corners twice as large, on a tall box alike.
+        {"a tall box, across", 10, 62, 1, 0, 16, 1},
+        {"down", 12, 60, 0, 1, 16, 1},
+        // 10 wide cannot hold two corners of 8: all four shrink alike, to 5, down the side too.
+        {"a box too narrow, down", 61, 60, 0, 1, 5, 1},
+        // Without a border the picture stretches: 8 of 32 pixels over 160 is 40, over 40 is 10
+        // (smoothed over a few pixels as it is magnified).
+        {"a stretched picture, across", 10, 232, 1, 0, 40, 3},
+        {"down", 12, 230, 0, 1, 10, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(redRun(drawn, c.x, c.y, c.dx, c.dy), c.corner, c.tolerance) << c.what;
+    EXPECT_TRUE(near(drawn.pixel(90, 12), {0, 0, 1, 1})) << "the edge between the corners";
+    EXPECT_TRUE(near(drawn.pixel(90, 30), {0, 0, 1, 1})) << "the middle";
 }
 
 TEST(RenderInterface, AButtonShowsWhetherItIsPressedOrNotInteractable) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "frontend/level_select.h"
 #include "hud/play_field_fit.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
@@ -197,6 +199,151 @@ TEST_P(ScreenShape, FrontPagesAreWholeAndUncluttered) {
         shot.save(std::string(page) + "_" + named(GetParam()));
         expectCleanInterface(shot.engine(), std::string(page) + " at " + named(GetParam()));
     }
+}
+
+// --- the level select page's sets --------------------------------------------------------------
+
+eng::GameObject& objectNamed(eng::Engine& e, const std::string& name) {
+    eng::GameObject* found = nullptr;
+    e.forEachObject([&](eng::GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    if (!found) throw std::runtime_error("no object '" + name + "'");
+    return *found;
+}
+
+eng::GameObject& levelButton(eng::Engine& e, int level) {
+    return objectNamed(e, "Level (" + std::to_string(level) + ")");
+}
+
+bool inside(const eng::Rect& inner, const eng::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+}
+
+// Each set's buttons in rows, each row centred on the set, none of them a button alone; the next
+// set's header follows the last row closely, at full size or drawn smaller on a tall screen.
+TEST_P(ScreenShape, LevelSetsAreWholeBlocksWithNothingEmptyAfterThem) {
+    Shot shot("LevelSelect", GetParam());
+    shot.run(0.2);
+    eng::Engine& e = shot.engine();
+    const std::string what = "at " + named(GetParam());
+    for (int set = 0; set < 5; ++set) {
+        const int first = 1 + 26 * set;
+        const eng::Rect setBox =
+            eng::screenRect(objectNamed(e, "LevelSet" + std::to_string(set + 1)));
+        std::vector<std::vector<eng::Rect>> rows;
+        for (int level = first; level < first + 26; ++level) {
+            const eng::Rect r = eng::screenRect(levelButton(e, level));
+            if (rows.empty() || std::fabs(rows.back().front().y - r.y) > 1) rows.emplace_back();
+            rows.back().push_back(r);
+        }
+        float lastBottom = 0;
+        for (const auto& row : rows) {
+            EXPECT_GE(row.size(), 3u)
+                << "a row of " << row.size() << " in set " << set + 1 << " " << what;
+            const float middle = (row.front().x + row.back().x + row.back().width) / 2;
+            EXPECT_NEAR(middle, setBox.center().x, 1)
+                << "an uncentred row in set " << set + 1 << " " << what;
+            lastBottom = row.front().y + row.front().height;
+        }
+        EXPECT_EQ(rows.front().size(), rows.back().size()) << "the block is even, set " << set + 1;
+        if (set == 4) continue;
+        const eng::Rect header =
+            eng::screenRect(objectNamed(e, "Header (" + std::to_string(set + 1) + ")"));
+        EXPECT_GT(header.y, lastBottom) << what;
+        EXPECT_LT(header.y - lastBottom, rows.front().front().height)
+            << "nothing but a gap of less than a button after set " << set + 1 << " " << what;
+    }
+}
+
+// The list opens where the last win was: whatever that is, the next level to play shows whole
+// with the ring round it, and when it is in its set's first row, so is that set's header.
+TEST_P(ScreenShape, TheNextLevelAndItsRingShowWholeAfterEveryWin) {
+    Shot shot("LevelSelect", GetParam());
+    shot.run(0.2);
+    eng::Engine& e = shot.engine();
+    auto* view = objectNamed(e, "Viewport").getComponent<ViewportScript>();
+    const eng::Rect viewport = eng::screenRect(objectNamed(e, "Viewport"));
+    for (int won = 0; won < 130; ++won) {
+        view->LevelNumber = 130 - won;
+        view->CenterToItem(*view->gameObject().parent());
+        const int next = won + 1;
+        eng::GameObject& button = levelButton(e, next);
+        const std::string what = "level " + std::to_string(next) + " next at " + named(GetParam());
+        EXPECT_TRUE(inside(eng::screenRect(*button.findChild("Next")), viewport)) << what;
+        if ((next - 1) % 26 < 3) {
+            const eng::Rect header =
+                eng::screenRect(objectNamed(e, "Header (" + std::to_string((next - 1) / 26) + ")"));
+            EXPECT_TRUE(inside(header, viewport)) << what << ": its set's header is cut";
+        }
+    }
+}
+
+// --- the main page's rate panel -----------------------------------------------------------------
+
+// Its close button is a fingertip's size: 44 CSS pixels on a phone 320 CSS pixels wide, and more
+// than 9 mm on any phone up to 70 mm wide.
+TEST_P(ScreenShape, TheRatePanelsCloseButtonIsAFingertipsSize) {
+    Shot shot("AnaSayfa", GetParam());
+    shot.run(0.2);
+    const eng::Rect close = eng::screenRect(objectNamed(shot.engine(), "Close"));
+    const Screen s = GetParam();
+    if (s.w < s.h) {
+        EXPECT_GE(close.width, s.w * 44.0f / 320) << named(s);
+        EXPECT_GE(close.width / s.w * 70, 9.0f) << named(s) << ": millimetres on a 70 mm phone";
+    } else {
+        EXPECT_GE(close.width, 88.0f) << named(s) << ": 44 CSS pixels at twice the density";
+    }
+    EXPECT_NEAR(close.width, close.height, 0.5f);
+}
+
+// The panel's corners are round, not stretched: seen from the top edge and from the left edge,
+// the curve of its top left corner is the same.
+TEST_P(ScreenShape, TheRatePanelsCornersStayRound) {
+    Shot shot("AnaSayfa", GetParam());
+    shot.run(0.2);
+    eng::Engine& e = shot.engine();
+    auto* plate = objectNamed(e, "RatePanel").getComponent<eng::Image>();
+    const Frame with = shot.draw();
+    plate->setEnabled(false);
+    const Frame without = shot.draw();
+    plate->setEnabled(true);
+    auto body = [&](int x, int y) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(with.channel(x, y, c) - without.channel(x, y, c)));
+        return d > 80;  // the plate itself, not its faint shadow
+    };
+    const eng::Rect box = eng::screenRect(objectNamed(e, "RatePanel"));
+    const int x0 = static_cast<int>(box.x), y0 = static_cast<int>(box.y);
+    const int w = static_cast<int>(box.width / 2), h = static_cast<int>(box.height / 2);
+    int left = -1, top = -1;  // the plate's left column and top row near that corner
+    for (int x = x0; x < x0 + w && left < 0; ++x)
+        for (int y = y0; y < y0 + h; ++y)
+            if (body(x, y)) {
+                left = x;
+                break;
+            }
+    for (int y = y0; y < y0 + h && top < 0; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (body(x, y)) {
+                top = y;
+                break;
+            }
+    ASSERT_GE(left, 0);
+    ASSERT_GE(top, 0);
+    int curve = 0;  // how far in the corner's curve reaches
+    for (int k = 1; k < h; ++k) {
+        int across = 0, down = 0;  // where the plate starts k pixels in from each edge
+        while (across < w && !body(left + across, top + k)) ++across;
+        while (down < h && !body(left + k, top + down)) ++down;
+        EXPECT_NEAR(across, down, 1.5) << k << " pixels in at " << named(GetParam());
+        if (across == 0 && down == 0) break;
+        curve = k;
+    }
+    EXPECT_GE(curve, 4) << "a rounded corner, not a square one, at " << named(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShape, testing::ValuesIn(kScreens),

@@ -2,6 +2,8 @@
 // software surface, its pixels, and switching a kind of component off and on around a drawing.
 #pragma once
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -84,6 +84,19 @@ const std::vector<Expected>& pictures() {
          {{0.3, 0.5}, {0.73, 0.5}},
          {{0.73, 0.35}, {0.85, 0.5}}},
         {"UI/Lock", 128, 128, Edges::Clear, {{0.5, 0.8}, {0.5, 0.19}}, {{0.5, 0.62}, {0.5, 0.34}}},
+        // A shield whose tick is cut out of it.
+        {"UI/Privacy",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.2}, {0.5, 0.8}, {0.25, 0.3}},
+         {{0.45, 0.60}, {0.1, 0.5}, {0.5, 0.95}}},
+        {"UI/Close",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.5}, {0.33, 0.33}},
+         {{0.5, 0.25}, {0.25, 0.5}}},
         {"UI/Check",
          128,
          128,
@@ -314,34 +327,65 @@ TEST(SpriteAssets, TheReadmeDescribesEveryPicture) {
 
 }  // namespace
 
+namespace {
+// The committed file of an icon (dist/icons) is what the generator draws today; returns the
+// drawing.
+sprites::Image committedAsDrawn(const sprites::Picture& picture) {
+    const sprites::Image drawn = sprites::render(picture);
+    const std::string file =
+        std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    EXPECT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
+    if (!loaded) return drawn;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    EXPECT_NE(rgba, nullptr);
+    if (!rgba) return drawn;
+    EXPECT_EQ(rgba->w, picture.width);
+    EXPECT_EQ(rgba->h, picture.height);
+    int differing = 0;
+    for (int y = 0; y < std::min(rgba->h, picture.height); ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < std::min(rgba->w, picture.width) * 4; ++x)
+            differing +=
+                std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * picture.width * 4 + x]) > 1;
+    }
+    SDL_FreeSurface(rgba);
+    EXPECT_EQ(differing, 0) << file << " differs from the generator's drawing; remake the icons "
+                            << "with build/release/make_sprites --icons dist/icons";
+    return drawn;
+}
+}  // namespace
+
 // The app's icon (dist/icons): drawn at every size a desktop or a home screen asks for, opaque in
 // the middle and clear in the rounded corners, and the committed files are what the generator
 // draws today.
 TEST(SpriteAssets, TheAppIconIsCommittedAtEverySizeAsTheGeneratorDrawsIt) {
     for (int size : sprites::appIconSizes()) {
-        const sprites::Picture picture = sprites::appIcon(size);
-        const std::string file =
-            std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        ASSERT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(rgba, nullptr);
-        EXPECT_EQ(rgba->w, size);
-        EXPECT_EQ(rgba->h, size);
-        const sprites::Image drawn = sprites::render(picture);
-        int differing = 0;
-        for (int y = 0; y < std::min(rgba->h, size); ++y) {
-            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-            for (int x = 0; x < std::min(rgba->w, size) * 4; ++x)
-                differing +=
-                    std::abs(row[x] - drawn.rgba[static_cast<size_t>(y) * size * 4 + x]) > 1;
-        }
-        SDL_FreeSurface(rgba);
-        EXPECT_EQ(differing, 0) << file
-                                << " differs from the generator's drawing; remake the icons "
-                                << "with build/release/make_sprites --icons dist/icons";
+        const sprites::Image drawn = committedAsDrawn(sprites::appIcon(size));
         EXPECT_EQ(pixelAt(drawn, 0, 0)[3], 0) << size << ": the corner is clear";
         EXPECT_EQ(pixelAt(drawn, size / 2, size / 2)[3], 255) << size << ": the middle is opaque";
+    }
+}
+
+// The home screen's maskable form: opaque to every corner (the phone cuts the shape), and nothing
+// but the dark backing outside the circle of four fifths of the width that every mask leaves.
+TEST(SpriteAssets, TheMaskableIconFillsItsSquareAndKeepsThePictureInTheSafeCircle) {
+    for (int size : sprites::maskableIconSizes()) {
+        const sprites::Image drawn = committedAsDrawn(sprites::maskableAppIcon(size));
+        int outside = 0, transparent = 0;
+        const double c = size / 2.0, safe = 0.4 * size;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const uint8_t* p = pixelAt(drawn, x, y);
+                transparent += p[3] != 255;
+                const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+                // The backing's lightest colour is 0x1E3A6B; the ring and balls are far lighter.
+                if (dx * dx + dy * dy > safe * safe && (p[0] > 0x28 || p[1] > 0x44 || p[2] > 0x75))
+                    ++outside;
+            }
+        }
+        EXPECT_EQ(transparent, 0) << size << ": every pixel is opaque";
+        EXPECT_EQ(outside, 0) << size << ": pixels of the picture outside the safe circle";
     }
 }

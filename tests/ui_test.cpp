@@ -13,7 +13,9 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scripted_taps.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/vertical_stack.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -190,6 +192,52 @@ TEST(UiLayout, SettingTheSizeKeepsAnchorsAndPivot) {
         e->setScreenSize(1080, 1080);
         EXPECT_NEAR(eng::screenRect(o).width, c.squareWidth, 0.01f) << c.object;
     }
+}
+
+// The stack's children: 100 units, then 200 drawn at half size, a hidden one, then 80 with its
+// pivot in its middle; 10 units of padding above, 30 below, 20 between.
+TEST(UiStack, ChildrenLieOneUnderAnotherAtTheHeightTheyAreDrawn) {
+    auto e = loadFixture("ui_stack.json");
+    auto top = [&](const char* name) { return eng::canvasRect(objectNamed(*e, name)).max().y; };
+    auto bottom = [&](const char* name) { return eng::canvasRect(objectNamed(*e, name)).y; };
+    const float listTop = top("List");
+    EXPECT_NEAR(listTop - top("First"), 10, 1e-3f);
+    EXPECT_NEAR(bottom("First") - top("Half"), 20, 1e-3f);
+    EXPECT_NEAR(eng::canvasRect(objectNamed(*e, "Half")).height, 100, 1e-3f);
+    EXPECT_NEAR(bottom("Half") - top("Centred"), 20, 1e-3f) << "the hidden one takes no room";
+    EXPECT_NEAR(bottom("Centred") - bottom("List"), 30, 1e-3f);
+    EXPECT_NEAR(eng::canvasRect(objectNamed(*e, "List")).height, 10 + 100 + 20 + 100 + 20 + 80 + 30,
+                1e-3f)
+        << "as tall as what it holds";
+    EXPECT_NEAR(eng::canvasRect(objectNamed(*e, "First")).x,
+                eng::canvasRect(objectNamed(*e, "List")).x + 40, 1e-3f)
+        << "across, each keeps its own place";
+
+    // Scaled, shown or hidden later, the stack follows at once: the list closes up where a
+    // smaller child used to end.
+    objectNamed(*e, "First").setLocalScale({0.5f, 0.5f, 1});
+    objectNamed(*e, "Hidden").setActive(true);
+    EXPECT_NEAR(bottom("First") - top("Half"), 20, 1e-3f);
+    EXPECT_NEAR(bottom("Half") - top("Hidden"), 20, 1e-3f);
+    EXPECT_NEAR(bottom("Hidden") - top("Centred"), 20, 1e-3f);
+    EXPECT_NEAR(eng::canvasRect(objectNamed(*e, "List")).height,
+                10 + 50 + 20 + 100 + 20 + 60 + 20 + 80 + 30, 1e-3f);
+
+    // A stack switched off leaves its children where their rects put them, and the list as tall
+    // as its own (none): the first one's top 300 units above its anchor, the other about it.
+    objectNamed(*e, "List").getComponent<eng::VerticalStack>()->setEnabled(false);
+    EXPECT_NEAR(eng::canvasRect(objectNamed(*e, "List")).height, 0, 1e-3f);
+    EXPECT_NEAR(top("First") - top("List"), 300, 1e-3f);
+    EXPECT_NEAR(top("Centred") - top("List"), 40, 1e-3f);
+}
+
+TEST(UiStack, AListOfStackedPartsScrollsItsWholeLength) {
+    auto e = loadFixture("ui_stack.json");
+    auto* view = objectNamed(*e, "Scroller").getComponent<eng::ScrollView>();
+    // The content: padding 0, then three parts of 300 units, 0 between; the viewport is 500 tall.
+    EXPECT_NEAR(view->maxScrollOffset(), 900 - 500, 1e-3f);
+    objectNamed(*e, "Part (1)").setLocalScale({1, 0.5f, 1});
+    EXPECT_NEAR(view->maxScrollOffset(), 750 - 500, 1e-3f) << "no gap where the part used to end";
 }
 
 TEST(UiLayout, FindsOnlyActiveInterfaceObjects) {
@@ -421,6 +469,11 @@ TEST(UiTypes, BadFieldValuesNameTheField) {
         {R"({"type": "Button", "onClick": [{"ref": "Nowhere", "call": "Recorder.Mark"}]})",
          "Button.onClick"},
         {R"({"type": "PointerEvents", "pointerDown": {}})", "PointerEvents.pointerDown"},
+        {R"({"type": "Image", "border": [8, 8, 8]})", "Image.border"},
+        {R"({"type": "Image", "border": [8, -1, 8, 8]})", "Image.border"},
+        {R"({"type": "Image", "pixelsPerUnit": 0})", "Image.pixelsPerUnit"},
+        {R"({"type": "VerticalStack", "spacing": -4})", "VerticalStack.spacing"},
+        {R"({"type": "VerticalStack", "paddingTop": "a lot"})", "VerticalStack.paddingTop"},
     };
     for (const Case& c : cases) {
         TempDir dir;

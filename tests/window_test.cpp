@@ -1,5 +1,6 @@
 // The windowed program on SDL's offscreen display: what a player's run does that a headless one
-// must not (opening addresses with the system's opener).
+// must not (opening addresses with the system's opener), the window's size from --size, and a
+// machine with no display at all.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +79,49 @@ TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
         EXPECT_EQ(run.errors.rfind("game: no sound", 0), 0u) << run.errors;
     }
     EXPECT_EQ(run.out, "");
+}
+
+TEST(WindowDisplay, WithoutADisplayTheGameSaysSoInOneLineAndStops) {
+    // Left to itself SDL would fall back to its offscreen driver and play on unseen; with the X11
+    // driver asked for it fails at once. Both end the same way. (--seconds bounds a run that
+    // would play on regardless.)
+    const struct {
+        const char* what;
+        std::string env;
+    } cases[] = {
+        {"no driver asked for", ""},
+        {"the X11 driver asked for", "SDL_VIDEODRIVER=x11"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const ProgramRun run = runGame(
+            "--seconds 1 --prefs " + dir.file("prefs.json"),
+            "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + c.env);
+        EXPECT_EQ(run.status, 2) << c.what << ": " << run.errors;
+        EXPECT_EQ(lineCount(run.errors), 1) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.errors.rfind("game: no display", 0), 0u) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("--headless"), std::string::npos) << c.what;
+    }
+}
+
+TEST(WindowSize, SizeOpensTheWindowAtThatSize) {
+    TempDir dir;
+    const std::string shot = dir.file("shot.png");
+    const ProgramRun run = runGame("--size 400x700 --seconds 0.5 --screenshot " + shot +
+                                       " --at 0.3 --prefs " + dir.file("prefs.json"),
+                                   windowEnv());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // A PNG's width and height are the big-endian words at bytes 16 and 20.
+    std::ifstream in(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    EXPECT_EQ(word(16), 400);
+    EXPECT_EQ(word(20), 700);
+    EXPECT_NE(runGame("--help").out.find("in a window, the window's size"), std::string::npos)
+        << "--help says so";
 }
 
 TEST(WindowLeaks, AWindowsForeignLeaksArePassedOverWhileALeakOfOursFails) {

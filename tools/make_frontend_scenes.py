@@ -43,11 +43,31 @@ def image(name, sprite, pos, size, color=WHITE, anchor=(0.5, 0.5), raycast=True,
     return o
 
 
+# The plates with rounded corners are drawn in nine slices, so their corners stay round on a box of
+# any shape: the picture's border (left, top, right, bottom, in its pixels, as make_sprites draws
+# them) and how many of its pixels one canvas unit takes.
+SLICED = {"Button": {"border": [64, 60, 64, 76], "pixelsPerUnit": 2.4},
+          "Panel": {"border": [64, 60, 64, 80], "pixelsPerUnit": 4}}
+
+
+def plate(name, shape, pos, size, color=WHITE, anchor=(0.5, 0.5), raycast=True, children=None, extra=None):
+    o = image(name, "Sprites/UI/" + shape, pos, size, color, anchor, raycast, children, extra)
+    o["components"][0].update(SLICED.get(shape, {}))
+    return o
+
+
 def icon_button(name, pos, size, icon, calls, color=WHITE, anchor=(0.5, 0.5), shape="Round", icon_color=INK, extra=None):
-    b = image(name, "Sprites/UI/" + shape, pos, size, color, anchor,
+    b = plate(name, shape, pos, size, color, anchor,
               children=[image("Icon", "Sprites/UI/" + icon, (0, 0), (size[1] * 0.55, size[1] * 0.55), icon_color, raycast=False)],
               extra=[{"type": "Button", "onClick": [{"ref": r, "call": c} for r, c in calls]}] + (extra or []))
     return b
+
+
+def text_button(name, pos, size, label, font_size, calls, color=ACCENT, text_color=WHITE):
+    """A pill with a word on it; the word is written by a component (it is localized)."""
+    return plate(name, "Button", pos, size, color,
+                 children=[text("Label", "", (0, size[1] * 0.06), (size[0] - 60, size[1] * 0.8), font_size, text_color)],
+                 extra=[{"type": "Button", "onClick": [{"ref": r, "call": c} for r, c in calls]}])
 
 
 def camera():
@@ -138,23 +158,35 @@ def main_page():
                   icon_button("Play", (0, -290), (560, 200), "Play", [(ui, "AnaSayfaUi.GoSelection")], ACCENT, shape="Button", icon_color=WHITE),
                   icon_button("SoundOn", (-60, 60), (150, 150), "SoundOn", [(ui, "AnaSayfaUi.SoundOff")], [1, 1, 1, 0.92], anchor=(1, 0)),
                   icon_button("SoundOff", (-60, 60), (150, 150), "SoundOff", [(ui, "AnaSayfaUi.SoundOn")], [1, 1, 1, 0.92], anchor=(1, 0)),
-                  icon_button("Privacy", (60, 60), (150, 150), "Lock", [("Canvas/Privacy", "privacybutton.Click")], [1, 1, 1, 0.92], anchor=(0, 0),
+                  icon_button("Privacy", (60, 60), (150, 150), "Privacy", [("Canvas/Privacy", "privacybutton.Click")], [1, 1, 1, 0.92], anchor=(0, 0),
                               extra=[{"type": "privacybutton"}]),
-                  {"name": "RatePanel", "rect": rect((0, -600), (760, 230)),
-                   "components": [{"type": "Image", "sprite": "Sprites/UI/Panel", "color": [1, 1, 1, 0.95]}, {"type": "RateController"}],
-                   "children": [
-                       image("Stars", None, (-110, 0), (420, 100), [0, 0, 0, 0], raycast=False,
-                             children=[image("Star (%d)" % i, "Sprites/UI/Star", (-168 + 84 * i, 0), (76, 76), WARM, raycast=False) for i in range(5)]),
-                       icon_button("Rate", (190, 0), (150, 150), "Next", [("Canvas/RatePanel", "RateController.RateUs")], ACCENT, icon_color=WHITE),
-                       icon_button("Close", (340, 95), (90, 90), "Back", [("Canvas/RatePanel", "RateController.Cancal")], [0.85, 0.86, 0.9, 1])]},
+                  rate_panel(),
                   fader("LevelSelect")]}
     save("AnaSayfa", 131, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
+
+
+def rate_panel():
+    """The question, five stars and the button that opens the store page on the left; the close
+    button, as large as a fingertip (more than 9 mm on a phone), on the right. The panel fits
+    between the play button and the corner buttons on a 9:16 screen."""
+    panel = "Canvas/RatePanel"
+    rate = [(panel, "RateController.RateUs")]
+    return plate("RatePanel", "Panel", (0, -565), (940, 300), [1, 1, 1, 0.96], raycast=True, children=[
+        text("Question", "", (-90, 60), (680, 90), 50, INK),
+        # Tapping the stars rates too: five stars ask to be tapped.
+        image("Stars", None, (-240, -58), (380, 110), [0, 0, 0, 0], children=[
+            image("Star (%d)" % i, "Sprites/UI/Star", (-144 + 72 * i, 0), (66, 66), WARM, raycast=False) for i in range(5)],
+            extra=[{"type": "Button", "onClick": [{"ref": r, "call": c} for r, c in rate]}]),
+        text_button("Rate", (110, -58), (280, 116), "", 44, rate),
+        icon_button("Close", (350, 0), (170, 170), "Close", [(panel, "RateController.Cancal")], [0.86, 0.87, 0.91, 1])],
+        extra=[{"type": "RateController"},
+               {"type": "RatePanelTexts", "_Question": {"ref": panel + "/Question"}, "_Rate": {"ref": panel + "/Rate/Label"}}])
 
 
 def level_marks():
     """The marks a level button may show (the page's LevelMarks chooses): the ring around the next
     level to play, a lock on a locked one, a tick on a won one."""
-    nxt = image("Next", "Sprites/Ring", (0, 0), (215, 215), ACCENT, raycast=False,
+    nxt = image("Next", "Sprites/Ring", (0, 0), (NEXT_RING, NEXT_RING), ACCENT, raycast=False,
                 extra=[{"type": "Animator", "animations": "Anims/Pulse"}])
     lock = image("Lock", "Sprites/UI/Lock", (46, -46), (58, 58), [1, 1, 1, 0.6], raycast=False)
     done = image("Done", "Sprites/UI/Round", (50, 50), (62, 62), ACCENT, raycast=False,
@@ -164,46 +196,69 @@ def level_marks():
     return [nxt, lock, done]
 
 
-def level_select():
-    sets = []
-    rows_per_set = 6
-    cell = 180
-    content_children = []
-    for s in range(5):
-        first = 1 + 26 * s
-        buttons = []
-        for k in range(26):
-            col, row = k % 5, k // 5
+# The level list's padding above its first header and below its last row, and the room between its
+# parts, in the pages' 1080-wide pixels.
+LIST_PADDING_TOP = 100
+LIST_PADDING_BOTTOM = 240
+LIST_SPACING = 16
+
+# A set's 26 buttons in rows of 3, 5, 5, 5, 5 and 3, each row centred: a rounded block that reads
+# as one piece, with no button left alone on a row of its own.
+SET_ROWS = [3, 5, 5, 5, 5, 3]
+CELL = 180       # from one button's middle to the next one's
+BUTTON = 150
+NEXT_RING = 215  # the ring round the next level to play (level_marks)
+# Room above the first row and below the last for that ring, inside the set.
+RING_ROOM = (NEXT_RING - BUTTON) // 2 + 2
+
+
+def set_buttons(first):
+    buttons = []
+    k = 0
+    for row, count in enumerate(SET_ROWS):
+        for col in range(count):
+            x = (col - (count - 1) / 2) * CELL
             buttons.append({"name": "Level (%d)" % (first + k),
-                            "rect": rect((-2 * cell + col * cell, -row * cell), (150, 150), anchor=(0.5, 1), pivot=(0.5, 1)),
+                            "rect": rect((x, -RING_ROOM - row * CELL), (BUTTON, BUTTON), anchor=(0.5, 1), pivot=(0.5, 1)),
                             "components": [{"type": "Image", "sprite": "Sprites/UI/Round", "color": [1, 1, 1, 0.16]},
                                            {"type": "Button"},
                                            {"type": "LevelButtonsManager", "LevelSerisi": first},
                                            {"type": "Animator", "animations": "Anims/Shake"}],
-                            "children": [text("Text", str(first + k), (0, 0), (150, 150), 69, WHITE)] + level_marks()})
-        header = text("Header (%d)" % s, "%d - %d" % (first, first + 25), (0, 0), (900, 90), 46, [1, 1, 1, 0.55])
+                            "children": [text("Text", str(first + k), (0, 0), (BUTTON, BUTTON), 69, WHITE)] + level_marks()})
+            k += 1
+    assert k == 26
+    return buttons
+
+
+def level_select():
+    content_children = []
+    set_height = (len(SET_ROWS) - 1) * CELL + BUTTON + 2 * RING_ROOM
+    # Each set is as tall as its rows; the list stacks its twenty children (the scroll position
+    # counts them) from the top, each taking the height it is drawn at, so a set drawn smaller on a
+    # tall screen leaves no gap under it.
+    for s in range(5):
+        first = 1 + 26 * s
+        header = text("Header (%d)" % s, "%d - %d" % (first, first + 25), (0, 0), (900, 80), 46, [1, 1, 1, 0.55])
         divider = image("Divider (%d)" % s, None, (0, 0), (860, 4), [1, 1, 1, 0.12], raycast=False)
-        level_set = {"name": "LevelSet%d" % (s + 1), "rect": rect((0, 0), (900, rows_per_set * cell), anchor=(0.5, 1), pivot=(0.5, 1)),
-                     "children": buttons}
-        spacer = {"name": "Spacer (%d)" % s, "rect": rect((0, 0), (900, 60))}
-        sets.append(level_set)
+        level_set = {"name": "LevelSet%d" % (s + 1), "rect": rect((0, 0), (900, set_height), anchor=(0.5, 1), pivot=(0.5, 1)),
+                     "children": set_buttons(first)}
+        # A breath before the next set's header.
+        spacer = {"name": "Spacer (%d)" % s, "rect": rect((0, 0), (900, 24), anchor=(0.5, 1), pivot=(0.5, 1))}
+        for child in (header, divider):
+            child["rect"].update({"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1]})
         content_children += [header, divider, level_set, spacer]
-    # Stack the twenty children from the top.
-    y = 0
-    for child in content_children:
-        h = child["rect"]["size"][1]
-        child["rect"]["anchorMin"] = [0.5, 1]
-        child["rect"]["anchorMax"] = [0.5, 1]
-        child["rect"]["pivot"] = [0.5, 1]
-        child["rect"]["position"] = [0, -y]
-        y += h + 20
-    content = {"name": "Levels", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "position": [0, 0], "size": [0, y]},
+    # The list opens at (130 - last level won) / 130 of its way from the top, which moves the next
+    # level to play from the top of the view (before any win) to its bottom (after the last): the
+    # padding keeps it, its ring and the first set's header whole at both ends.
+    content = {"name": "Levels", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "position": [0, 0], "size": [0, 0]},
+               "components": [{"type": "VerticalStack", "paddingTop": LIST_PADDING_TOP / 3, "paddingBottom": LIST_PADDING_BOTTOM / 3,
+                               "spacing": LIST_SPACING / 3}],
                "children": content_children}
     viewport = {"name": "Viewport", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, 0], "size": [0, 0]},
                 "components": [{"type": "Image", "color": [1, 1, 1, 0.02]}, {"type": "Mask"},
                                {"type": "ViewportScript", "_Levels": {"ref": "Canvas/Scroll View/Viewport/Levels"}}],
                 "children": [content]}
-    scroll = {"name": "Scroll View", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, -140], "size": [-60, -420]},
+    scroll = {"name": "Scroll View", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "position": [0, -125], "size": [-60, -390]},
               "components": [{"type": "ScrollView", "content": {"ref": "Canvas/Scroll View/Viewport/Levels"},
                               "viewport": {"ref": "Canvas/Scroll View/Viewport"}, "vertical": True}],
               "children": [viewport]}

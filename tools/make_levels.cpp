@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "level_files.h"
-#include "level_layout.h"
+#include "level_tool/files.h"
+#include "level_tool/layout.h"
 
 namespace fs = std::filesystem;
 using namespace levels;

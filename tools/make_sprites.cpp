@@ -602,6 +602,36 @@ void drawLockIcon(Canvas& canvas) {
     drawIcon(canvas, unite({shackle, subtract(body, keyhole)}));
 }
 
+// The privacy page's mark: a shield with a tick cut out of it, "kept safe" (a padlock would read
+// as "locked", as it does on a locked level's button).
+void drawPrivacyIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    std::vector<Vec> outline = {{0.5 * s, 0.12 * s}, {0.80 * s, 0.22 * s}, {0.80 * s, 0.46 * s}};
+    // The sides curve in to the point at the bottom.
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        const Vec side{0.80 * s, 0.46 * s}, bend{0.78 * s, 0.72 * s}, tip{0.5 * s, 0.88 * s};
+        outline.push_back(side * ((1 - t) * (1 - t)) + bend * (2 * t * (1 - t)) + tip * (t * t));
+    }
+    const size_t right = outline.size();
+    for (size_t i = right - 1; i-- > 0;) outline.push_back({s - outline[i].x, outline[i].y});
+    const Shape shield = grow(polygon(outline), 0.03 * s);
+    const double half = 0.055 * s;
+    const Vec corner{0.45 * s, 0.60 * s};
+    const Shape tick = unite(
+        {capsule({0.34 * s, 0.49 * s}, corner, half), capsule(corner, {0.66 * s, 0.36 * s}, half)});
+    drawIcon(canvas, subtract(shield, tick));
+}
+
+// A cross: closes a panel.
+void drawCloseIcon(Canvas& canvas) {
+    const double s = canvas.width(), half = 0.07 * s, d = 0.22 * s;
+    const Vec c = canvas.centre();
+    drawIcon(canvas, unite({capsule(c + Vec{-d, -d}, c + Vec{d, d}, half),
+                            capsule(c + Vec{-d, d}, c + Vec{d, -d}, half)}));
+}
+
 // A tick: the mark of a level already won.
 void drawCheckIcon(Canvas& canvas) {
     const double s = canvas.width(), half = 0.075 * s;
@@ -655,6 +685,8 @@ std::vector<Picture> catalogue() {
         {"UI/SoundOn", 128, 128, drawSoundOnIcon},
         {"UI/SoundOff", 128, 128, drawSoundOffIcon},
         {"UI/Lock", 128, 128, drawLockIcon},
+        {"UI/Privacy", 128, 128, drawPrivacyIcon},
+        {"UI/Close", 128, 128, drawCloseIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Back", 128, 128, drawBackIcon},
@@ -670,12 +702,10 @@ Color rgb(int hex) {
     return {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, 1};
 }
 
-void drawAppIcon(Canvas& canvas) {
+// The icon's picture, drawn around the canvas's centre at the scale of an icon `s` pixels wide.
+void drawAppIconPicture(Canvas& canvas, double s) {
     const Vec c = canvas.centre();
-    const double s = canvas.width();
     const double aim = -kPi / 4;  // towards the top right
-    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
-                radialGradient(c, 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
     const Shape outer = ring(c, 0.385 * s, 0.016 * s);
     canvas.glow(outer, mix(rgb(0x8FA3C7), grey(1, 0), 0.55), 0.05 * s);
     canvas.fill(outer, rgb(0xB7C6E3));
@@ -699,6 +729,23 @@ void drawAppIcon(Canvas& canvas) {
     canvas.fill(bullet, grey(1));
 }
 
+void drawAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0.04 * s, 0.04 * s}, {0.96 * s, 0.96 * s}, 0.2 * s),
+                radialGradient(canvas.centre(), 0, 0.62 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, s);
+}
+
+// The home screen's form (a "maskable" icon): the backing fills the square, since the phone cuts
+// its own shape out of it, and the picture keeps inside the circle every shape leaves whole
+// (four fifths of the width across).
+void drawMaskableAppIcon(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(roundedRect({0, 0}, {s, s}, 0),
+                radialGradient(canvas.centre(), 0, 0.7 * s, rgb(0x1E3A6B), rgb(0x0E1B33)));
+    drawAppIconPicture(canvas, 0.8 * s);
+}
+
 // The sizes a desktop and a home screen ask for.
 const std::vector<int>& appIconSizes() {
     static const std::vector<int> sizes = {48, 64, 128, 192, 256, 512};
@@ -708,6 +755,15 @@ const std::vector<int>& appIconSizes() {
 // The icon at `size` pixels, as "ring-breaker-<size>" under the icon folder.
 Picture appIcon(int size) {
     return {"ring-breaker-" + std::to_string(size), size, size, drawAppIcon};
+}
+
+// The home screen's sizes of the maskable form, as "ring-breaker-maskable-<size>".
+const std::vector<int>& maskableIconSizes() {
+    static const std::vector<int> sizes = {192, 512};
+    return sizes;
+}
+Picture maskableAppIcon(int size) {
+    return {"ring-breaker-maskable-" + std::to_string(size), size, size, drawMaskableAppIcon};
 }
 
 // ---- output -------------------------------------------------------------------------------------
@@ -838,6 +894,8 @@ int run(int argc, char** argv) {
     if (icons) {
         pictures.clear();
         for (int size : sprites::appIconSizes()) pictures.push_back(sprites::appIcon(size));
+        for (int size : sprites::maskableIconSizes())
+            pictures.push_back(sprites::maskableAppIcon(size));
     }
     for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");

@@ -1,29 +1,65 @@
 #!/usr/bin/env python3
-"""Stages the asset folder for the browser page: JSON files minified (the same values, no
-indentation), every other file copied as it is, the folders' notes (*.md) left out.
+"""Stages the asset folder for the browser page, as small as it plays the same: JSON files
+minified (the same values, no indentation), sounds as Ogg Vorbis (oggenc; the game decodes them
+with stb_vorbis, at their exact length), pictures recompressed without loss (optipng), fonts cut
+to the letters English and Turkish use (fontTools' pyftsubset), every other file copied as it
+is, the folders' notes (*.md) left out.
 Usage: pack_web_assets.py ASSETS STAGED   (STAGED is replaced)
 
 The new folder is made beside STAGED (STAGED.tmp), every file in it written by the project's one
-rule (tools/whole_file.py), and only then put in STAGED's place: a full disk or a broken asset
-leaves the old STAGED whole, says so and ends with status 2. Only regular files are read."""
+rule (tools/whole_file.py) or by a tool whose failure ends the run, all of it synced, and only then
+put in STAGED's place: a full disk or a broken asset leaves the old STAGED whole, says so and ends
+with status 2. Only regular files are read."""
 import json
 import os
 import shutil
 import stat
+import subprocess
 import sys
 from pathlib import Path
 
-from whole_file import FileProblem, read_whole_file, sync_folder, write_whole_file
+from whole_file import FileProblem, read_whole_file, require_regular_file, sync_file, sync_folder, \
+    write_whole_file
 
+# Printable ASCII and Latin-1 (which hold English and most of Turkish), Turkish's own letters
+# (Ğğ İı Şş), dashes, quotes, the ellipsis and the bullet.
+FONT_LETTERS = "U+0020-007E,U+00A0-00FF,U+011E-011F,U+0130-0131,U+015E-015F,U+2013-2014,U+2018-201D,U+2022,U+2026"
+TOOLS = {"oggenc": "vorbis-tools", "optipng": "optipng", "pyftsubset": "fonttools"}
 # The engine's own limit for a scene or template file (src/engine/io/json_file.h).
 MOST_JSON_BYTES = 8 * 1024 * 1024
 # Far beyond any picture, sound or font of the game.
 MOST_FILE_BYTES = 64 * 1024 * 1024
 
 
-def fail(message):
-    print(f"pack_web_assets: {message}", file=sys.stderr)
-    return 2
+def run(command, what):
+    if shutil.which(command[0]) is None:
+        raise FileProblem(f"{command[0]} is missing (Debian's {TOOLS[command[0]]}; scripts/setup --web installs it)")
+    done = subprocess.run(command, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise FileProblem(f"{what}: {command[0]} failed: {done.stderr.strip()[-300:]}")
+
+
+def stage(path, target):
+    if path.suffix == ".json":
+        data = read_whole_file(str(path), MOST_JSON_BYTES, "a JSON asset")
+        try:
+            value = json.loads(data.decode("utf-8"))
+        except ValueError as error:
+            raise FileProblem(f"{path}: not valid JSON: {error}") from None
+        write_whole_file(str(target), json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8"))
+        return
+    if path.suffix in (".wav", ".png", ".ttf"):
+        require_regular_file(str(path))  # a FIFO would hold the encoder for ever
+    if path.suffix == ".wav":
+        # Quality 3 (about 110 kbit/s for music): the effects are short and bright.
+        run(["oggenc", "--quiet", "-q", "3", "-o", str(target.with_suffix(".ogg")), str(path)], str(path))
+    elif path.suffix == ".png":
+        run(["optipng", "-quiet", "-o2", "-strip", "all", "-out", str(target), str(path)], str(path))
+    elif path.suffix == ".ttf":
+        run(["pyftsubset", str(path), f"--unicodes={FONT_LETTERS}", "--layout-features=*",
+             f"--output-file={target}"], str(path))
+    else:
+        write_whole_file(str(target), read_whole_file(str(path), MOST_FILE_BYTES, "an asset"))
 
 
 def clear_away(path):
@@ -39,8 +75,8 @@ def clear_away(path):
         raise FileProblem(f"'{path}' is in the way and not a file or folder of this tool's")
 
 
-def stage(source, staged):
-    """Writes the staged copy of `source` into the new folder `staged`."""
+def stage_all(source, staged):
+    """Writes the staged copy of `source` into the new folder `staged`, synced."""
     for folder, folders, files in os.walk(source):
         folders.sort()
         for name in sorted(files):
@@ -49,18 +85,17 @@ def stage(source, staged):
                 continue
             target = staged / path.relative_to(source)
             target.parent.mkdir(parents=True, exist_ok=True)
-            if path.suffix == ".json":
-                data = read_whole_file(str(path), MOST_JSON_BYTES, "a JSON asset")
-                try:
-                    value = json.loads(data.decode("utf-8"))
-                except ValueError as error:
-                    raise FileProblem(f"{path}: not valid JSON: {error}") from None
-                data = json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
-            else:
-                data = read_whole_file(str(path), MOST_FILE_BYTES, "an asset")
-            write_whole_file(str(target), data)
-    for folder, _, _ in os.walk(staged):
+            stage(path, target)
+    # What the encoders wrote is synced here; what this tool wrote was synced as it went.
+    for folder, _, files in os.walk(staged):
+        for name in files:
+            sync_file(os.path.join(folder, name))
         sync_folder(folder)
+
+
+def fail(message):
+    print(f"pack_web_assets: {message}", file=sys.stderr)
+    return 2
 
 
 def main() -> int:
@@ -70,15 +105,18 @@ def main() -> int:
     source, staged = Path(sys.argv[1]), Path(sys.argv[2])
     if not (source / "build.json").is_file():
         return fail(f"{source} has no build.json: not an asset folder")
-    if os.path.lexists(staged) and not stat.S_ISDIR(os.lstat(staged).st_mode):
-        return fail(f"'{staged}' is not a folder; it is left as it is")
+    try:
+        if os.path.lexists(staged) and not stat.S_ISDIR(os.lstat(staged).st_mode):
+            return fail(f"'{staged}' is not a folder; it is left as it is")
+    except OSError as error:
+        return fail(f"'{staged}': {error.strerror}")
     fresh = Path(str(staged) + ".tmp")
     old = Path(str(staged) + ".old")
     try:
         clear_away(fresh)
         clear_away(old)
         fresh.mkdir(parents=True)
-        stage(source, fresh)
+        stage_all(source, fresh)
         if staged.exists():
             os.rename(staged, old)
         os.rename(fresh, staged)

@@ -104,15 +104,30 @@ def write_whole_file(path, data):
     sync_folder(os.path.dirname(target))
 
 
-def read_whole_file(path, limit, kind):
-    """The bytes of the regular file at `path`, at most `limit` of them; FileProblem naming the
-    file otherwise (`kind` names it: "a scene file")."""
+def sync_file(path):
+    """Makes a file written by another program outlast a power cut."""
+    fd = os.open(path, os.O_RDONLY)
+    try:
+        os.fsync(fd)
+    finally:
+        os.close(fd)
+
+
+def require_regular_file(path):
+    """FileProblem naming `path` unless it is a regular file (symbolic links followed); never
+    opens it."""
     try:
         mode = os.stat(path).st_mode
     except OSError as error:
         raise FileProblem(f"'{path}' {_unreachable(error)}") from None
     if not stat.S_ISREG(mode):
         raise FileProblem(f"'{path}' is {_kind(mode)}, not a regular file")
+
+
+def read_whole_file(path, limit, kind):
+    """The bytes of the regular file at `path`, at most `limit` of them; FileProblem naming the
+    file otherwise (`kind` names it: "a scene file")."""
+    require_regular_file(path)
     fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
     try:
         data = bytearray()

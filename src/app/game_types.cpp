@@ -168,6 +168,9 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .action("RateUs", &RateController::RateUs)
         .action("Cancal", &RateController::Cancal)
         .action("Kapat", &RateController::Kapat);
+    r.add<RatePanelTexts>("RatePanelTexts")
+        .field("_Question", &RatePanelTexts::Question_)
+        .field("_Rate", &RatePanelTexts::Rate_);
     r.add<privacybutton>("privacybutton").action("Click", &privacybutton::Click);
     r.add<Firebasesil>("Firebasesil");
     r.add<MobileResulations>("MobileResulations");

@@ -120,7 +120,11 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* dtOpt =
         app.add_option("--dt", dt, "Real time of one headless frame in seconds (default 1/60)")
             ->type_name("SECONDS");
-    app.add_option("--size", size, "The screen in pixels, WxH (default 1080x1920)");
+    app.add_option("--size", size,
+                   "The screen in pixels, WxH: headless, the frame drawn (default 1080x1920); "
+                   "in a window, the window's size (default 9:16 at 90 % of the desktop's "
+                   "height)")
+        ->type_name("WxH");
     app.add_option("--lang", out.lang, "The device's language for this run (en, tr, ...)");
     app.add_option("--prefs", out.prefsPath, "The preference file to use");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
@@ -197,6 +201,7 @@ int parseOptions(int argc, char** argv, Options& out) {
     }
     if (!size.empty() && !parseSize(size, out.width, out.height))
         return bad("--size: expected WxH in pixels (16 to 16384 each), got '" + size + "'");
+    out.sizeGiven = !size.empty();
     if (*secondsOpt) {
         try {
             size_t used = 0;

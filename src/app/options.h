@@ -18,6 +18,7 @@ struct Options {
     std::optional<int> frames;
     double dt = 1.0 / 60.0;
     int width = 1080, height = 1920;
+    bool sizeGiven = false;  // --size was given: a window opens at that size too
     std::string lang;
     std::string prefsPath;
     std::optional<uint64_t> seed;

@@ -27,7 +27,9 @@ uint64_t clockSeed() {
 
 WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
     std::string error;
-    window_ = eng::Window::open(kTitle, error);
+    std::optional<std::pair<int, int>> size;
+    if (options_.sizeGiven) size = std::pair{options_.width, options_.height};
+    window_ = eng::Window::open(kTitle, size, error);
     if (!window_) {
         std::fprintf(stderr, "game: %s (--headless plays without a display)\n", error.c_str());
         status_ = 2;
@@ -49,7 +51,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
             options_,
             [&window](eng::Engine& e) {
                 std::string audioError;
-                if (auto audio = eng::makeSdlAudioOutput(audioError))
+                if (auto audio = eng::makeDeviceAudioOutput(audioError))
                     e.system<eng::AudioSystem>()->setOutput(std::move(audio));
                 else
                     std::fprintf(stderr, "game: no sound: %s\n", audioError.c_str());

@@ -2,7 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/services.h"
+#include "engine/ui/text.h"
 #include "frontend/scene_changers.h"
+#include "services/lang.h"
 #include "services/sound_manager.h"
 
 bool RateController::yes = false;
@@ -57,6 +59,12 @@ void RateController::Cancal() {
 void RateController::Kapat() {
     yes = true;
     gameObject().setActive(false);
+}
+
+void RatePanelTexts::Start() {
+    const auto lang = game::Lang::Get();
+    requireField(Question_, "_Question").setText(lang->RateQuestion());
+    requireField(Rate_, "_Rate").setText(lang->RateButton());
 }
 
 void privacybutton::Click() {

@@ -1,5 +1,6 @@
 // The main page and the small components the front end shares: the sound switch, the rate panel
-// (once per run of the app), the privacy link, the remover of an unused services object.
+// (once per run of the app) and its words, the privacy link, the remover of an unused services
+// object.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,8 @@
 
 namespace eng {
 class Camera;
-}
+class Text;
+}  // namespace eng
 class LevelChangerMainPage;
 
 class AnaSayfaUi : public eng::Component {
@@ -36,6 +38,14 @@ public:
     void Cancal();
     // Closes the panel for this run; RateUs calls it a second later, by name.
     void Kapat();
+};
+
+// Writes the rate panel's question and its button's label in the device's language.
+class RatePanelTexts : public eng::Component {
+public:
+    eng::Ref<eng::Text> Question_;
+    eng::Ref<eng::Text> Rate_;
+    void Start() override;
 };
 
 // Opens the privacy policy page.

@@ -60,6 +60,12 @@ public:
     // The level's time limit ran out.
     virtual std::string LossTime() const = 0;
 
+    // --- the main page's rate panel
+    // Its question.
+    virtual std::string RateQuestion() const = 0;
+    // Its button that opens the store page.
+    virtual std::string RateButton() const = 0;
+
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
 
@@ -98,6 +104,8 @@ public:
     std::string LossWall() const override { return "Hit a wall"; }
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
+    std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
+    std::string RateButton() const override { return "Rate it"; }
 };
 
 class LangTR : public Lang {
@@ -133,6 +141,8 @@ public:
     std::string LossWall() const override { return "Duvara çarptın"; }
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
+    std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
+    std::string RateButton() const override { return "Puan ver"; }
 };
 
 }  // namespace game

@@ -4,8 +4,11 @@
 // no emulated mouse twin), level 1 is won by touches at its plan's times, and the progress
 // outlives a reload, a closed tab and a damaged stored file; the back gesture and a hidden tab
 // pause a level;
-// after one visit the page starts with no network; the console shows no error. It also reports
-// the time from navigation to the first drawn frame.
+// after one visit the page starts with no network; back on the main page leaves the page (its
+// history entry taken once, not in a loop); a phone held sideways is covered and its level paused,
+// and the page's own buttons are a finger wide both ways; the console shows no warning or error
+// from the page. Then a new build reaching a returning player (update_flow.mjs) and the page's
+// figures (figures.mjs). Every wait is for the state it needs, never a fixed time.
 //
 // node browser_test.mjs --page DIR --game PROGRAM --plans FILE --modules DIR --out DIR
 //   --page     the built page (build/web)          --game  the desktop program, for references
@@ -14,10 +17,13 @@
 //   --out      screenshots and references are written here (kept for a failing run)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import { createRequire } from 'node:module';
-import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { figures } from './figures.mjs';
+import { launchBrowser, openTab, PHONE, poll, startServer } from './harness.mjs';
+import { updateFlow } from './update_flow.mjs';
 
 const args = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -29,9 +35,13 @@ for (const key of ['page', 'game', 'plans', 'modules', 'out']) {
   }
 }
 const puppeteer = createRequire(path.resolve(args.modules, 'package.json'))('puppeteer-core');
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
-// A phone: 412 by 915 CSS pixels at twice the density, held upright.
-const VIEW = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const VIEW = PHONE;
+// The same phone turned on its side.
+const SIDEWAYS = { ...PHONE, width: PHONE.height, height: PHONE.width };
+// The smallest a target for a finger may be, in CSS pixels.
+const FINGER = 44;
 const PIXELS = { width: VIEW.width * VIEW.deviceScaleFactor, height: VIEW.height * VIEW.deviceScaleFactor };
 // How far (0 to 1, mean over the picture's channels at an eighth of its size) a frame may lie
 // from the desktop's drawing of the same moment: WebGL and software drawing differ in smoothing.
@@ -92,87 +102,41 @@ const refs = {
 };
 fs.rmSync(prefsWon);
 
-// --- the page's server: the built files, on a free port of this machine only --------------------
+// --- the page's server and the browser ---------------------------------------------------------
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-let online = true;
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-  const file = path.join(args.page, name);
-  if (!online || !file.startsWith(path.resolve(args.page)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(online ? 404 : 503);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
-
-// --- the browser ------------------------------------------------------------------------------
-
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ring-breaker-chromium-'));
-const flags = ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'];
-if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true, userDataDir: profile, args: flags });
+const server = await startServer(args.page);
+const url = server.url;
+const { browser, close: closeBrowser } = await launchBrowser(puppeteer);
 
 let trace = [];
 const fullTrace = [];  // every part's trace, written out with the screenshots
-let consoleErrors = [];
+const consoleErrors = [];
 let expectedErrors = [];
+let tab;
 
 // A new tab on the game with the trace on its console; every frame it draws can be read back.
-async function openGame() {
-  page = await browser.newPage();
-  await page.setViewport(VIEW);
+async function openGame(options = {}) {
+  if (tab) consoleErrors.push(...tab.errors);
+  tab = await openTab(browser, url, { ...options, trace, expected: expectedErrors });
+  page = tab.page;
   page.on('console', (m) => {
-    const text = m.text();
-    if (text.startsWith('{"event"')) {
-      trace.push(JSON.parse(text));
-      fullTrace.push(text);
-    }
-    else if (m.type() === 'error') {
-      const i = expectedErrors.findIndex((e) => e.test(text));
-      if (i >= 0) expectedErrors.splice(i, 1);
-      else consoleErrors.push(text);
-    }
+    if (m.text().startsWith('{"event"')) fullTrace.push(m.text());
   });
-  page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
-  await page.evaluateOnNewDocument(() => {
-    window.gameArguments = ['--trace', '-'];
-
-    // SDL's WebGL canvas is cleared once a frame is shown: copy it, small, right after drawing.
-    const original = window.requestAnimationFrame.bind(window);
-    window.requestAnimationFrame = (callback) => original((time) => {
-      callback(time);
-      if (!window.grabFrame) return;
-      const canvas = document.getElementById('canvas');
-      const copy = document.createElement('canvas');
-      copy.width = Math.round(canvas.width / 8);
-      copy.height = Math.round(canvas.height / 8);
-      copy.getContext('2d').drawImage(canvas, 0, 0, copy.width, copy.height);
-      window.grabbed = copy;
-      window.grabFrame = false;
-    });
-  });
-  await page.goto(url, { waitUntil: 'load' });
+}
+// The trace and the expected errors are the test's own, kept over reloads and new tabs.
+function resetTrace() {
+  trace = [];
+  if (tab) tab.trace = trace;
+}
+function expectErrors(patterns) {
+  expectedErrors = patterns;
+  if (tab) tab.expected = expectedErrors;
 }
 
-async function until(what, test, seconds = 20) {
-  const end = Date.now() + seconds * 1000;
-  while (Date.now() < end) {
-    const found = trace.find(test);
-    if (found) return found;
-    await new Promise((r) => setTimeout(r, 10));
-  }
-  throw new Error(`waited ${seconds} s for ${what}`);
-}
+const until = (what, test, seconds = 20) => poll(what, () => trace.find(test), seconds);
 const sceneLoaded = (name) => until(`the scene ${name}`, (e) => e.event === 'scene' && e.name === name);
 const sleep = (s) => new Promise((r) => setTimeout(r, s * 1000));
+const flagSince = (mark, name, value) => (e, i) => i >= mark && e.event === 'flag' && e.name === name && e.value === value;
 
 // How far the next drawn frame is from each reference drawing (0 same, 1 opposite).
 async function distances(names) {
@@ -205,14 +169,20 @@ async function distances(names) {
   }, names);
 }
 
-// The frame drawn now is the reference `expected`, and nearer to it than to any of the others.
-async function looksLike(expected, others, what) {
+// A drawn frame is the reference `expected`, and nearer to it than to any of the others: frames
+// are read until one is (a page settles after its animations), for at most `seconds`.
+async function looksLike(expected, others, what, seconds = 10) {
   const wanted = Object.fromEntries([expected, ...others].map((n) => [n, refs[n]]));
-  const d = await distances(wanted);
-  const nearest = Object.keys(d).reduce((a, b) => (d[a] <= d[b] ? a : b));
+  const end = Date.now() + seconds * 1000;
+  let d, same;
+  do {
+    d = await distances(wanted);
+    const nearest = Object.keys(d).reduce((a, b) => (d[a] <= d[b] ? a : b));
+    same = d[expected] < SAME_PICTURE && nearest === expected;
+  } while (!same && Date.now() < end);
   const summary = Object.entries(d).map(([n, v]) => `${n} ${v.toFixed(3)}`).join(', ');
   await shot(expected);
-  return check(d[expected] < SAME_PICTURE && nearest === expected, `${what} (distance to ${summary})`);
+  return check(same, `${what} (distance to ${summary})`);
 }
 
 function countSince(mark, test) {
@@ -223,14 +193,16 @@ async function tap(point) {
   await page.touchscreen.tap(point.x, point.y);
 }
 
-async function reachLevelSelect(what) {
+// The main page settled (drawn as the desktop draws it), a touch on Play, the level select.
+async function reachLevelSelect(what, selectShows = 'select') {
   await sceneLoaded('AnaSayfa');
-  await sleep(1.5);
+  await looksLike('main', ['splash', 'select'], `${what}: the main page is drawn as the desktop draws it`);
   const mark = trace.length;
   await tap(play);
   await sceneLoaded('LevelSelect');
   check(countSince(mark, (e) => e.event === 'sound' && e.clip === 'Music/Click') === 1, `${what}: one touch on Play is one click`);
-  await sleep(1.0);
+  const others = ['select', 'selectWon', 'main'].filter((n) => n !== selectShows);
+  await looksLike(selectShows, others, `${what}: the level select is drawn as expected (${selectShows})`);
 }
 
 const stored = () => page.evaluate(() => new Promise((resolve) => {
@@ -251,24 +223,16 @@ try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
   await openGame();
   await sceneLoaded('Splash');
-  const firstFrame = await page.evaluate(async () => {
-    for (let i = 0; i < 500 && !performance.getEntriesByName('game-first-frame').length; ++i)
-      await new Promise((r) => setTimeout(r, 10));
-    const mark = performance.getEntriesByName('game-first-frame')[0];
-    return mark ? mark.startTime : null;
-  });
-  check(firstFrame !== null, `the first frame is drawn ${firstFrame === null ? 'never' : Math.round(firstFrame) + ' ms after navigation'}`);
-  console.log(`first drawn frame: ${firstFrame === null ? '-' : Math.round(firstFrame)} ms after navigation`);
-  await sleep(0.6);
   await looksLike('splash', ['main', 'select'], 'the splash is drawn as the desktop draws it');
-  await sceneLoaded('AnaSayfa');
-  await sleep(1.5);
-  await looksLike('main', ['splash', 'select'], 'the main page is drawn as the desktop draws it');
 
   await reachLevelSelect('first visit');
-  const sound = await page.evaluate(() => Module.SDL2.audioContext.state);
+  // The first touch starts the page's sound: its audio worklet plays what the game's mixer makes.
+  const sound = await poll('the sound to run', () => page.evaluate(() => Module.soundContext && Module.soundContext.state === 'running'
+    ? Module.soundContext.state : null), 5).catch(() => page.evaluate(() => String(Module.soundContext && Module.soundContext.state)));
   check(sound === 'running', `sound runs after the first touch (${sound})`);
-  await looksLike('select', ['selectWon', 'main'], 'the level select shows level 1 open and level 2 locked');
+  const heard = await poll('the click heard', () => page.evaluate(() => Module.soundHeard > 0.05 && Module.soundHeard), 5)
+    .catch(() => page.evaluate(() => Module.soundHeard));
+  check(heard > 0.05, `the click is played through the audio worklet (loudest sample ${Number(heard).toFixed(2)})`);
 
   let mark = trace.length;
   await tap(levelOne);
@@ -279,32 +243,52 @@ try {
     await tap({ x: VIEW.width / 2, y: VIEW.height / 2 });
   }
   await until('the win', (e) => e.event === 'flag' && e.name === 'GameWin' && e.value === true, 10);
-  await sleep(1.0);
+  await until('the win panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'NextButton', 10);
   await shot('level1-won');
   check(countSince(mark, (e) => e.event === 'flag' && e.name === 'GameOver' && e.value === true) === 0, 'level 1 is won, not lost');
   check(countSince(mark, (e) => e.event === 'sound' && e.clip === 'Music/shoot') === level1.wins.length,
     `each of the ${level1.wins.length} touches fired one shot`);
   await until('the progress written', (e) => e.event === 'prefs' && e.key === '2Unlocked' && e.value === 1, 5);
-  await sleep(0.5);  // the copy to IndexedDB
-  const keys = await stored();
+  const keys = await poll('the copy to IndexedDB', async () => {
+    const k = await stored();
+    return Array.isArray(k) && k.some((name) => name.endsWith('/prefs.json')) && k;
+  }, 5).catch(() => stored());
   check(Array.isArray(keys) && keys.some((k) => k.endsWith('/prefs.json')), `the progress is in IndexedDB (${keys})`);
 
   // 2. The back gesture in a level pauses it; so does a hidden tab.
-  await tap(next);
-  await sceneLoaded('Level2');
-  await sleep(1.0);
+  // Next takes a touch once the win panel has come in: touched until level 2 opens.
   mark = trace.length;
+  await poll('level 2 opened by Next', async () => {
+    await tap(next);
+    return poll('level 2', () => trace.find((e, i) => i >= mark && e.event === 'scene' && e.name === 'Level2'), 0.3).catch(() => null);
+  }, 10);
+  await until('level 2 in play', flagSince(mark, 'GamePlaying', true), 5);
+  mark = trace.length;
+  const entries = await page.evaluate(() => history.length);
   await page.goBack();
   await until('the pause panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'PausePanel', 5)
     .then(() => check(true, 'the back gesture pauses the level'))
     .catch(() => check(false, 'the back gesture pauses the level'));
   check(page.url().startsWith(url), 'the back gesture stays on the page');
 
-  // A tab put behind another pauses the level as well (the page is told it is hidden).
+  // Resumed with a touch and paused by back again: the page's history entry is made again, once.
   mark = trace.length;
   await page.keyboard.press('Escape');
   await until('the level resumed', (e, i) => i >= mark && e.event === 'hide' && e.object === 'PausePanel', 5);
-  await sleep(0.5);
+  await until('the level in play again', flagSince(mark, 'GamePlaying', true), 5).catch(() => {});
+  mark = trace.length;
+  await page.goBack();
+  await until('the pause panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'PausePanel', 5)
+    .then(() => check(true, 'back pauses the level again'))
+    .catch(() => check(false, 'back pauses the level again'));
+  const entriesAfter = await page.evaluate(() => history.length);
+  check(entriesAfter === entries, `the page's history entries stay as they were (${entries}, then ${entriesAfter})`);
+  mark = trace.length;
+  await page.keyboard.press('Escape');
+  await until('the level resumed', (e, i) => i >= mark && e.event === 'hide' && e.object === 'PausePanel', 5);
+
+  // A tab put behind another pauses the level as well (the page is told it is hidden).
+  await until('the level in play again', flagSince(mark, 'GamePlaying', true), 5).catch(() => {});
   mark = trace.length;
   const setHidden = (hidden) => page.evaluate((h) => {
     Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -318,49 +302,102 @@ try {
   await setHidden(false);
 
   // 3. A reload, then a closed tab: level 2 stays open.
-  trace = [];
+  resetTrace();
   await page.reload({ waitUntil: 'load' });
-  await reachLevelSelect('after a reload');
-  await looksLike('selectWon', ['select', 'main'], 'after a reload the level select shows level 2 open');
+  await reachLevelSelect('after a reload', 'selectWon');
   check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '1/130'), 'after a reload the progress reads 1/130');
   await page.close();
-  trace = [];
+  resetTrace();
   await openGame();
-  await reachLevelSelect('in a new tab');
+  await reachLevelSelect('in a new tab', 'selectWon');
   check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '1/130'), 'in a new tab the progress reads 1/130');
 
   // 4. Offline: the service worker starts the game with no network.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  online = false;
-  trace = [];
+  server.settings.online = false;
+  resetTrace();
   await page.reload({ waitUntil: 'load' });
   await sceneLoaded('Splash').then(() => check(true, 'with no network the game starts from its offline copy'))
     .catch(() => check(false, 'with no network the game starts from its offline copy'));
-  online = true;
+  server.settings.online = true;
 
   // 5. A damaged stored file: set aside with one message, the game plays on from nothing.
   await page.evaluate(() => new Promise((resolve) => {
     Module.FS.writeFile('/libsdl/RingBreaker/RingBreaker/prefs.json', '{"1Done": 1, "2Unl');
     Module.FS.syncfs(false, resolve);
   }));
-  expectedErrors = [/prefs\.json is damaged/];
-  trace = [];
+  expectErrors([/prefs\.json is damaged/]);
+  resetTrace();
   await page.reload({ waitUntil: 'load' });
   await reachLevelSelect('after damage');
   check(expectedErrors.length === 0, 'the damaged file is reported once on the console');
   check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '0/130'), 'after damage the game starts afresh (0/130)');
-  await looksLike('select', ['selectWon', 'main'], 'after damage the level select shows level 1 open only');
   const aside = await page.evaluate(() => Module.FS.analyzePath('/libsdl/RingBreaker/RingBreaker/prefs.json.damaged').exists);
   check(aside, 'the damaged file is kept aside');
+
+  // 6. Back on the main page leaves the game's page, as the platform's back does: the tab goes
+  // back to where it was before the game.
+  await page.close();
+  resetTrace();
+  await openGame({ before: (p) => p.goto('about:blank') });
+  await sceneLoaded('AnaSayfa');
+  await looksLike('main', ['splash', 'select'], 'a new tab shows the main page');
+  await tap({ x: 10, y: VIEW.height / 2 });  // a touch on nothing arms the page's back entry
+  await page.goBack();
+  const left = await poll('the tab to leave the game', () => page.url() === 'about:blank', 5).catch(() => false);
+  check(left, `back on the main page leaves the game (${page.url()})`);
+
+  // 7. Held sideways the phone is asked to turn upright, the game covered and its level paused;
+  // upright it plays. The page's own buttons (the update bar) are a finger wide both ways.
+  resetTrace();
+  await openGame({ args: ['--trace', '-', '--level', '2'] });
+  mark = 0;
+  await until('level 2 in play', flagSince(mark, 'GamePlaying', true), 20);
+  const view = () => page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const bar = document.getElementById('update');
+    bar.style.display = 'flex';  // shown for measuring only
+    const buttons = [...bar.querySelectorAll('button')].map((b) => b.getBoundingClientRect())
+      .map((r) => Math.min(r.width, r.height));
+    bar.style.display = '';
+    const covered = document.elementFromPoint(innerWidth - 20, 20) === turn;
+    return { covered, text: turn.textContent, buttons };
+  });
+  const upright = await view();
+  check(!upright.covered, 'upright the game is not covered');
+  check(upright.buttons.every((b) => b >= FINGER), `upright the page's buttons are a finger wide (${upright.buttons.map(Math.round).join(', ')} px; at least ${FINGER})`);
+  mark = trace.length;
+  await page.setViewport(SIDEWAYS);
+  const sideways = await poll('the sideways view', async () => {
+    const v = await view();
+    return v.covered && v;
+  }, 5).catch(() => view());
+  check(sideways.covered && /upright/.test(sideways.text), `sideways the game is covered: "${sideways.text}"`);
+  check(sideways.buttons.every((b) => b >= FINGER), `sideways the page's buttons are a finger wide (${sideways.buttons.map(Math.round).join(', ')} px)`);
+  await until('the pause panel', (e, i) => i >= mark && e.event === 'show' && e.object === 'PausePanel', 5)
+    .then(() => check(true, 'turned sideways, the level pauses'))
+    .catch(() => check(false, 'turned sideways, the level pauses'));
+  await shot('sideways');
+  await page.setViewport(VIEW);
+  check(!(await view()).covered, 'upright again the game shows');
 } catch (error) {
   check(false, error.message);
   if (page) await shot('failed').catch(() => {});
 } finally {
   fs.writeFileSync(path.join(args.out, 'trace.jsonl'), fullTrace.join('\n') + '\n');
-  check(consoleErrors.length === 0, `no error on the console${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
-  await browser.close();
+  if (tab) consoleErrors.push(...tab.errors);
+  check(consoleErrors.length === 0, `no warning or error on the console${consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''}`);
+  await closeBrowser();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// 8. A new build reaching a returning player; 9. the figures.
+for (const [what, part] of [['the update flow', updateFlow], ['the figures', figures]]) {
+  try {
+    await part({ puppeteer, page: args.page, source, check });
+  } catch (error) {
+    check(false, `${what}: ${error.message}`);
+  }
 }
 
 if (failures.length) {

@@ -47,7 +47,7 @@ void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) con
     json.erase(levels::kPlanKey);
     json[levels::kPlanKey] = levels::planJson(plan);
     // A full disk leaves the description as it was, never empty.
-    if (const std::string error = eng::writeWholeFile(level.path, levels::layout(json));
+    if (const std::string error = eng::writeWholeFile(level.path, levels::formatted(json));
         !error.empty())
         throw std::runtime_error(error);
 }

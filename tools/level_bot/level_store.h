@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../level_description.h"
-#include "../level_files.h"
+#include "level_tool/description.h"
+#include "level_tool/files.h"
 
 namespace bot {
 

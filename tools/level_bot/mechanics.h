@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../level_description.h"
+#include "level_tool/description.h"
 
 namespace bot {
 

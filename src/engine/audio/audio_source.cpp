@@ -9,7 +9,7 @@ namespace eng {
 std::shared_ptr<AudioClip> ResourceKind<AudioClip>::load(const std::string& file,
                                                          const std::string& path, Resources&) {
     std::string error;
-    auto clip = readWavHeader(file, error);
+    auto clip = readClipHeader(file, error);
     if (!clip) throw LoadError(error);
     clip->name = path;
     return clip;

@@ -1,5 +1,5 @@
 // WAV decoding through SDL: SDL_LoadWAV parses the file, SDL_AudioCVT turns any of its sample
-// formats and channel layouts into mono float at the file's own rate.
+// formats and channel layouts into mono float at the file's own rate (Ogg Vorbis: ogg.cpp).
 #include "engine/audio/clip.h"
 
 #include <SDL.h>
@@ -27,9 +27,19 @@ double AudioClip::seconds() const {
     return sampleRate > 0 ? static_cast<double>(length()) / sampleRate : 0.0;
 }
 
+namespace {
+bool isOgg(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".ogg";
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> readClipHeader(const std::string& path, std::string& error) {
+    return isOgg(path) ? readOggHeader(path, error) : readWavHeader(path, error);
+}
+
 bool AudioClip::decode(std::string& error) const {
     if (file.empty()) return true;
-    const auto whole = loadWavFile(file, error);
+    const auto whole = isOgg(file) ? loadOggFile(file, error) : loadWavFile(file, error);
     file.clear();  // tried once: a broken file stays silent, reported once
     if (!whole) return false;
     samples = std::move(whole->samples);

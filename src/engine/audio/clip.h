@@ -1,4 +1,5 @@
-// A sound clip (mono float samples at the clip's own rate) and the WAV loaders that make one.
+// A sound clip (mono float samples at the clip's own rate) and the WAV and Ogg Vorbis loaders that
+// make one.
 // Loading needs no audio or video device. A clip loaded as a resource is read from its file's
 // header alone (its rate and length) and decodes its samples when a device first plays it:
 // headless runs, which only record what plays and for how long, decode nothing.
@@ -49,11 +50,22 @@ std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& err
 // file too short for the samples its header announces.
 std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& error);
 
-// Sound clips as resources ("Music/Click" is Music/Click.wav); a broken file raises LoadError.
+// Reads an Ogg Vorbis file (every channel averaged into one). On failure returns nullptr and sets
+// `error` to "cannot read Ogg Vorbis file '<path>': <reason>".
+std::shared_ptr<AudioClip> loadOggFile(const std::string& path, std::string& error);
+// Reads an Ogg Vorbis file's header only: its rate and exact length; decode() decodes it.
+std::shared_ptr<AudioClip> readOggHeader(const std::string& path, std::string& error);
+
+// The header reader for the file's ending: Ogg Vorbis for ".ogg", WAV for anything else.
+std::shared_ptr<AudioClip> readClipHeader(const std::string& path, std::string& error);
+
+// Sound clips as resources ("Music/Click" is Music/Click.wav, else Music/Click.ogg: the browser's
+// page ships its sounds compressed); a broken file raises LoadError.
 template <>
 struct ResourceKind<AudioClip> {
     static constexpr const char* kind = "sound clip";
     static constexpr const char* extension = ".wav";
+    static constexpr const char* alternative = ".ogg";
     static std::shared_ptr<AudioClip> load(const std::string& file, const std::string& path,
                                            Resources&);
 };

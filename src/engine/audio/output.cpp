@@ -115,11 +115,6 @@ public:
         if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    // In the browser the device opens at the first sound instead: creating the page's audio
-    // context costs the first frame a fifth of a second, and the browser holds it silent until
-    // the player's first touch anyway.
-    void openAtFirstSound() { deferred_ = true; }
-
     // Opens the device and starts the callback; false with `error` set when it cannot.
     bool open(std::string& error) {
         // The system's sound library reports a missing device at length on standard error;
@@ -158,7 +153,7 @@ public:
 
     void play(int player, std::shared_ptr<const AudioClip> clip, float pitch, float volume,
               bool loop) override {
-        if (!known(player) || !deviceReady()) return;
+        if (!known(player) || !device_) return;
         const AudioClip* raw = clip.get();
         std::string error;
         // Here, before the mixer's thread sees it: a clip read from its header decodes now.
@@ -191,16 +186,6 @@ private:
 
     bool known(int player) const {
         return player >= 0 && static_cast<size_t>(player) < players_.size();
-    }
-
-    // Opens a deferred device now; false when there is none (said once on standard error).
-    bool deviceReady() {
-        if (deferred_) {
-            deferred_ = false;
-            std::string error;
-            if (!open(error)) std::fprintf(stderr, "game: no sound: %s\n", error.c_str());
-        }
-        return device_ != 0;
     }
 
     // A full ring means the callback has stalled; the command is dropped rather than waited on.
@@ -236,7 +221,6 @@ private:
     std::set<std::shared_ptr<const AudioClip>> clips_;
     uint64_t sent_ = 0;
     bool subsystemStarted_ = false;
-    bool deferred_ = false;
     SDL_AudioDeviceID device_ = 0;
 
     // Shared with the audio thread.
@@ -254,13 +238,14 @@ std::unique_ptr<AudioOutput> makeSilentAudioOutput() {
 
 std::unique_ptr<AudioOutput> makeSdlAudioOutput(std::string& error) {
     auto output = std::make_unique<SdlAudioOutput>();
-#ifdef __EMSCRIPTEN__
-    (void)error;
-    output->openAtFirstSound();
-#else
     if (!output->open(error)) return nullptr;
-#endif
     return output;
 }
+
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<AudioOutput> makeDeviceAudioOutput(std::string& error) {
+    return makeSdlAudioOutput(error);
+}
+#endif
 
 }  // namespace eng

@@ -31,4 +31,8 @@ std::unique_ptr<AudioOutput> makeSilentAudioOutput();
 // callback. Returns nullptr and sets `error` when there is no device.
 std::unique_ptr<AudioOutput> makeSdlAudioOutput(std::string& error);
 
+// The platform's sound: the SDL device on the desktop; in the browser the page's audio worklet,
+// fed by the mixer on the page's thread (page_output.cpp), opened at the first sound.
+std::unique_ptr<AudioOutput> makeDeviceAudioOutput(std::string& error);
+
 }  // namespace eng

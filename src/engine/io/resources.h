@@ -18,6 +18,8 @@ class Resources;
 // Each resource type says what it is called in messages, its file ending and how it loads:
 //   static constexpr const char* kind; static constexpr const char* extension;
 //   static std::shared_ptr<R> load(const std::string& file, const std::string& path, Resources&);
+// and may name a second ending, looked for when no folder has the first:
+//   static constexpr const char* alternative;
 template <class R>
 struct ResourceKind;
 
@@ -38,7 +40,9 @@ public:
         if (auto it = cache_.find(key); it != cache_.end())
             return std::static_pointer_cast<R>(it->second);
         std::shared_ptr<R> loaded;
-        const std::string file = locate(path, ResourceKind<R>::extension);
+        std::string file = locate(path, ResourceKind<R>::extension);
+        if constexpr (requires { ResourceKind<R>::alternative; })
+            if (file.empty()) file = locate(path, ResourceKind<R>::alternative);
         if (!file.empty()) loaded = ResourceKind<R>::load(file, path, *this);
         cache_[key] = loaded;
         return loaded;

@@ -104,6 +104,14 @@ double nowSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
 }
 
+void leaveProgram() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.onGameLeave) Module.onGameLeave();
+    });
+#endif
+}
+
 bool programCanQuit() {
 #ifdef __EMSCRIPTEN__
     return false;

@@ -41,6 +41,9 @@ void persistWrites();
 // Whether the program may end itself when the player asks (a desktop window or a phone's app);
 // a page in the browser stays until its tab is closed.
 bool programCanQuit();
+// Where the program may not end itself, hands the player back as the platform's back would: the
+// browser's tab goes back past the game's page (dist/web/index.html). Nothing elsewhere.
+void leaveProgram();
 
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();

@@ -4,6 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "engine/platform/quiet_stderr.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -21,12 +25,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE void gameBackPressed() {
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
 }
+
+// The page covers the game (a phone turned on its side: dist/web/index.html asks for it upright):
+// a level pauses as when the window loses the focus.
+extern "C" EMSCRIPTEN_KEEPALIVE void gameCovered() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&event);
+}
 #endif
 
 namespace eng {
 namespace {
 constexpr float kShareOfDesktopHeight = 0.9f;
 constexpr float kAspect = 9.0f / 16.0f;  // width over height
+
+// Whether SDL, finding no display, chose a driver that draws where no one sees it (its offscreen
+// one, or a dummy); a run that asks for it by SDL_VIDEODRIVER (the tests, a machine's own
+// scripts) means it.
+bool fellBackToNoScreen() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (!current) return true;
+    const std::string driver = current;
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return false;
+    std::string asked = SDL_GetHint(SDL_HINT_VIDEODRIVER) ? SDL_GetHint(SDL_HINT_VIDEODRIVER) : "";
+    for (char& c : asked) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return asked.find(driver) == std::string::npos;
+}
 }  // namespace
 
 // --- events ----------------------------------------------------------------------------------
@@ -140,7 +166,9 @@ void WindowEventTranslator::handle(const SDL_Event& event, PointerInput& pointer
 
 // --- the window ------------------------------------------------------------------------------
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
+std::unique_ptr<Window> Window::open(const std::string& title,
+                                     const std::optional<std::pair<int, int>>& size,
+                                     std::string& error) {
     // Portrait first, but a turned phone or tablet turns the game too: the level and the pages
     // fit every shape.
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown LandscapeLeft LandscapeRight");
@@ -148,8 +176,21 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
     // A finger is a finger: no emulated mouse click beside it (the translator ignores one that
     // comes anyway).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        // Looking for a display, the system's libraries may print their own lines (Wayland's
+        // about a missing runtime folder); what matters is said in the one message below.
+        platform::QuietStandardError quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (fellBackToNoScreen()) {
+        error = std::string("no display: none to open a window on (SDL would draw to its '") +
+                SDL_GetCurrentVideoDriver() + "' driver, which shows nothing)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_Rect usable{0, 0, 540, 960};
@@ -160,6 +201,10 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
     if (width > static_cast<float>(usable.w) * kShareOfDesktopHeight) {
         width = static_cast<float>(usable.w) * kShareOfDesktopHeight;
         height = width / kAspect;
+    }
+    if (size) {
+        width = static_cast<float>(size->first);
+        height = static_cast<float>(size->second);
     }
     SDL_Window* window = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),

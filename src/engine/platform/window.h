@@ -7,7 +7,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -49,9 +51,14 @@ private:
 
 class Window {
 public:
-    // Opens the window (9:16, 90 % of the usable desktop height) and its renderer: accelerated
-    // with vsync, else software. Returns nullptr and sets `error` when there is no display.
-    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    // Opens the window and its renderer: accelerated with vsync, else software. The window is
+    // `size` (width, height in the desktop's units) when given, else 9:16 at 90 % of the usable
+    // desktop height. Returns nullptr and sets `error` when there is no display, and when SDL
+    // finds none and would fall back to a driver that shows nothing (offscreen, dummy) that no one
+    // asked for by SDL_VIDEODRIVER.
+    static std::unique_ptr<Window> open(const std::string& title,
+                                        const std::optional<std::pair<int, int>>& size,
+                                        std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -1,15 +1,16 @@
 // Walking the canvases and queueing their images and texts as textured quads in screen pixels.
-#include "engine/render/interface.h"
+#include "engine/render/detail/interface.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/sprite.h"
+#include "engine/render/detail/textures.h"
 #include "engine/render/geometry.h"
 #include "engine/render/text.h"
-#include "engine/render/textures.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -58,6 +59,27 @@ Color buttonTint(const GameObject& object, Color color) {
 
 }  // namespace
 
+NineSlices nineSlices(const Rect& box, const Image::Border& border, float pixelsPerUnit,
+                      Vec2 pictureSize) {
+    // The borders in box units, all made smaller alike where a side has no room for both.
+    float left = border.left / pixelsPerUnit, right = border.right / pixelsPerUnit;
+    float top = border.top / pixelsPerUnit, bottom = border.bottom / pixelsPerUnit;
+    float shrink = 1;
+    if (left + right > box.width) shrink = std::min(shrink, box.width / (left + right));
+    if (top + bottom > box.height) shrink = std::min(shrink, box.height / (top + bottom));
+    left *= shrink;
+    right *= shrink;
+    top *= shrink;
+    bottom *= shrink;
+    const float w = std::max(pictureSize.x, 1.0f), h = std::max(pictureSize.y, 1.0f);
+    NineSlices s;
+    s.x = {box.x, box.x + left, box.x + box.width - right, box.x + box.width};
+    s.y = {box.y + box.height, box.y + box.height - top, box.y + bottom, box.y};
+    s.u = {0, std::min(border.left / w, 1.0f), std::max(1 - border.right / w, 0.0f), 1};
+    s.v = {0, std::min(border.top / h, 1.0f), std::max(1 - border.bottom / h, 0.0f), 1};
+    return s;
+}
+
 InterfaceDrawer::InterfaceDrawer(Engine& engine, TextureCache& textures, TextCache& texts)
     : engine_(engine), textures_(textures), texts_(texts) {}
 
@@ -99,9 +121,34 @@ void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>
 void InterfaceDrawer::drawImage(const GameObject& object, const Image& image, const Place& place,
                                 GeometryQueue& queue) {
     SDL_Texture* texture = image.sprite.empty() ? nullptr : spriteTexture(image.sprite);
-    Vec2 corners[4];
-    boxCorners(place.frame.box, corners);
-    drawQuad(corners, place.toPixels, buttonTint(object, image.color()), texture, queue);
+    const Color color = buttonTint(object, image.color());
+    const Sprite* picture = texture && image.border.any()
+                                ? engine_.resources().load<Sprite>(image.sprite).get()
+                                : nullptr;
+    if (!picture) {
+        Vec2 corners[4];
+        boxCorners(place.frame.box, corners);
+        drawQuad(corners, place.toPixels, color, texture, queue);
+        return;
+    }
+    scratch_.vertices.clear();
+    scratch_.indices.clear();
+    scratch_.blend = BlendMode::Normal;
+    const NineSlices slices =
+        nineSlices(place.frame.box, image.border, image.pixelsPerUnit,
+                   {static_cast<float>(picture->width), static_cast<float>(picture->height)});
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const Rect piece{slices.x[column], slices.y[row + 1],
+                             slices.x[column + 1] - slices.x[column],
+                             slices.y[row] - slices.y[row + 1]};
+            if (!(piece.width > 0 && piece.height > 0)) continue;
+            Vec2 corners[4];
+            boxCorners(piece, corners);
+            scratch_.addQuad(corners, color, {slices.u[column], slices.v[row]},
+                             {slices.u[column + 1], slices.v[row + 1]});
+        }
+    queue.add(scratch_, place.toPixels, texture);
 }
 
 void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQueue& queue) {

@@ -1,5 +1,5 @@
 // Drawing the message band with SDL's rectangle fill and the text cache.
-#include "engine/render/notice.h"
+#include "engine/render/detail/notice.h"
 
 #include <SDL.h>
 

@@ -5,44 +5,71 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/draw_geometry.h"
+#include "engine/render/detail/interface.h"
+#include "engine/render/detail/notice.h"
+#include "engine/render/detail/still_layers.h"
+#include "engine/render/detail/textures.h"
 #include "engine/render/geometry.h"
+#include "engine/render/text.h"
 #include "engine/render/world.h"
 
 namespace eng {
 
+struct RenderSystem::Parts {
+    Parts(Engine& engine, SDL_Renderer* renderer)
+        : textures(renderer),
+          texts(renderer),
+          queue(renderer),
+          still(renderer),
+          interface(engine, textures, texts) {}
+    TextureCache textures;
+    TextCache texts;
+    GeometryQueue queue;
+    StillLayers still;
+    InterfaceDrawer interface;
+    std::vector<DrawBatch> batches;
+    Notice notice;
+};
+
 RenderSystem::RenderSystem(Engine& engine, SDL_Renderer* renderer)
-    : engine_(engine),
-      renderer_(renderer),
-      textures_(renderer),
-      texts_(renderer),
-      queue_(renderer),
-      still_(renderer),
-      interface_(engine, textures_, texts_) {}
+    : engine_(engine), renderer_(renderer), parts_(std::make_unique<Parts>(engine, renderer)) {}
+
+RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::draw() {
-    const int callsBefore = queue_.drawCalls();
+    Parts& p = *parts_;
+    const int callsBefore = p.queue.drawCalls();
     const Camera* camera = mainCamera(engine_);
     const Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     const Vec2 screen{static_cast<float>(engine_.screenWidth()),
                       static_cast<float>(engine_.screenHeight())};
     if (camera && camera->orthographicSize > 0) {
-        collectWorldBatches(engine_, batches_);
+        collectWorldBatches(engine_, p.batches);
     } else {
-        batches_.clear();
+        p.batches.clear();
     }
-    still_.draw(batches_, camera ? worldToPixels(*camera, screen) : Affine2{}, background,
-                engine_.screenWidth(), engine_.screenHeight(), textures_, queue_);
-    interface_.queue(queue_);
-    queue_.flush();
-    notice_.draw(renderer_, texts_, engine_.screenWidth(), engine_.screenHeight(),
-                 engine_.unscaledDeltaTime());
-    texts_.endFrame();
-    lastDrawCalls_ = queue_.drawCalls() - callsBefore;
+    p.still.draw(p.batches, camera ? worldToPixels(*camera, screen) : Affine2{}, background,
+                 engine_.screenWidth(), engine_.screenHeight(), p.textures, p.queue);
+    p.interface.queue(p.queue);
+    p.queue.flush();
+    p.notice.draw(renderer_, p.texts, engine_.screenWidth(), engine_.screenHeight(),
+                  engine_.unscaledDeltaTime());
+    p.texts.endFrame();
+    lastDrawCalls_ = p.queue.drawCalls() - callsBefore;
     ++framesDrawn_;
 }
 
 void RenderSystem::showNotice(const std::string& text, const std::string& font, double seconds) {
-    notice_.show(text, engine_.resources().locate(font, ".ttf"), seconds);
+    parts_->notice.show(text, engine_.resources().locate(font, ".ttf"), seconds);
+}
+
+bool RenderSystem::showingNotice() const {
+    return parts_->notice.showing();
+}
+
+size_t RenderSystem::keptStillBatches() const {
+    return parts_->still.keptBatches();
 }
 
 }  // namespace eng

@@ -5,17 +5,10 @@
 // (SDL_RenderPresent) is up to whoever owns the renderer.
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/system.h"
-#include "engine/graphics/draw_geometry.h"
-#include "engine/render/geometry.h"
-#include "engine/render/interface.h"
-#include "engine/render/notice.h"
-#include "engine/render/still_layers.h"
-#include "engine/render/text.h"
-#include "engine/render/textures.h"
 
 struct SDL_Renderer;
 
@@ -27,6 +20,7 @@ class RenderSystem : public System {
 public:
     // Draws the engine's scene into `renderer`, which must outlive the system.
     RenderSystem(Engine& engine, SDL_Renderer* renderer);
+    ~RenderSystem() override;
 
     // Frame step 10: draws the whole frame.
     void draw() override;
@@ -37,24 +31,20 @@ public:
     // `font` ("Fonts/Comfortaa-Bold").
     void showNotice(const std::string& text, const std::string& font, double seconds);
     // Whether a notice is up.
-    bool showingNotice() const { return notice_.showing(); }
+    bool showingNotice() const;
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
     // World batches the last frame copied from the kept picture of its still part.
-    size_t keptStillBatches() const { return still_.keptBatches(); }
+    size_t keptStillBatches() const;
     // Frames drawn so far.
     int framesDrawn() const { return framesDrawn_; }
 
 private:
+    struct Parts;  // the caches, queues and drawers of one renderer (render/detail/)
+
     Engine& engine_;
     SDL_Renderer* renderer_;
-    TextureCache textures_;
-    TextCache texts_;
-    GeometryQueue queue_;
-    StillLayers still_;
-    InterfaceDrawer interface_;
-    std::vector<DrawBatch> batches_;
-    Notice notice_;
+    std::unique_ptr<Parts> parts_;
     int lastDrawCalls_ = 0;
     int framesDrawn_ = 0;
 };

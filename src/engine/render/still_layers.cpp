@@ -1,5 +1,5 @@
 // Keeping the world's still batches as one picture of the screen.
-#include "engine/render/still_layers.h"
+#include "engine/render/detail/still_layers.h"
 
 #include <SDL.h>
 

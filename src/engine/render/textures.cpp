@@ -1,5 +1,5 @@
 // Loading picture files into textures once per renderer.
-#include "engine/render/textures.h"
+#include "engine/render/detail/textures.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

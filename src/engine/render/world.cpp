@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
+#include "engine/render/detail/textures.h"
 #include "engine/render/geometry.h"
-#include "engine/render/textures.h"
 
 namespace eng {
 namespace {

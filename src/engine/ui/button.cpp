@@ -1,7 +1,7 @@
 // The button's press and click.
 #include "engine/ui/button.h"
 
-#include "engine/ui/listeners.h"
+#include "engine/ui/detail/listeners.h"
 
 namespace eng {
 

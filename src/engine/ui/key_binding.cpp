@@ -1,4 +1,4 @@
-#include "engine/ui/key_binding.h"
+#include "engine/ui/detail/key_binding.h"
 
 #include "engine/core/engine.h"
 #include "engine/platform/services.h"
@@ -15,7 +15,10 @@ void KeyBinding::Update() {
 }
 
 void AppQuit::Quit() {
-    if (platform::programCanQuit()) engine().requestQuit();
+    if (platform::programCanQuit())
+        engine().requestQuit();
+    else
+        platform::leaveProgram();
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/vertical_stack.h"
 
 namespace eng {
 namespace {
@@ -31,7 +32,10 @@ Canvas* canvasOf(const GameObject& object) {
 }
 
 RectTransform rectOf(const GameObject& object) {
-    return object.rect.value_or(RectTransform{});
+    RectTransform rect = unstackedRect(object);
+    if (const GameObject* parent = object.parent())
+        if (const VerticalStack* stack = stackOf(*parent)) rect = stackedRect(object, *stack, rect);
+    return rect;
 }
 
 Rect layoutRect(const RectTransform& rect, const Rect& parentBox) {

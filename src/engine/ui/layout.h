@@ -44,7 +44,8 @@ struct RectFrame {
 
 // The outermost Canvas among the object and its ancestors; nullptr when it is on no canvas.
 Canvas* canvasOf(const GameObject& object);
-// The object's rect, or the default one when its file gave none.
+// The object's rect, or the default one when its file gave none; in a VerticalStack, where the
+// stack puts it.
 RectTransform rectOf(const GameObject& object);
 // Lays out `rect` in its parent's box (both in the parent's frame).
 Rect layoutRect(const RectTransform& rect, const Rect& parentBox);

@@ -1,7 +1,7 @@
 // Pointer-down hooks: running them, and adding them at run time.
 #include "engine/ui/pointer_events.h"
 
-#include "engine/ui/listeners.h"
+#include "engine/ui/detail/listeners.h"
 
 namespace eng {
 

@@ -5,14 +5,15 @@
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/detail/key_binding.h"
 #include "engine/ui/image.h"
-#include "engine/ui/key_binding.h"
 #include "engine/ui/key_input.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/vertical_stack.h"
 
 namespace eng {
 namespace {
@@ -21,6 +22,8 @@ namespace {
 // of many screens.
 constexpr size_t kLongestText = 10000;
 constexpr int kLargestFontSize = 500;
+// The longest side a picture may have (as the sprite loader checks).
+constexpr float kLargestPictureSide = 8192;
 
 TextAlignment readAlignment(const Json& j, LoadContext& ctx) {
     const std::string name = readFieldValue<std::string>(j, ctx);
@@ -105,7 +108,24 @@ void registerUiTypes(TypeRegistry& r) {
                  [](Image& i, const Json& j, LoadContext& ctx) {
                      i.setColor(readFieldValue<Color>(j, ctx));
                  })
-        .field("raycastTarget", &Image::raycastTarget);
+        .field("raycastTarget", &Image::raycastTarget)
+        .fieldFn(
+            "border", "[left, top, right, bottom] in the picture's pixels",
+            [](Image& i, const Json& j, LoadContext& ctx) {
+                if (!j.is_array() || j.size() != 4)
+                    ctx.fail("expected [left, top, right, bottom] in the picture's pixels, got " +
+                             brief(j));
+                float side[4];
+                for (int k = 0; k < 4; ++k)
+                    side[k] = readNumberIn(j[static_cast<size_t>(k)], 0, kLargestPictureSide, ctx);
+                i.border = {side[0], side[1], side[2], side[3]};
+            })
+        .fieldFn("pixelsPerUnit", "number", [](Image& i, const Json& j, LoadContext& ctx) {
+            const float ppu = readFieldValue<float>(j, ctx);
+            if (!(ppu >= 0.01f && ppu <= 1000))
+                ctx.fail("expected picture pixels per box unit from 0.01 to 1000, got " + brief(j));
+            i.pixelsPerUnit = ppu;
+        });
     r.add<Text>("Text")
         .fieldFn("text", "string",
                  [](Text& t, const Json& j, LoadContext& ctx) {
@@ -154,6 +174,15 @@ void registerUiTypes(TypeRegistry& r) {
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
+    auto room = [](float VerticalStack::*field) {
+        return [field](VerticalStack& s, const Json& j, LoadContext& ctx) {
+            s.*field = readNumberIn(j, 0, kLargestNumber, ctx);
+        };
+    };
+    r.add<VerticalStack>("VerticalStack")
+        .fieldFn("paddingTop", "number", room(&VerticalStack::paddingTop))
+        .fieldFn("paddingBottom", "number", room(&VerticalStack::paddingBottom))
+        .fieldFn("spacing", "number", room(&VerticalStack::spacing));
     r.add<KeyBinding>("KeyBinding")
         .fieldFn("key", "\"Space\", \"Escape\" or \"Enter\"",
                  [](KeyBinding& k, const Json& j, LoadContext& ctx) { k.key = readKey(j, ctx); })

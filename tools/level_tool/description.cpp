@@ -1,121 +1,18 @@
-// A level description (tools/levels/LevelN.json, format in tools/levels/README.md) read into
-// plain values: shots, colour scheme, launcher, time limit, outer ring, and the ball groups
-// (rings, turning areas, satellites). Everything the scene needs is checked here, so a bad
-// description stops with one message naming the file and the key.
-#pragma once
+#include "level_tool/description.h"
 
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
-#include "level_json.h"
-#include "level_plan.h"
 
 namespace levels {
 
-// --- ball kinds -------------------------------------------------------------------------------
-
-// One letter of a "balls" string and what it becomes. Templates are under Prefabs/Pieces/.
-struct BallKind {
-    char letter;
-    const char* name;       // for messages and the palette's keys ("valid", "wall", ...)
-    const char* piece;      // template of a plain ring
-    const char* glowPiece;  // template of a glow ring
-};
-
-inline constexpr BallKind kBallKinds[] = {
-    {'v', "valid", "Ball", "BallGlow"},
-    {'w', "wall", "BallWall", "BallWallGlow"},
-    {'x', "bomb", "BallBomb", "BallBombGlow"},
-    {'s', "shielded", "BallBombShielded", "BallBombShieldedGlow"},
-};
-inline constexpr char kGapLetter = '-';
-
-inline const BallKind* ballKind(char letter) {
+const BallKind* ballKind(char letter) {
     for (const BallKind& k : kBallKinds)
         if (k.letter == letter) return &k;
     return nullptr;
 }
 
-inline std::string ballLetters() {
-    std::string out;
-    for (const BallKind& k : kBallKinds) out += std::string(1, k.letter) + " (" + k.name + "), ";
-    return out + "- (no ball)";
-}
-
-// The collider radius of the ball pieces' size classes 1, 2 and 3.
-inline constexpr double kBallRadius[] = {0.34, 0.54, 0.84};
-inline double ballRadius(int size) {
-    return kBallRadius[size - 1];
-}
-
-// --- the description --------------------------------------------------------------------------
-
-enum class LauncherMode { Moving, FireAndStop, Still };
-
-struct Launcher {
-    LauncherMode mode = LauncherMode::Moving;
-    int speed = 20;  // the game turns it at 3 * (speed / 2) degrees per second
-    bool reverseOnShot = false;
-    bool independent = false;   // PlayerBagimsiz: the launcher script does not turn it
-    bool ownAnimation = false;  // PlayerinKendiAnim: no entry animation from the level
-};
-
-struct AreaMotion {
-    double speed =
-        30;  // degrees per second; the area turns at minus this (clockwise when positive)
-    bool turns = true;
-    bool reverseOnHit = false;
-    bool stopOnHit = false;
-};
-
-// A ring of balls: on its own (a ring), on a turning body (an area), or following a ball of
-// another group (a satellite: the group's centre stays on that ball).
-struct Group {
-    std::string name;
-    std::string key;  // where it is in the description ("rings[1]"), for messages
-    double radius = 0;
-    std::string balls;
-    double startAngle = 0;
-    int size = 2;
-    bool closed = true;
-    bool glow = false;
-    bool fullFollow = false;
-    std::pair<double, double> center{0, 0};
-    std::optional<AreaMotion> area;
-    std::optional<std::string> follows;  // a satellite's planet: "<group>/Ball (k)"
-};
-
-struct Description {
-    std::string file;
-    int shots = 0;
-    int scheme = 6;
-    Launcher launcher;
-    double timeLimit = 0;  // seconds; 0: none
-    double outerRadius = 6.4;
-    std::vector<Group> groups;  // rings, then areas, then satellites, in description order
-    std::string guide;          // "first" or "second": the tutorial guide it shows; empty: none
-    std::optional<Plan> plan;   // the winning taps the level bot stored
-    std::string fingerprint;    // of everything but the plan: what a plan's proof must match
-};
-
-// --- ball slots -------------------------------------------------------------------------------
-
-// One letter of a group's string that holds a ball: its child index (gaps take no number) and
-// where it sits around the group's centre.
-struct Slot {
-    size_t index;  // in the string
-    int child;     // child index in the group, hence its name
-    char letter;
-    double angle;  // degrees, counter-clockwise from +x
-    double x, y;   // relative to the group's centre
-};
-
-inline std::vector<Slot> slotsOf(const Group& g) {
+std::vector<Slot> slotsOf(const Group& g) {
     std::vector<Slot> out;
     const double n = static_cast<double>(g.balls.size());
     for (size_t i = 0; i < g.balls.size(); ++i) {
@@ -128,15 +25,11 @@ inline std::vector<Slot> slotsOf(const Group& g) {
     return out;
 }
 
-inline std::string ballName(bool glow, int child) {
+std::string ballName(bool glow, int child) {
     return std::string(glow ? "BallGlow" : "Ball") + " (" + std::to_string(child) + ")";
 }
 
-// Where a ball's line goes: on to the next ball by the game's own look-up, back to the ring's
-// first ball (the closing line, a reference), or nowhere (the end of a chain).
-enum class LineEnd { Next, First, None };
-
-inline LineEnd lineEndOf(const Group& g, const Slot& s) {
+LineEnd lineEndOf(const Group& g, const Slot& s) {
     const size_t n = g.balls.size();
     const bool last = s.index + 1 == n;
     if (last && !g.closed) return LineEnd::None;
@@ -145,24 +38,27 @@ inline LineEnd lineEndOf(const Group& g, const Slot& s) {
     return last ? LineEnd::First : LineEnd::Next;
 }
 
-// --- reading ----------------------------------------------------------------------------------
+namespace {
 
 enum class GroupKind { Ring, Area, Satellite };
 
-namespace detail {
+const std::set<std::string> kTopKeys = {"shots", "scheme", "launcher",   "timeLimit", "outerRadius",
+                                        "rings", "areas",  "satellites", "guide",     kPlanKey};
+const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
+                                             "ownAnimation"};
+const std::set<std::string> kRingKeys = {"name",   "radius", "balls",      "startAngle", "size",
+                                         "closed", "glow",   "fullFollow", "center"};
+const std::set<std::string> kAreaOnlyKeys = {"speed", "turns", "reverseOnHit", "stopOnHit"};
 
-inline const std::set<std::string> kTopKeys = {"shots",       "scheme", "launcher", "timeLimit",
-                                               "outerRadius", "rings",  "areas",    "satellites",
-                                               "guide",       kPlanKey};
-inline const std::set<std::string> kLauncherKeys = {"mode", "speed", "reverseOnShot", "independent",
-                                                    "ownAnimation"};
-inline const std::set<std::string> kRingKeys = {
-    "name", "radius", "balls", "startAngle", "size", "closed", "glow", "fullFollow", "center"};
-inline const std::set<std::string> kAreaOnlyKeys = {"speed", "turns", "reverseOnHit", "stopOnHit"};
+std::string ballLetters() {
+    std::string out;
+    for (const BallKind& k : kBallKinds) out += std::string(1, k.letter) + " (" + k.name + "), ";
+    return out + "- (no ball)";
+}
 
 // The keys a group of this kind takes: a ring's, with the turning switches (areas) or the
 // followed ball instead of a centre (satellites).
-inline std::set<std::string> groupKeys(GroupKind kind) {
+std::set<std::string> groupKeys(GroupKind kind) {
     std::set<std::string> keys = kRingKeys;
     if (kind == GroupKind::Area) keys.insert(kAreaOnlyKeys.begin(), kAreaOnlyKeys.end());
     if (kind == GroupKind::Satellite) {
@@ -172,7 +68,7 @@ inline std::set<std::string> groupKeys(GroupKind kind) {
     return keys;
 }
 
-inline Launcher readLauncher(const Fields& top) {
+Launcher readLauncher(const Fields& top) {
     Launcher l;
     if (!top.has("launcher")) return l;
     const Fields f(top.file(), top.raw("launcher"), "launcher", kLauncherKeys);
@@ -192,7 +88,7 @@ inline Launcher readLauncher(const Fields& top) {
     return l;
 }
 
-inline void checkBalls(const Fields& f, const Group& g) {
+void checkBalls(const Fields& f, const Group& g) {
     int count = 0;
     for (char c : g.balls) {
         if (c != kGapLetter && !ballKind(c))
@@ -217,7 +113,7 @@ inline void checkBalls(const Fields& f, const Group& g) {
     }
 }
 
-inline AreaMotion readMotion(const Fields& f) {
+AreaMotion readMotion(const Fields& f) {
     AreaMotion m;
     m.speed = f.number("speed", -720, 720, 30.0);
     m.turns = f.flag("turns", true);
@@ -228,7 +124,7 @@ inline AreaMotion readMotion(const Fields& f) {
     return m;
 }
 
-inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) {
+Group readGroup(const Fields& f, const std::string& key, GroupKind kind) {
     Group g;
     g.key = key;
     g.name = f.text("name");
@@ -252,8 +148,8 @@ inline Group readGroup(const Fields& f, const std::string& key, GroupKind kind) 
 }
 
 // Reads the list `listKey` of groups of one kind onto `out`.
-inline void readGroups(const Fields& top, const std::string& listKey, GroupKind kind,
-                       std::vector<Group>& out) {
+void readGroups(const Fields& top, const std::string& listKey, GroupKind kind,
+                std::vector<Group>& out) {
     const Json& list = top.list(listKey);
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string key = listKey + "[" + std::to_string(i) + "]";
@@ -263,7 +159,7 @@ inline void readGroups(const Fields& top, const std::string& listKey, GroupKind 
 
 // Every group name once, none that the level's own objects use (look-ups by name would find the
 // wrong object).
-inline void checkNames(const Description& d, const std::set<std::string>& reserved) {
+void checkNames(const Description& d, const std::set<std::string>& reserved) {
     std::set<std::string> seen;
     for (const Group& g : d.groups) {
         if (reserved.count(g.name))
@@ -277,7 +173,7 @@ inline void checkNames(const Description& d, const std::set<std::string>& reserv
 
 // How far from the screen's centre a group's centre can get: a satellite's centre rides on its
 // planet, which circles its own group's centre.
-inline double centreReach(const Description& d, const Group& g) {
+double centreReach(const Description& d, const Group& g) {
     if (!g.follows) return std::hypot(g.center.first, g.center.second);
     const std::string planetGroup = g.follows->substr(0, g.follows->find('/'));
     for (const Group& other : d.groups)
@@ -297,7 +193,7 @@ struct PlanetBall {
 // ring clears that ball. A satellite only moves its centre onto its planet and never turns, so a
 // moon of a moon keeps the same place beside every ball up its chain: its balls must clear those
 // too.
-inline void checkSatellites(const Description& d) {
+void checkSatellites(const Description& d) {
     std::map<std::string, PlanetBall> balls;  // path -> the ball
     for (const Group& g : d.groups) {
         if (g.follows) {
@@ -335,12 +231,8 @@ inline void checkSatellites(const Description& d) {
     }
 }
 
-// Room left between a group's farthest ball and the outer ring: a bullet's width, so no ball ever
-// touches the ring's drawn line and every way out stays open.
-inline constexpr double kOuterRoom = 0.4;
-
 // Every group, wherever its turning or its planet takes it, stays inside the outer ring.
-inline void checkOuterRing(const Description& d) {
+void checkOuterRing(const Description& d) {
     for (const Group& g : d.groups) {
         const double reach = centreReach(d, g) + g.radius + ballRadius(g.size);
         if (reach + kOuterRoom > d.outerRadius)
@@ -353,22 +245,25 @@ inline void checkOuterRing(const Description& d) {
     }
 }
 
-}  // namespace detail
+}  // namespace
 
-// Reads and checks one description. `reserved` holds the names of the level's own objects.
-inline Description readDescription(const std::string& file, const std::set<std::string>& reserved) {
-    const Json json = readJsonFile(file);
-    const Fields top(file, json, "", detail::kTopKeys);
+Description readDescription(const std::string& file, const std::set<std::string>& reserved) {
+    return readDescription(file, readJsonFile(file), reserved);
+}
+
+Description readDescription(const std::string& file, const Json& json,
+                            const std::set<std::string>& reserved) {
+    const Fields top(file, json, "", kTopKeys);
     Description d;
     d.file = file;
     d.shots = top.integer("shots", 1, 99);
     d.scheme = top.integer("scheme", 0, 7, 6);
-    d.launcher = detail::readLauncher(top);
+    d.launcher = readLauncher(top);
     d.timeLimit = top.number("timeLimit", 0, 3600, 0.0);
     d.outerRadius = top.number("outerRadius", 1, 60, 6.4);
-    detail::readGroups(top, "rings", GroupKind::Ring, d.groups);
-    detail::readGroups(top, "areas", GroupKind::Area, d.groups);
-    detail::readGroups(top, "satellites", GroupKind::Satellite, d.groups);
+    readGroups(top, "rings", GroupKind::Ring, d.groups);
+    readGroups(top, "areas", GroupKind::Area, d.groups);
+    readGroups(top, "satellites", GroupKind::Satellite, d.groups);
     d.guide = top.text("guide", "");
     if (!d.guide.empty() && d.guide != "first" && d.guide != "second")
         throw DescriptionError(file, "guide", "unknown guide '" + d.guide + "' (first, second)");
@@ -376,9 +271,9 @@ inline Description readDescription(const std::string& file, const std::set<std::
         throw DescriptionError(file, "rings", "a level needs at least one ring or area");
     d.plan = readPlan(top, d.shots);
     d.fingerprint = levelFingerprint(json);
-    detail::checkNames(d, reserved);
-    detail::checkSatellites(d);
-    detail::checkOuterRing(d);
+    checkNames(d, reserved);
+    checkSatellites(d);
+    checkOuterRing(d);
     return d;
 }
 

@@ -1,25 +1,16 @@
-// The level tools' files: the build list, the names the level base template takes, the
-// descriptions of a folder, and the scene text a description makes. Shared by make_levels, which
-// writes the scenes, and level_bot, which plays them and must know they are current.
-#pragma once
+#include "level_tool/files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
-#include "level_description.h"
-#include "level_json.h"
-#include "level_palette.h"
-#include "level_scene.h"
+#include "level_tool/json.h"
+#include "level_tool/scene.h"
 
 namespace levels {
 
 // The build list's scene names by build index.
-inline std::vector<std::string> buildList(const std::string& assets) {
+std::vector<std::string> buildList(const std::string& assets) {
     const std::string file = (std::filesystem::path(assets) / "build.json").string();
     const Json j = readJsonFile(file);
     const Fields top(file, j, "", {"scenes"});
@@ -33,10 +24,9 @@ inline std::vector<std::string> buildList(const std::string& assets) {
     return names;
 }
 
-namespace detail {
+namespace {
 // Every object name in a template file, following the templates it holds.
-inline void collectNames(const Json& object, const std::string& assets,
-                         std::set<std::string>& names) {
+void collectNames(const Json& object, const std::string& assets, std::set<std::string>& names) {
     if (!object.is_object()) return;
     if (object.contains("name") && object["name"].is_string())
         names.insert(object["name"].get<std::string>());
@@ -49,26 +39,20 @@ inline void collectNames(const Json& object, const std::string& assets,
     for (const Json& child : object.value("children", Json::array()))
         collectNames(child, assets, names);
 }
-}  // namespace detail
+}  // namespace
 
 // The names group names must not take: the tool's own objects and every object of the level base.
-inline std::set<std::string> reservedNames(const std::string& assets) {
+std::set<std::string> reservedNames(const std::string& assets) {
     std::set<std::string> names = kToolObjectNames;
     const Json base =
         readJsonFile((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
-    for (const Json& o : base.value("objects", Json::array()))
-        detail::collectNames(o, assets, names);
+    for (const Json& o : base.value("objects", Json::array())) collectNames(o, assets, names);
     return names;
 }
 
-struct LevelEntry {
-    int number;
-    std::filesystem::path description;
-};
-
 // N of a file named "LevelN.json" (N from 1, without leading zeros), else 0. Read by hand:
 // std::regex draws a false "maybe uninitialized" from GCC 12 in the checked builds.
-inline int levelNumberOf(const std::string& name) {
+int levelNumberOf(const std::string& name) {
     const std::string head = "Level", tail = ".json";
     if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
@@ -82,7 +66,7 @@ inline int levelNumberOf(const std::string& name) {
 }
 
 // The LevelN.json files of a folder, by number; a missing folder is a DescriptionError.
-inline std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
+std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
     if (!std::filesystem::is_directory(folder))
         throw DescriptionError(folder, "no such folder of level descriptions");
     std::vector<LevelEntry> out;
@@ -94,40 +78,31 @@ inline std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
     return out;
 }
 
-inline std::string fileText(const std::filesystem::path& file) {
+std::string fileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-// What the level tool needs besides a description: the build list, the reserved names, the look.
-struct LevelContext {
-    std::string assets;
-    std::vector<std::string> build;
-    std::set<std::string> reserved;
-    Palette palette;
-    std::string buildFile;
-};
-
-inline LevelContext levelContext(const std::string& descriptions, const std::string& assets) {
+LevelContext levelContext(const std::string& descriptions, const std::string& assets) {
     return {assets, buildList(assets), reservedNames(assets),
             readPalette((std::filesystem::path(descriptions) / "palette.json").string(), assets),
             (std::filesystem::path(assets) / "build.json").string()};
 }
 
 // The scene text a read description makes for level `number`.
-inline std::string sceneText(const Description& d, int number, const LevelContext& c) {
+std::string sceneText(const Description& d, int number, const LevelContext& c) {
     const std::string name = "Level" + std::to_string(number);
     const auto at = std::find(c.build.begin(), c.build.end(), name);
     if (at == c.build.end())
         throw DescriptionError(d.file,
                                "the build list " + c.buildFile + " has no scene '" + name + "'");
-    return layout(sceneOf(d, c.palette, name, static_cast<int>(at - c.build.begin())));
+    return formatted(sceneOf(d, c.palette, name, static_cast<int>(at - c.build.begin())));
 }
 
 // Where the scene of level `number` is written.
-inline std::filesystem::path scenePath(const std::string& scenes, int number) {
+std::filesystem::path scenePath(const std::string& scenes, int number) {
     return std::filesystem::path(scenes) / ("Level" + std::to_string(number) + ".json");
 }
 

@@ -1,22 +1,14 @@
-// What a level looks like to the player, as one comparable text: every group's kind, motion and
-// pieces as they stand at the start, so two descriptions that build the same level (other group
-// names, key order, list order, a ring's string written from another place, a startAngle 360
-// degrees on, or the whole level turned about its centre) give the same text.
-#pragma once
+#include "level_tool/layout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <numbers>
-#include <string>
 #include <vector>
-
-#include "level_description.h"
 
 namespace levels {
 
-namespace detail {
+namespace {
 
 struct Placed {
     double x, y;
@@ -30,7 +22,7 @@ struct PlacedGroup {
     std::vector<std::pair<Placed, Placed>> lines;
 };
 
-inline std::vector<PlacedGroup> placedGroups(const Description& d) {
+std::vector<PlacedGroup> placedGroups(const Description& d) {
     std::vector<PlacedGroup> out;
     std::map<std::string, Placed> places;  // "<group>/<ball>" -> where it starts
     for (const Group& g : d.groups) {
@@ -54,18 +46,18 @@ inline std::vector<PlacedGroup> placedGroups(const Description& d) {
 }
 
 // Hundredths of a unit: finer than any two designs differ, coarse enough to absorb rounding.
-inline std::string coordinate(double v) {
+std::string coordinate(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
     return std::string(buf) == "-0.00" ? "0.00" : buf;
 }
 
-inline std::string pointText(Placed p, double turn) {
+std::string pointText(Placed p, double turn) {
     const double c = std::cos(turn), s = std::sin(turn);
     return coordinate(p.x * c - p.y * s) + "," + coordinate(p.x * s + p.y * c);
 }
 
-inline std::string motionText(const Group& g) {
+std::string motionText(const Group& g) {
     if (!g.area) return g.follows ? "satellite" : "ring";
     const AreaMotion& m = *g.area;
     if (!m.turns) return "area still";
@@ -73,7 +65,7 @@ inline std::string motionText(const Group& g) {
            (m.stopOnHit ? " stops" : "");
 }
 
-inline std::string groupText(const PlacedGroup& p, double turn) {
+std::string groupText(const PlacedGroup& p, double turn) {
     const Group& g = *p.group;
     std::vector<std::string> balls, lines;
     for (const auto& [where, letter] : p.balls) balls.push_back(pointText(where, turn) + letter);
@@ -92,8 +84,7 @@ inline std::string groupText(const PlacedGroup& p, double turn) {
     return out;
 }
 
-inline std::string layoutText(const std::vector<PlacedGroup>& groups, double outerRadius,
-                              double turn) {
+std::string layoutText(const std::vector<PlacedGroup>& groups, double outerRadius, double turn) {
     std::vector<std::string> parts;
     for (const PlacedGroup& p : groups) parts.push_back(groupText(p, turn));
     std::sort(parts.begin(), parts.end());
@@ -102,21 +93,19 @@ inline std::string layoutText(const std::vector<PlacedGroup>& groups, double out
     return out;
 }
 
-}  // namespace detail
+}  // namespace
 
-// The layout text of a description: of all the turns of the whole level that put one of its balls
-// on the +x axis, the one whose text sorts first.
-inline std::string normalizedLayout(const Description& d) {
-    const std::vector<detail::PlacedGroup> groups = detail::placedGroups(d);
+std::string normalizedLayout(const Description& d) {
+    const std::vector<PlacedGroup> groups = placedGroups(d);
     std::vector<double> turns;
-    for (const detail::PlacedGroup& p : groups)
+    for (const PlacedGroup& p : groups)
         for (const auto& ball : p.balls)
             if (std::hypot(ball.first.x, ball.first.y) > 1e-6)
                 turns.push_back(-std::atan2(ball.first.y, ball.first.x));
     if (turns.empty()) turns.push_back(0);
     std::string best;
     for (double turn : turns) {
-        std::string text = detail::layoutText(groups, d.outerRadius, turn);
+        std::string text = layoutText(groups, d.outerRadius, turn);
         if (best.empty() || text < best) best = std::move(text);
     }
     return best;

@@ -1,36 +1,22 @@
-// Turns a level description into the level's scene: an instance of Prefabs/LevelBase whose
-// overrides set the rules and the look and fill "Alanlar" with the ball groups (rings, turning
-// areas, satellites), plus the outer ring. Balls are instances of the piece templates, named
-// Ball (k) / BallGlow (k) in child order, each with the line that joins it to the next ball.
-#pragma once
+#include "level_tool/scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <string>
-
-#include "level_description.h"
-#include "level_json.h"
-#include "level_palette.h"
 
 namespace levels {
 
-inline constexpr const char* kLevelRoot = "Level";
-inline const std::string kGroupsPath = std::string(kLevelRoot) + "/Alanlar/";
-// Objects the tool adds besides the template's: group names must not take them.
-inline const std::set<std::string> kToolObjectNames = {"OuterRing", "TimeLimit"};
+namespace {
 
-namespace detail {
-
-inline Json colour(const Rgba& c) {
+Json colour(const Rgba& c) {
     return Json::array({c[0], c[1], c[2], c[3]});
 }
-inline Json point(double x, double y) {
+Json point(double x, double y) {
     return Json::array({round4(x), round4(y), 0.0});
 }
 
 // The overrides of a piece's sprite renderer: its colour, and its picture when there is one.
-inline Json spriteSet(const Palette& p, const std::string& piece, const Rgba& c) {
+Json spriteSet(const Palette& p, const std::string& piece, const Rgba& c) {
     Json set = {{"SpriteRenderer.color", colour(c)}};
     const std::string sprite = p.sprite(piece);
     if (!sprite.empty()) set["SpriteRenderer.sprite"] = sprite;
@@ -43,7 +29,7 @@ struct Look {
 };
 
 // The line component of a ball: where it goes (see lineEndOf) and whether its wall follows.
-inline Json lineComponent(const Group& g, LineEnd end) {
+Json lineComponent(const Group& g, LineEnd end) {
     Json line = {{"type", g.glow ? "LineGlow" : "Line"}, {"SonObject", end != LineEnd::Next}};
     if (end == LineEnd::First)
         line["gameObject2"] = {{"ref", kGroupsPath + g.name + "/" + ballName(g.glow, 0)}};
@@ -52,7 +38,7 @@ inline Json lineComponent(const Group& g, LineEnd end) {
 }
 
 // One ball as an instance of its kind's template, with its colour, size class and line.
-inline Json ballObject(const Look& look, const Group& g, const Slot& s) {
+Json ballObject(const Look& look, const Group& g, const Slot& s) {
     const BallKind& kind = *ballKind(s.letter);
     Json set = spriteSet(look.palette, ballSpriteKey(kind, g.glow),
                          ballColour(look.palette, look.scheme, kind, g.glow));
@@ -65,7 +51,7 @@ inline Json ballObject(const Look& look, const Group& g, const Slot& s) {
             {"set", {{"", std::move(set)}}}};
 }
 
-inline Json groupBalls(const Look& look, const Group& g) {
+Json groupBalls(const Look& look, const Group& g) {
     Json balls = Json::array();
     for (const Slot& s : slotsOf(g)) balls.push_back(ballObject(look, g, s));
     return balls;
@@ -73,7 +59,7 @@ inline Json groupBalls(const Look& look, const Group& g) {
 
 using Point = std::pair<double, double>;
 
-inline Json groupObject(const Look& look, const Group& g, Point centre) {
+Json groupObject(const Look& look, const Group& g, Point centre) {
     Json o = {{"name", g.name}, {"position", point(centre.first, centre.second)}};
     if (g.follows)
         o["components"] = Json::array(
@@ -92,7 +78,7 @@ inline Json groupObject(const Look& look, const Group& g, Point centre) {
 }
 
 // The groups in order; a satellite starts on the place its planet starts.
-inline Json groupsOf(const Look& look, const Description& d) {
+Json groupsOf(const Look& look, const Description& d) {
     Json groups = Json::array();
     std::map<std::string, Point> places;  // "<group>/<ball>" -> where it starts
     for (const Group& g : d.groups) {
@@ -105,7 +91,7 @@ inline Json groupsOf(const Look& look, const Description& d) {
     return groups;
 }
 
-inline Json gameManagerSet(const Description& d) {
+Json gameManagerSet(const Description& d) {
     const Launcher& l = d.launcher;
     return {{"GameManager.VurusHakki", d.shots},
             {"GameManager.LevelRengi", d.scheme},
@@ -120,12 +106,12 @@ inline Json gameManagerSet(const Description& d) {
 // clear of the level label.
 constexpr double kGuideOffset = 200;
 // The guides go at the end of the level, lost or won, with the counter and the label.
-inline Json guideHider() {
+Json guideHider() {
     return {{"type", "isPlayingOrNot"}};
 }
 
 // A guide text over the play field, in the counter's colour.
-inline Json guideText(const Look& look, const std::string& name, double y, bool active = true) {
+Json guideText(const Look& look, const std::string& name, double y, bool active = true) {
     Json t = {
         {"name", name},
         {"rect",
@@ -141,12 +127,12 @@ inline Json guideText(const Look& look, const std::string& name, double y, bool 
     return t;
 }
 
-inline Json levelRef(const std::string& path) {
+Json levelRef(const std::string& path) {
     return {{"ref", std::string(kLevelRoot) + "/" + path}};
 }
 
 // The first level's guide: tap to crush, don't touch lines, tap again to go out.
-inline Json firstGuide(const Look& look) {
+Json firstGuide(const Look& look) {
     const Json texts = {{"type", "GuideTexts"},
                         {"_Crush", levelRef("Canvas/Guides/Crush")},
                         {"_Lines", levelRef("Canvas/Guides/Lines")},
@@ -167,7 +153,7 @@ inline Json firstGuide(const Look& look) {
 // the level): it starts facing along +x (angle 0) and turns clockwise, at 3 degrees a second per
 // unit of its halved speed (twice that in fire-and-stop mode); a ball up to 10 degrees behind it
 // then can still be hit at once. A still launcher meets the ball nearest either way first.
-inline std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
+std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
     constexpr double kTapsFrom = 0.6, kReachBehind = 10;
     const double rate = 3.0 * (l.speed / 2) * (l.mode == LauncherMode::FireAndStop ? 2 : 1);
     const double from = l.mode == LauncherMode::Still ? 0 : -rate * kTapsFrom + kReachBehind;
@@ -186,7 +172,7 @@ inline std::vector<Slot> validInReachOrder(const Group& g, const Launcher& l) {
 // The second level's guide: crush one ball, then shoot out; it moves on once one of the four
 // valid balls of the first group that the launcher reaches first has left, so it follows the
 // player's first crush.
-inline Json secondGuide(const Look& look, const Description& d) {
+Json secondGuide(const Look& look, const Description& d) {
     Json watcher = {{"type", "GuideManager"},
                     {"tophak", levelRef("Canvas/Guides/Shots")},
                     {"guidetext1", levelRef("Canvas/Guides/Crush")},
@@ -214,7 +200,7 @@ inline Json secondGuide(const Look& look, const Description& d) {
                                       guideText(look, "Out", -kGuideOffset, false)})}};
 }
 
-inline Json levelBase(const Look& look, const Description& d) {
+Json levelBase(const Look& look, const Description& d) {
     Json player = spriteSet(look.palette, "launcher", look.scheme.launcher);
     player["PlayerScript.PlayerBagimsiz"] = d.launcher.independent;
     Json set = {{"GameManager", gameManagerSet(d)},
@@ -235,7 +221,7 @@ inline Json levelBase(const Look& look, const Description& d) {
     return {{"template", "Prefabs/LevelBase"}, {"name", kLevelRoot}, {"set", std::move(set)}};
 }
 
-inline Json outerRing(const Look& look, const Description& d) {
+Json outerRing(const Look& look, const Description& d) {
     const double r = round4(d.outerRadius);
     return {{"template", "Prefabs/Pieces/OuterRing"},
             {"name", "OuterRing"},
@@ -243,15 +229,13 @@ inline Json outerRing(const Look& look, const Description& d) {
             {"set", {{"", spriteSet(look.palette, "ring", look.scheme.ring)}}}};
 }
 
-}  // namespace detail
+}  // namespace
 
-// The scene of one level.
-inline Json sceneOf(const Description& d, const Palette& p, const std::string& name,
-                    int buildIndex) {
-    const detail::Look look{p, p.schemes.at(d.scheme)};
+Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+    const Look look{p, p.schemes.at(d.scheme)};
     return {{"name", name},
             {"buildIndex", buildIndex},
-            {"objects", Json::array({detail::levelBase(look, d), detail::outerRing(look, d)})}};
+            {"objects", Json::array({levelBase(look, d), outerRing(look, d)})}};
 }
 
 }  // namespace levels

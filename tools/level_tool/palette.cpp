@@ -1,27 +1,11 @@
-// The look of the levels (tools/levels/palette.json): one palette per colour scheme (LevelRengi
-// 0 to 7) with the background, the ball kinds, the outer ring, the launcher and the shot counter,
-// how much brighter glow balls are, and the pictures of the pieces once they exist.
-#pragma once
+#include "level_tool/palette.h"
 
-#include <array>
 #include <filesystem>
-#include <map>
-#include <string>
-
-#include "level_description.h"
-#include "level_json.h"
+#include <set>
 
 namespace levels {
 
-using Rgba = std::array<double, 4>;
-
-struct Scheme {
-    Rgba background{}, backdrop{}, valid{}, wall{}, bomb{}, shielded{}, ring{}, launcher{},
-        counter{};
-};
-
-// The scheme's colour keys, in one table for reading and for the ball kinds.
-inline const std::map<std::string, Rgba Scheme::*> kSchemeColours = {
+const std::map<std::string, Rgba Scheme::*> kSchemeColours = {
     {"background", &Scheme::background},
     {"backdrop", &Scheme::backdrop},
     {"valid", &Scheme::valid},
@@ -33,34 +17,25 @@ inline const std::map<std::string, Rgba Scheme::*> kSchemeColours = {
     {"counter", &Scheme::counter},
 };
 
-struct Palette {
-    double glowLift = 0.3;  // glow balls: this share of the way to white
-    std::map<int, Scheme> schemes;
-    std::map<std::string, std::string> sprites;  // piece -> resource path ("Sprites/Ball")
+std::string Palette::sprite(const std::string& piece) const {
+    auto it = sprites.find(piece);
+    return it == sprites.end() ? std::string() : it->second;
+}
 
-    // The sprite of a piece, or empty when it has none yet.
-    std::string sprite(const std::string& piece) const {
-        auto it = sprites.find(piece);
-        return it == sprites.end() ? std::string() : it->second;
-    }
-};
-
-// The colour of a ball kind in a scheme, brightened for glow rings.
-inline Rgba ballColour(const Palette& p, const Scheme& s, const BallKind& kind, bool glow) {
+Rgba ballColour(const Palette& p, const Scheme& s, const BallKind& kind, bool glow) {
     Rgba c = s.*kSchemeColours.at(kind.name);
     if (glow)
         for (size_t i = 0; i < 3; ++i) c[i] = round4(c[i] + (1 - c[i]) * p.glowLift);
     return c;
 }
 
-// The sprite key of a ball kind: "valid", "validGlow", ...
-inline std::string ballSpriteKey(const BallKind& kind, bool glow) {
+std::string ballSpriteKey(const BallKind& kind, bool glow) {
     return std::string(kind.name) + (glow ? "Glow" : "");
 }
 
-namespace detail {
+namespace {
 
-inline Rgba readHex(const Fields& f, const std::string& key) {
+Rgba readHex(const Fields& f, const std::string& key) {
     const std::string hex = f.text(key);
     const bool ok = hex.size() == 7 && hex[0] == '#' &&
                     hex.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
@@ -71,19 +46,19 @@ inline Rgba readHex(const Fields& f, const std::string& key) {
     return c;
 }
 
-inline std::set<std::string> colourKeys() {
+std::set<std::string> colourKeys() {
     std::set<std::string> keys;
     for (const auto& entry : kSchemeColours) keys.insert(entry.first);
     return keys;
 }
 
-inline Scheme readScheme(const Fields& f) {
+Scheme readScheme(const Fields& f) {
     Scheme s;
     for (const auto& [key, member] : kSchemeColours) s.*member = readHex(f, key);
     return s;
 }
 
-inline std::set<std::string> spriteKeys() {
+std::set<std::string> spriteKeys() {
     std::set<std::string> keys = {"launcher", "ring", "backdrop"};
     for (const BallKind& k : kBallKinds) {
         keys.insert(ballSpriteKey(k, false));
@@ -93,8 +68,7 @@ inline std::set<std::string> spriteKeys() {
 }
 
 // Sprites must exist under the asset folder: a missing picture would stop every level's load.
-inline std::map<std::string, std::string> readSprites(const Fields& top,
-                                                      const std::string& assets) {
+std::map<std::string, std::string> readSprites(const Fields& top, const std::string& assets) {
     std::map<std::string, std::string> out;
     if (!top.has("sprites")) return out;
     const Fields f(top.file(), top.raw("sprites"), "sprites", spriteKeys());
@@ -108,25 +82,23 @@ inline std::map<std::string, std::string> readSprites(const Fields& top,
     return out;
 }
 
-inline std::set<std::string> schemeKeys() {
+std::set<std::string> schemeKeys() {
     std::set<std::string> keys;
     for (int i = 0; i <= 7; ++i) keys.insert(std::to_string(i));
     return keys;
 }
 
-}  // namespace detail
+}  // namespace
 
-// Reads the palette; every scheme 0 to 7 must be there, either as colours or as the number of
-// another scheme it shares ("1": "0").
-inline Palette readPalette(const std::string& file, const std::string& assets) {
+Palette readPalette(const std::string& file, const std::string& assets) {
     const Json json = readJsonFile(file);
     const Fields top(file, json, "", {"glowLift", "sprites", "schemes"});
     Palette p;
     p.glowLift = top.number("glowLift", 0, 1, 0.3);
-    p.sprites = detail::readSprites(top, assets);
-    const Fields schemes(file, top.raw("schemes"), "schemes", detail::schemeKeys());
+    p.sprites = readSprites(top, assets);
+    const Fields schemes(file, top.raw("schemes"), "schemes", schemeKeys());
     std::map<int, std::string> aliases;
-    for (const std::string& key : detail::schemeKeys()) {
+    for (const std::string& key : schemeKeys()) {
         if (!schemes.has(key))
             schemes.fail(key, "missing (the colours of this scheme, or the number of another)");
         const Json& v = schemes.raw(key);
@@ -134,12 +106,11 @@ inline Palette readPalette(const std::string& file, const std::string& assets) {
             aliases[std::stoi(key)] = v.get<std::string>();
             continue;
         }
-        p.schemes[std::stoi(key)] =
-            detail::readScheme(Fields(file, v, schemes.key(key), detail::colourKeys()));
+        p.schemes[std::stoi(key)] = readScheme(Fields(file, v, schemes.key(key), colourKeys()));
     }
     for (const auto& [scheme, other] : aliases) {
         const auto it =
-            detail::schemeKeys().count(other) ? p.schemes.find(std::stoi(other)) : p.schemes.end();
+            schemeKeys().count(other) ? p.schemes.find(std::stoi(other)) : p.schemes.end();
         if (it == p.schemes.end())
             schemes.fail(std::to_string(scheme),
                          "'" + other + "' is not a scheme with colours of its own");

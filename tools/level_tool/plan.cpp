@@ -1,32 +1,11 @@
-// The winning plan a level description carries ("plan": the tap times the level bot found and
-// the fingerprint of the level they were proven on). The fingerprint covers everything in the
-// description but the plan, so a level edited after its plan was found no longer matches it and
-// the tool's check names it, as it names a stale scene.
-#pragma once
+#include "level_tool/plan.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "level_json.h"
 
 namespace levels {
 
-inline constexpr const char* kPlanKey = "plan";
-// A tap of a plan must come after the level's 0.6 s start-up; no level lasts an hour.
-inline constexpr double kFirstTapTime = 0.6;
-inline constexpr double kLastTapTime = 3600;
-
-struct Plan {
-    std::vector<double> taps;  // real seconds from the level's start, increasing
-    std::string proof;         // the fingerprint of the level the taps were proven on
-};
-
-// FNV-1a, 64 bits, as 16 hex digits: short, stable across platforms, no dependency.
-inline std::string fingerprintOf(const std::string& text) {
+std::string fingerprintOf(const std::string& text) {
     uint64_t h = 14695981039346656037ull;
     for (unsigned char c : text) {
         h ^= c;
@@ -37,16 +16,13 @@ inline std::string fingerprintOf(const std::string& text) {
     return out;
 }
 
-// The fingerprint of a description: its keys in sorted order without the plan, so neither
-// layout nor key order nor the plan itself changes it.
-inline std::string levelFingerprint(const Json& description) {
+std::string levelFingerprint(const Json& description) {
     nlohmann::json canonical = nlohmann::json::parse(description.dump());
     if (canonical.is_object()) canonical.erase(kPlanKey);
     return fingerprintOf(canonical.dump());
 }
 
-// Reads the description's plan, when it has one; `shots` bounds the number of taps.
-inline std::optional<Plan> readPlan(const Fields& top, int shots) {
+std::optional<Plan> readPlan(const Fields& top, int shots) {
     if (!top.has(kPlanKey)) return std::nullopt;
     const Fields f(top.file(), top.raw(kPlanKey), kPlanKey, {"taps", "proof"});
     Plan plan;
@@ -71,8 +47,7 @@ inline std::optional<Plan> readPlan(const Fields& top, int shots) {
     return plan;
 }
 
-// The plan as the description stores it.
-inline Json planJson(const Plan& plan) {
+Json planJson(const Plan& plan) {
     Json taps = Json::array();
     for (double t : plan.taps) taps.push_back(round4(t));
     return {{"taps", taps}, {"proof", plan.proof}};

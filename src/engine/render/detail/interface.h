@@ -3,17 +3,20 @@
 // earlier ones, children over their parents). An Image fills its box in its colour, textured with
 // its sprite when it names one; a Button darkens its Image while pressed and halves its alpha
 // while not interactable; a Text draws its string in its font, size (scaled with the canvas),
-// colour and alignment, centred vertically in its box, over its Outline when it has one. A Mask
+// colour and alignment, centred vertically in its box, over its Outline when it has one. An Image
+// with a border is drawn in nine slices (see image.h). A Mask
 // limits its object and everything below it to its box. Turned and scaled boxes turn and scale
 // what they draw.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "engine/graphics/draw_geometry.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 
 struct SDL_Texture;
@@ -24,10 +27,18 @@ class Canvas;
 class Engine;
 class GameObject;
 class GeometryQueue;
-class Image;
 class Text;
 class TextCache;
 class TextureCache;
+
+// Where the nine slices of a bordered image lie: the four edges of the columns from the left and
+// of the rows from the top, in box units, and the picture's texture coordinates at each.
+struct NineSlices {
+    std::array<float, 4> x, y;  // y from the top edge down
+    std::array<float, 4> u, v;
+};
+NineSlices nineSlices(const Rect& box, const Image::Border& border, float pixelsPerUnit,
+                      Vec2 pictureSize);
 
 class InterfaceDrawer {
 public:

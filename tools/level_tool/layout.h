@@ -1,0 +1,17 @@
+// What a level looks like to the player, as one comparable text: every group's kind, motion and
+// pieces as they stand at the start, so two descriptions that build the same level (other group
+// names, key order, list order, a ring's string written from another place, a startAngle 360
+// degrees on, or the whole level turned about its centre) give the same text.
+#pragma once
+
+#include <string>
+
+#include "level_tool/description.h"
+
+namespace levels {
+
+// The layout text of a description: of all the turns of the whole level that put one of its balls
+// on the +x axis, the one whose text sorts first.
+std::string normalizedLayout(const Description& d);
+
+}  // namespace levels
