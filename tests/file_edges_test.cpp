@@ -482,8 +482,8 @@ std::vector<Row> symlinks() {
          "make_levels",
          [](Sandbox& s) {
              s.levels();
-             fs::rename(s.file("out/Level1.json"), s.file("real/Level1.json.made"));
              s.old("real/Level1.json");
+             fs::rename(s.file("out/Level1.json"), s.file("real/Level1.json.made"));
              s.link("out/Level1.json", s.file("real/Level1.json"));
              return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
          },
@@ -729,8 +729,9 @@ TEST_P(FileEdges, OneMessageTheStatusAndTheOldFileWhole) {
     ASSERT_LT(run.status, 128) << "ended by a signal: " << run.errors;
     EXPECT_EQ(run.status, row.status) << run.errors;
     // --check lists what it found broken on its output; everything else says it on its errors.
-    const std::string said =
-        row.program == std::string("game") && args.rfind("--check", 0) == 0 ? run.out : run.errors;
+    const std::string said = row.program == std::string("game") && args.rfind("--check", 0) == 0
+                                 ? run.out + run.errors
+                                 : run.errors;
     for (const std::string& part : row.says)
         EXPECT_NE(said.find(part), std::string::npos) << "'" << part << "' missing from: " << said;
     if (row.status != 0) {

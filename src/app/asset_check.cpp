@@ -59,7 +59,7 @@ Kind kindOf(const fs::path& file, const fs::path& root) {
     // Elsewhere a file says what it is: a template holds exactly one object and no scene keys,
     // a scene any other list of objects; JSON of other tools is not the game's.
     std::string text, error;
-    if (!eng::readWholeFile(file.string(), eng::kMostJsonFileBytes, "a scene file", text).empty())
+    if (!eng::readWholeFile(file.string(), eng::kMostDataFileBytes, "a scene file", text).empty())
         return Kind::Scene;  // its check says why it cannot be read
     const nlohmann::json j = eng::parseJsonText(text, error);
     if (j.is_discarded()) return Kind::Scene;  // its check says where it stops being JSON

@@ -13,6 +13,11 @@
 
 namespace eng {
 
+// The most a data file (a scene, template, animation, material, build list, level description)
+// may hold: ten times the largest of ours (the level select scene, under 1 MB). A file far beyond
+// that is not the game's, and reading it whole would only eat memory.
+constexpr std::size_t kMostDataFileBytes = 8 * 1024 * 1024;
+
 // Why `path` cannot be replaced by a write, or empty when it is a regular file or nothing yet (in
 // a folder that exists): "'PATH' is a device, not a regular file; it is left as it is".
 std::string writeTargetProblem(const std::string& path);

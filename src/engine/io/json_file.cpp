@@ -114,7 +114,7 @@ nlohmann::json readJsonFile(const std::string& file, const std::string& kind) {
     const std::string article =
         std::string("aeiou").find(kind.front()) == std::string::npos ? "a " : "an ";
     if (const std::string problem =
-            readWholeFile(file, kMostJsonFileBytes, article + kind + " file", text);
+            readWholeFile(file, kMostDataFileBytes, article + kind + " file", text);
         !problem.empty())
         throw LoadError(file + ": cannot open the " + kind + " file: it " + problem);
     std::string error;

@@ -3,16 +3,10 @@
 // a file stops being JSON, and no message grows with the value it quotes.
 #pragma once
 
-#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace eng {
-
-// The most a scene, template, animation, material or build list file may hold: ten times the
-// largest of ours (the level select scene, under 1 MB). A file far beyond that is not the game's,
-// and reading it whole would only eat memory.
-constexpr std::size_t kMostJsonFileBytes = 8 * 1024 * 1024;
 
 // The JSON document in `file`; raises LoadError "FILE: cannot open the KIND file: it ..." (it
 // does not exist, is a FIFO, holds more than the 8 MB such a file may hold) or "FILE: not valid

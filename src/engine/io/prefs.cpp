@@ -248,11 +248,11 @@ bool PrefStore::saveBeforeClosing(double lockWait) {
     const std::string keys =
         std::to_string(unsaved_.size()) + " unsaved keys (" + keyList(unsaved_) + ")";
     closingProblem_ =
-        "cannot save " + path_ + " (" + lastError_ + "); " +
+        "prefs: cannot save " + path_ + " (" + lastError_ + "); " +
         (kept ? "its " + keys + " are kept in " + sideFileOf(path_) +
                     " and go into it at the next start"
               : "its " + keys + " could not be kept either (" + sideError + "): they are lost");
-    report("prefs: " + closingProblem_);
+    report(closingProblem_);
     return false;
 }
 

@@ -63,7 +63,7 @@ public:
     // Every stored value, by key.
     const std::map<std::string, int>& values() const { return values_; }
     // The keys the closing save could not write into the store's file (empty when it could, and
-    // before it ran), and what it said about them.
+    // before it ran), and the line it said about them ("prefs: cannot save ...").
     const std::map<std::string, int>& unsaved() const { return unsaved_; }
     const std::string& closingProblem() const { return closingProblem_; }
     // The file this store is kept in (empty for a store in memory only).
