@@ -105,7 +105,9 @@ void GameSession::frame(double realSeconds, bool draw) {
     std::string error;
     if (!eng::saveScreenshot(engine_->system<eng::RenderSystem>()->renderer(),
                              options_.screenshotPath, error))
-        throw OutputError(options_.screenshotPath + ": " + error);
+        throw OutputError(error.find(options_.screenshotPath) != std::string::npos
+                              ? error
+                              : options_.screenshotPath + ": " + error);
     screenshotTaken_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/platform/window.h"
@@ -20,7 +21,7 @@ void* volatile sink = nullptr;
 
 int main(int argc, char** argv) {
     std::string error;
-    auto window = eng::Window::open("leak probe", error);
+    auto window = eng::Window::open("leak probe", std::nullopt, error);
     if (!window) {
         std::fprintf(stderr, "leak_probe: %s\n", error.c_str());
         return 2;
