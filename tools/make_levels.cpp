@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
 #include "engine/base/whole_file.h"
 #include "level_tool/files.h"
 #include "level_tool/layout.h"
@@ -114,12 +115,5 @@ int run(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(parseArgs(argc, argv));
-    } catch (const std::exception& e) {
-        std::cerr << "make_levels: " << e.what() << "\n";
-    } catch (...) {
-        std::cerr << "make_levels: stopped by an unknown error\n";
-    }
-    return 2;
+    return eng::runGuarded("make_levels", [&] { return run(parseArgs(argc, argv)); });
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
 #include "engine/base/whole_file.h"
 
 namespace sounds {
@@ -340,13 +341,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "make_sounds: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "make_sounds: stopped by an unknown error\n");
-    }
-    return 2;
+    return eng::runGuarded("make_sounds", [&] { return run(argc, argv); });
 }
 #endif

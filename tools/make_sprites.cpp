@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
 #include "engine/render/surface.h"
 
 namespace sprites {
@@ -912,13 +913,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "make_sprites: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "make_sprites: stopped by an unknown error\n");
-    }
-    return 2;
+    return eng::runGuarded("make_sprites", [&] { return run(argc, argv); });
 }
 #endif

@@ -2,27 +2,18 @@
 // SDL renames main on the platforms where it starts the program itself (phones, Windows).
 #include <SDL_main.h>
 
-#include <cstdio>
-#include <exception>
-
 #include "app/asset_check.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
+#include "engine/base/guarded_main.h"
 
 int main(int argc, char** argv) {
-    // Whatever escapes the program's own handling is still one message and status 2, never an
-    // abort: the file system answers in more ways than any caller foresees.
-    try {
+    return eng::runGuarded("game", [&] {
         Options options;
         if (int status = parseOptions(argc, argv, options); status != 0)
             return status < 0 ? 0 : status;
         if (options.check) return runCheck(options);
         return options.headless ? runHeadless(options) : runWindowed(options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "game: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "game: stopped by an unknown error\n");
-    }
-    return 2;
+    });
 }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/base/guarded_main.h"
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
@@ -209,20 +210,11 @@ int run(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
+    // A broken description, a picture that cannot be drawn, a file that cannot be written: one
+    // line and status 2.
+    return eng::runGuarded("level_bot", [&] {
         Args args;
         if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
         return run(args);
-    } catch (const levels::DescriptionError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const bot::PictureError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const eng::LoadError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "level_bot: stopped by an unknown error\n");
-    }
-    return 2;
+    });
 }
