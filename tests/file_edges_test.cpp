@@ -250,6 +250,24 @@ std::vector<Row> devices() {
          2,
          {"--trace: '/dev/full' is a device"},
          stillA("/dev/full", S_IFCHR)},
+        {"GameTraceToAFullOutput",
+         "game",
+         [](Sandbox&) {
+             return std::string("--headless --level 1 --frames 30 --trace - > /dev/full");
+         },
+         "",
+         2,
+         {"game: the trace: cannot write the trace to standard output"},
+         nothing()},
+        {"GameReportToAFullOutput",
+         "game",
+         [](Sandbox&) {
+             return std::string("--headless --level 1 --frames 3 --report > /dev/full");
+         },
+         "",
+         2,
+         {"game: cannot write the report to standard output"},
+         nothing()},
         {"GameScreenshot",
          "game",
          [](Sandbox& s) {
@@ -779,7 +797,7 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
     const std::string args = (row.window ? std::string() : std::string("--headless")) +
                              kWinLevelOne + " --prefs " + prefs + " --report --trace " + trace;
     const ProgramRun run =
-        runGame(args, (row.window ? windowEnv() + " " : std::string()) + kNoHang);
+        runGame(args, kNoHang + (row.window ? " " + windowEnv() : std::string()));
     other.release();
     ASSERT_LT(run.status, 128) << run.errors;
     EXPECT_EQ(run.status, row.status) << run.errors;

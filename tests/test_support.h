@@ -261,9 +261,12 @@ inline std::string foreignLeaksPassedOver() {
 }
 
 // What runGame needs to run the windowed program on SDL's offscreen display, with sound on no
-// device, and (in a checked build) a leak check that passes over the system's leaks only.
+// device, and (in a checked build) a leak check that passes over the system's leaks only. It is a
+// command of its own ("env ..."): put it last in a wrap, so that its preload reaches the program
+// alone and not a timeout before it (whose process the driver modules would hang). Settings
+// after it win over its own.
 inline std::string windowEnv() {
-    return "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + foreignLeaksPassedOver();
+    return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + foreignLeaksPassedOver();
 }
 
 inline int lineCount(const std::string& text) {

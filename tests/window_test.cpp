@@ -23,7 +23,7 @@ struct FakeOpener {
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     std::string env() const {
-        return windowEnv() + " PATH=" + dir.path() + ":" + std::getenv("PATH");
+        return "PATH=" + dir.path() + ":" + std::getenv("PATH") + " " + windowEnv();
     }
     // What the opener was given, once it has run (it starts apart from the game).
     std::string opened() const {
@@ -72,7 +72,7 @@ TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
     // wins over the window's dummy one.)
     TempDir dir;
     const ProgramRun run = runGame("--seconds 0.5 --prefs " + dir.file("prefs.json"),
-                                   windowEnv() + " SDL_AUDIODRIVER=alsa");
+                                   windowEnv() + " SDL_AUDIODRIVER=alsa");  // the later wins
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_LE(lineCount(run.errors), 1) << run.errors;
     if (!run.errors.empty()) {

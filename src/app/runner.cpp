@@ -187,7 +187,11 @@ nlohmann::json GameSession::report() const {
 int finishRun(GameSession& session, const Options& options) {
     // Saved before the report, so that the report says what reached the file.
     const bool saved = session.savePreferences();
-    if (options.report) std::printf("%s\n", session.report().dump().c_str());
+    if (options.report &&
+        (std::printf("%s\n", session.report().dump().c_str()) < 0 || std::fflush(stdout) != 0)) {
+        std::fprintf(stderr, "game: cannot write the report to standard output\n");
+        return 2;
+    }
     if (const std::string error = session.closeTrace(); !error.empty()) {
         std::fprintf(stderr, "game: %s\n", error.c_str());
         return 2;

@@ -191,7 +191,8 @@ int run(const Args& a) {
                               {"levels", nlohmann::json::array()}};
         for (const auto& r : reports) out["levels"].push_back(r.toJson());
         if (a.json == "-") {
-            std::cout << out.dump(1) << "\n";
+            std::cout << out.dump(1) << "\n" << std::flush;
+            if (!std::cout) throw std::runtime_error("cannot write the reports to standard output");
         } else if (const std::string error = eng::writeWholeFile(a.json, out.dump(1) + "\n");
                    !error.empty()) {
             throw std::runtime_error(error);

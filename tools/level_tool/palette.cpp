@@ -75,7 +75,8 @@ std::map<std::string, std::string> readSprites(const Fields& top, const std::str
     for (const std::string& key : spriteKeys()) {
         if (!f.has(key)) continue;
         const std::string path = f.text(key);
-        if (!std::filesystem::exists(std::filesystem::path(assets) / (path + ".png")))
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::path(assets) / (path + ".png"), ec))
             f.fail(key, "no picture " + path + ".png under " + assets);
         out[key] = path;
     }

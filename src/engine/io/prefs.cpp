@@ -107,7 +107,8 @@ std::string moveAside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec) || ec; ++n)
+    // Bounded: a name the file system refuses (too long) errs at every number.
+    for (int n = 2; (fs::exists(aside, ec) || ec) && n <= 1000; ++n)
         aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
     platform::persistWrites();  // or a browser would find the damaged file again next time
