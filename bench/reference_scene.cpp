@@ -16,7 +16,15 @@
 namespace refscene {
 namespace {
 
-constexpr float kBulletStep = 0.8f;  // units per physics step: 40 a second
+constexpr float kBulletStep = 0.8f;   // units per physics step: 40 a second
+constexpr int kBulletStepTenths = 8;  // the same in tenths of a unit, for counting whole steps
+
+// The last whole step that is not past `reach` (15 for 12 units: 15 steps of 0.8 reach 12, which
+// is not past it). Counted in whole tenths: adding 0.8f fifteen times passes 12 by a rounding, and
+// the bullets' cycle would be 15 steps instead of the scene's 16.
+int lastStepWithin(float reach) {
+    return static_cast<int>(std::lround(static_cast<double>(reach) * 10.0)) / kBulletStepTenths;
+}
 
 class RefSpinner : public eng::Component {
 public:
@@ -51,18 +59,17 @@ private:
 class RefBullet : public eng::Component {
 public:
     eng::Vec2 centre, direction;
-    float reach = 12;
-    float along = 0;  // distance out from the centre
+    int lastStep = 15;  // the last step within its reach
+    int step = 0;       // steps out from the centre
     std::string nearestTag = "Ball";
     eng::ObjectRef nearest;
     void FixedUpdate() override {
-        along += kBulletStep;
-        if (along > reach) {
-            along = 0;
+        if (++step > lastStep) {
+            step = 0;
             gameObject().teleport(
                 {centre.x, centre.y, 0});  // a jump, not a flight through the rings
         } else {
-            const eng::Vec2 p = centre + direction * along;
+            const eng::Vec2 p = centre + direction * (kBulletStep * static_cast<float>(step));
             gameObject().setPosition({p.x, p.y, 0});
         }
     }
@@ -143,9 +150,10 @@ void buildBullets(eng::Engine& e, int count, eng::Vec2 centre, float reach,
     for (int i = 0; i < count; ++i) {
         const float a = 360.0f / static_cast<float>(count) * static_cast<float>(i) * eng::kDegToRad;
         const eng::Vec2 dir{std::cos(a), std::sin(a)};
-        const float along = std::fmod(kBulletStep * static_cast<float>(i), reach);
+        const int lastStep = lastStepWithin(reach);
+        const int step = i % (lastStep + 1);
         eng::GameObject* bullet = e.createObject("Bullet");
-        const eng::Vec2 at = centre + dir * along;
+        const eng::Vec2 at = centre + dir * (kBulletStep * static_cast<float>(step));
         bullet->setPosition({at.x, at.y, 0});
         auto* c = bullet->addComponent<eng::CircleCollider>();
         c->radius = 0.2f;
@@ -154,8 +162,8 @@ void buildBullets(eng::Engine& e, int count, eng::Vec2 centre, float reach,
         auto* script = bullet->addComponent<RefBullet>();
         script->centre = centre;
         script->direction = dir;
-        script->reach = reach;
-        script->along = along;
+        script->lastStep = lastStep;
+        script->step = step;
         script->nearestTag = nearestTag;
     }
 }

@@ -8,12 +8,14 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "level/level_timers.h"
+#include "play_support.h"
 #include "shot_support.h"
 #include "test_support.h"
 
@@ -21,41 +23,24 @@ using namespace testing_support;
 
 namespace {
 
-struct Play {
-    std::unique_ptr<GameSession> session;
-    // A level from the build list ("Level1") or a fixture file ("level_walled.json").
-    Play(const std::string& scene, const std::vector<double>& taps,
-         const std::string& lang = "en") {
-        Options o;
-        o.headless = true;
-        if (scene.find(".json") != std::string::npos)
-            o.sceneFile = fixtureFolder() + "/" + scene;
-        else
-            o.scene = scene;
-        o.lang = lang;
-        for (double t : taps) {
-            eng::ScriptedTap tap;
-            tap.time = t;
-            o.taps.push_back(tap);
-        }
-        session = std::make_unique<GameSession>(o);
-    }
-    eng::Engine& engine() { return session->engine(); }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) session->frame();
-    }
-    eng::GameObject* any(const std::string& name) {
-        eng::GameObject* found = nullptr;
-        engine().forEachObject([&](eng::GameObject& o) {
-            if (!found && o.name() == name) found = &o;
-        });
-        return found;
-    }
-};
+using Play = ScenePlay;
 
 }  // namespace
 
-TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
+// The highest screen row (pixels from the top) that the outer ring's edge reaches.
+float ringTopOnScreen(eng::Engine& e) {
+    const eng::Camera& camera = *e.find("Main Camera")->getComponent<eng::Camera>();
+    float top = 1e9f;
+    for (eng::GameObject* ring : e.findWithTag("SonHalka"))
+        if (auto* edge = ring->getComponent<eng::EdgeCollider>())
+            for (eng::Vec2 p : edge->points) {
+                const eng::Vec2 w = ring->localToWorld().apply(p);
+                top = std::min(top, camera.worldToScreen({w.x, w.y, 0}).y);
+            }
+    return top;
+}
+
+TEST(LossReason, TheLossPanelSaysWhyAboveThePlayField) {
     struct Case {
         const char* name;
         const char* scene;
@@ -66,7 +51,7 @@ TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
     };
     const Case cases[] = {
         {"a line", "level_walled.json", {1.0}, 0, "en", "Hit a wall"},
-        {"a wall ball", "Level1", {0.6583}, 0, "en", "Hit a wall"},
+        {"a wall ball", "Level2", {3.8}, 0, "en", "Hit a wall"},
         {"no shots", "level_noshots.json", {}, 0, "en", "Out of shots"},
         {"the time limit", "level_ballthenwall.json", {}, 1.0f, "en", "Time is up"},
         {"a line, in Turkish",
@@ -87,15 +72,15 @@ TEST(LossReason, TheLossPanelSaysWhyUnderItsRestartButton) {
         if (c.timeLimit > 0)
             play.engine().createObject("Limit")->addComponent<GameOverAfterSec>()->Seconds =
                 c.timeLimit;
-        play.run(3.0);
+        play.run(std::max(3.0, c.taps.empty() ? 0.0 : c.taps.back() + 1.0));
         ASSERT_TRUE(GameManager::GameOver) << c.name;
         eng::GameObject* reason = play.engine().find("LosePanel/Reason");
         ASSERT_NE(reason, nullptr) << c.name << ": the loss panel shows";
         EXPECT_EQ(reason->getComponent<eng::Text>()->text(), c.reason) << c.name;
-        // Under the restart button, clear of it.
-        const eng::Rect restart = eng::screenRect(*play.engine().find("LosePanel/Restart"));
+        // In the clear band above the ring, where the balls gliding to the centre never go.
         const eng::Rect text = eng::screenRect(*reason);
-        EXPECT_GE(text.y, restart.y + restart.height) << c.name;
+        EXPECT_LE(text.y + text.height, ringTopOnScreen(play.engine())) << c.name;
+        EXPECT_GE(text.y, 0) << c.name;
     }
 }
 
@@ -117,7 +102,7 @@ TEST(EndOfLevel, TheAimIconAndTheTutorialGuideGoWithTheCounterAndTheLabel) {
         bool won;
     };
     // Level 1: won by two taps, lost by a badly timed one.
-    for (const Case& c : {Case{"won", {0.9583, 1.1583}, true}, Case{"lost", {0.6583}, false}}) {
+    for (const Case& c : {Case{"won", {1.0, 1.5}, true}, Case{"lost", {2.5}, false}}) {
         Play play("Level1", c.taps);
         play.run(0.63);
         ASSERT_TRUE(play.engine().find("AimIcon")) << c.name << ": shown while playing";

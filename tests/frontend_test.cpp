@@ -120,12 +120,11 @@ TEST(RatePanel, OnceAnsweredItStaysAwayForTheRun) {
         EXPECT_TRUE(panel->activeSelf()) << "still seen while the store opens";
         fe.frames(10);
         EXPECT_FALSE(panel->activeSelf()) << "hidden a second later";
+        fe.engine().loadScene("AnaSayfa");
+        fe.frames(2);
+        EXPECT_FALSE(fe.object("RatePanel")->activeSelf())
+            << "hidden in every scene for the rest of the run";
     }
-    FrontEnd later("AnaSayfa");
-    later.frames(1);
-    EXPECT_FALSE(later.object("RatePanel")->activeSelf())
-        << "hidden in every scene for the rest of the run";
-    RateController::yes = false;
     FrontEnd nextRun("AnaSayfa");
     nextRun.frames(1);
     EXPECT_TRUE(nextRun.object("RatePanel")->activeSelf()) << "the answer is not stored";
@@ -186,8 +185,6 @@ TEST(SceneButtons, RestartLevelClicksThenLoadsAndGoLevelLoadsWithoutAClick) {
     fe.frames(1);
     EXPECT_EQ(fe.engine().sceneName(), "AnaSayfa");
 
-    auto* button = fe.object("Title");
-    (void)button;
     eng::GameObject* holder = fe.engine().createObject("Holder");
     holder->addComponent<eng::Button>();
     auto* go = holder->addComponent<GoLevelButton>();
@@ -208,6 +205,15 @@ TEST(SceneButtons, FirebasesilRemovesTheServicesObjectIfThereIsOne) {
     fe.frames(1);
     EXPECT_FALSE(services);
     EXPECT_FALSE(remover->_fb);
-    fe.engine().createObject("Remover 2")->addComponent<Firebasesil>();
-    fe.frames(1);  // nothing to remove: nothing happens
+    // With none left, the next one removes nothing, and nothing else.
+    auto countObjects = [&] {
+        size_t n = 0;
+        fe.engine().forEachObject([&](eng::GameObject&) { ++n; });
+        return n;
+    };
+    const size_t before = countObjects();
+    auto* second = fe.engine().createObject("Remover 2")->addComponent<Firebasesil>();
+    fe.frames(1);
+    EXPECT_FALSE(second->_fb);
+    EXPECT_EQ(countObjects(), before + 1) << "only the new remover joined";
 }

@@ -6,7 +6,9 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/interface_system.h"
 #include "engine/ui/key_input.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
@@ -120,14 +122,21 @@ TEST(Hud, TheLabelTakesTheLevelsColour) {
 }
 
 TEST(Hud, TouchingThePauseButtonPausesOnTouchDown) {
-    Options o;
-    o.taps = {};
     Hud hud;
     hud.frames(40);
-    hud.ui().PauseGameEvent({});  // what the hook calls; the hook itself is checked below
+    ASSERT_TRUE(GameManager::GamePlaying);
+    // A finger goes down on the button and stays there: the level pauses in that frame.
+    const eng::GameObject* button = eng::findInterfaceObject(hud.engine(), "Pause");
+    ASSERT_NE(button, nullptr);
+    const eng::Vec2 at = eng::screenRect(*button).center();
+    eng::pointerInput(hud.engine()).down(at, 0);
+    hud.frames(1);
     EXPECT_FALSE(GameManager::GamePlaying);
     EXPECT_EQ(hud.engine().timeScale(), 0);
     EXPECT_TRUE(hud.object("PausePanel")->activeSelf());
+    eng::pointerInput(hud.engine()).up(at, 0);
+    hud.frames(1);
+    EXPECT_TRUE(hud.object("PausePanel")->activeSelf()) << "lifting the finger changes nothing";
     hud.ui().PauseGame();  // a second pause while paused
     EXPECT_EQ(hud.engine().timeScale(), 0);
     EXPECT_TRUE(hud.object("PausePanel")->activeSelf());

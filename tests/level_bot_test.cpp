@@ -180,7 +180,7 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
 // would played alone from the start.
 TEST(LevelBotParts, SharedRandomPlaysEndAsEachPlayedAlone) {
     bot::LevelSource source;
-    source.level = 2;  // won by some random plays and lost by others
+    source.level = 3;  // won by some random plays and lost by others
     bot::LevelGame game(source);
     constexpr int kPlays = 40;
     constexpr uint64_t kSeed = 7;

@@ -1,10 +1,14 @@
 // A level played headless through the real program: scripted taps on the play area, the trace
 // of what follows (shots, contacts, win and loss sequences, sounds, progress keys).
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -153,17 +157,24 @@ TEST(LevelPlay, ABulletStopsAtWhatATurningAreaHoldsInItsWay) {
 
 TEST(LevelPlay, AnExplodingBallThatABulletCrossesWithinOneStepDetonatesOnce) {
     // The bullet passes through the exploding ball at x = 3 between two steps' ends; the blast
-    // must not meet it again as a new bullet while it lives on for 0.01 s.
-    const PlayRun run = play(fixture("level_bombpass.json"), "--tap 1.0", 2.0);
-    EXPECT_EQ(run.sounds("Music/crush2").size(), 1u);
-    size_t blasts = 0, wallBursts = 0;
-    for (auto& s : run.of("spawn")) {
-        blasts += s["template"] == "ExpoTopPatlama";
-        wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+    // must not meet it again as a new bullet while it lives on for 0.01 s, whether it flies on
+    // or stops at a wall just behind the ball in the same step.
+    struct Case {
+        const char* fixture;
+        size_t wallBursts;  // the blast crushes the wall ball of its group, where it has one
+    };
+    for (const Case c : {Case{"level_bombpass.json", 1}, Case{"level_bombthenwall.json", 0}}) {
+        const PlayRun run = play(fixture(c.fixture), "--tap 1.0", 2.0);
+        EXPECT_EQ(run.sounds("Music/crush2").size(), 1u) << c.fixture;
+        size_t blasts = 0, wallBursts = 0;
+        for (auto& s : run.of("spawn")) {
+            blasts += s["template"] == "ExpoTopPatlama";
+            wallBursts += s["template"] == "TopPatlama" && s["at"] == json::array({0.0, -3.0});
+        }
+        EXPECT_EQ(blasts, 1u) << c.fixture;
+        EXPECT_EQ(wallBursts, c.wallBursts) << c.fixture;
+        EXPECT_LT(run.firstTrue("GameOver"), 0) << c.fixture;
     }
-    EXPECT_EQ(blasts, 1u);
-    EXPECT_EQ(wallBursts, 1u) << "the blast crushes the wall ball of its group";
-    EXPECT_LT(run.firstTrue("GameOver"), 0);
 }
 
 TEST(LevelPlay, NoShotsLosesJustAfterTheGrace) {
@@ -185,24 +196,49 @@ TEST(LevelPlay, CoolDownDropsTapsThatComeTooFast) {
 }
 
 TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
-    // The same level under two build indices, won at the same moment by two programs that share
-    // one preference file.
+    // The same level under two build indices, won by two programs that share one preference file,
+    // the overlap forced: the second has read the file before the first starts, and wins and
+    // writes only after the first has played its level through and written. A save that wrote
+    // what it had read, instead of merging onto the newest file, would lose the first one's win.
     TempDir dir;
     std::ifstream in(fixture("level_open.json"));
     std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string other =
         dir.write("level_open_20.json",
                   scene.replace(scene.find("\"buildIndex\": 12"), 16, "\"buildIndex\": 20"));
-    const std::string prefs = dir.file("prefs.json");
-    auto command = [&](const std::string& file, const std::string& errors) {
-        return std::string(GAME_BINARY) + " --headless --scene-file " + file +
-               " --seconds 3 --tap 1.0 --prefs " + prefs + " > /dev/null 2> " + dir.file(errors);
+    const std::string prefs = dir.write("prefs.json", "{}\n");
+    auto read = [&] {
+        std::ifstream saved(prefs);
+        return json::parse(saved);
     };
-    const std::string both =
-        command(fixture("level_open.json"), "a.txt") + " & " + command(other, "b.txt") + " & wait";
-    ASSERT_EQ(std::system(both.c_str()), 0);
-    std::ifstream saved(prefs);
-    const json store = json::parse(saved);
+    // The second reading the file shows as the file closed unwritten.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, prefs.c_str(), IN_CLOSE_NOWRITE), 0);
+    // The second plays in a window, in real time, and wins 2 s in; the first, headless, is done
+    // in a fraction of that.
+    int secondStatus = -1;
+    std::jthread second([&] {
+        secondStatus = std::system(("env " + windowEnv() + " " + GAME_BINARY + " --scene-file " +
+                                    other + " --seconds 3 --tap 2.0 --prefs " + prefs +
+                                    " > /dev/null 2> " + dir.file("second.txt"))
+                                       .c_str());
+    });
+    pollfd read_ready{watch, POLLIN, 0};
+    const bool secondHasRead = poll(&read_ready, 1, 10000) == 1;
+    close(watch);
+    ASSERT_TRUE(secondHasRead) << "the second program never read the preference file";
+    const std::string first = std::string(GAME_BINARY) + " --headless --scene-file " +
+                              fixture("level_open.json") + " --seconds 3 --tap 1.0 --prefs " +
+                              prefs + " > /dev/null 2> " + dir.file("first.txt");
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const json afterFirst = read();
+    EXPECT_EQ(afterFirst.value("12Done", 0), 1) << afterFirst.dump();
+    ASSERT_FALSE(afterFirst.contains("20Done"))
+        << "the second program saved before the first was done: the overlap was not forced";
+    second.join();
+    ASSERT_EQ(secondStatus, 0);
+    const json store = read();
     EXPECT_EQ(store.value("12Done", 0), 1) << store.dump();
     EXPECT_EQ(store.value("20Done", 0), 1) << store.dump();
     EXPECT_EQ(store.value("13Unlocked", 0), 1) << store.dump();

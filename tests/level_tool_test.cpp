@@ -16,6 +16,8 @@
 
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
+#include "engine/graphics/line_renderer.h"
+#include "engine/graphics/material.h"
 #include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/make_engine.h"
@@ -23,6 +25,7 @@
 #include "level/level_colors.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
+#include "level_tool/contrast.h"
 #include "level_tool/description.h"
 #include "level_tool/files.h"
 #include "level_tool/layout.h"
@@ -595,18 +598,15 @@ TEST_F(LevelTool, EveryLevelLoadsAndEveryLineFindsItsSecondBall) {
 // --- the palette ---------------------------------------------------------------------------------
 
 namespace {
-double channel(double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
 double luminance(double r, double g, double b) {
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    return levels::relativeLuminance({r, g, b, 1});
 }
 double luminance(const std::string& hex) {
     auto at = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0; };
     return luminance(at(0), at(1), at(2));
 }
 double contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    return levels::contrastRatio(a, b);
 }
 }  // namespace
 
@@ -624,6 +624,113 @@ TEST_F(LevelTool, TextsStayReadableOnEverySchemesBackground) {
                 << "scheme " << scheme;
         }
     }
+}
+
+// --- the walls' contrast -----------------------------------------------------------------------
+
+// Every committed level's walls stand out from its backdrop by the palette's measure, and the
+// measure itself is WCAG's: black on white 21:1, a grey on itself 1:1.
+TEST_F(LevelTool, EveryLevelsWallsStandAtLeastThreeToOneAgainstItsBackdrop) {
+    EXPECT_NEAR(levels::contrastRatio(levels::relativeLuminance({0, 0, 0, 1}),
+                                      levels::relativeLuminance({1, 1, 1, 1})),
+                21.0, 1e-9);
+    EXPECT_NEAR(levels::relativeLuminance({0.5, 0.5, 0.5, 1}), 0.2140, 1e-4);
+    const levels::LevelContext context = levels::levelContext(
+        (repoRoot() / "tools/levels").string(), (repoRoot() / "assets").string());
+    int walls = 0;
+    for (const auto& [number, file] : committedDescriptions()) {
+        const levels::Description d = levels::readDescription(file.string(), context.reserved);
+        for (const levels::WallContrast& w : levels::wallContrasts(d, context.palette)) {
+            ++walls;
+            EXPECT_GE(w.ratio, 3.0) << "Level" << number << " " << w.group << " " << w.wall;
+        }
+    }
+    EXPECT_GT(walls, 200) << "every level has walls to measure";
+}
+
+// A wall that would not stand out stops the tool, with one message naming the level, the group,
+// the wall and its ratio; whether the description or the palette made it so.
+TEST_F(LevelTool, AWallThatWouldNotStandOutStopsTheTool) {
+    struct Case {
+        const char* what;
+        const char* description;
+        const char* paletteEdit;  // a JSON merge patch of the fixture palette; empty: none
+        const char* key;
+        const char* wall;
+    };
+    const Case cases[] = {
+        {"glow lines on a light scheme",
+         R"j({"shots": 3, "scheme": 0, "rings": [{"name": "Pale", "radius": 3, "balls": "vvvvvv", "glow": true}]})j",
+         "", "rings[0]", "the glow lines of group 'Pale' stand 1."},
+        {"wall balls near the backdrop's grey",
+         R"j({"shots": 3, "scheme": 2, "rings": [{"name": "Dim", "radius": 3, "balls": "v-w-"}]})j",
+         R"j({"schemes": {"2": {"wall": "#202050"}}})j", "rings[0]",
+         "the wall balls of group 'Dim' stand 1."},
+        {"lines whose material is near the backdrop",
+         R"j({"shots": 3, "scheme": 0, "rings": [{"name": "Faint", "radius": 3, "balls": "vvvv"}]})j",
+         R"j({"lines": {"0": "Material/DuvarRenk6"}})j", "rings[0]",
+         "the lines of group 'Faint' stand 1."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyFixture(dir, {"palette.json"});
+        if (*c.paletteEdit) {
+            json palette = readJson(dir.file("in/palette.json"));
+            palette.merge_patch(json::parse(c.paletteEdit));
+            std::ofstream(dir.file("in/palette.json")) << palette.dump(1);
+        }
+        const std::string file = dir.write("in/Level1.json", c.description);
+        const ToolRun run =
+            runTool("--check --in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.errors.find(file + ": key '" + c.key + "'"), std::string::npos)
+            << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.wall), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("at least 3.00:1"), std::string::npos) << c.what;
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1)
+            << c.what << ": " << run.errors;
+    }
+    // The same walls with what they need: a dark scheme for the glow, a light wall, no lines.
+    TempDir dir;
+    copyFixture(dir, {"palette.json"});
+    dir.write(
+        "in/Level1.json",
+        R"j({"shots": 3, "scheme": 2, "rings": [{"name": "Pale", "radius": 3, "balls": "vvvvvv", "glow": true},
+                                                     {"name": "Dim", "radius": 5, "balls": "v-w-"}]})j");
+    const ToolRun fine =
+        runTool("--in " + dir.file("in") + " --out " + dir.file("out") + assetsArg());
+    EXPECT_EQ(fine.status, 0) << fine.errors;
+}
+
+// The palette's "lines" say which material the game draws each scheme's lines with: they must be
+// the game's own choice, or the contrast would be measured on lines nobody sees.
+TEST_F(LevelTool, ThePalettesLineMaterialsAreTheOnesTheGameDrawsWith) {
+    const json palette = readJson(repoRoot() / "tools/levels/palette.json");
+    std::map<std::string, bool> seen;  // scheme number or "glow" -> met in a level
+    for (const auto& [number, description] : committedDescriptions()) {
+        const levels::Description d = levels::readDescription(description.string(), {});
+        const std::string scheme = std::to_string(d.scheme);
+        bool wanted = false;
+        for (const levels::Group& g : d.groups) wanted |= !seen[g.glow ? "glow" : scheme];
+        if (!wanted) continue;
+        auto engine = gameEngine();
+        engine->loadScene("Level" + std::to_string(number));
+        engine->frame(kFrame);
+        for (LinePiece* piece : engine->componentsOfType<LinePiece>()) {
+            if (!piece->line) continue;
+            const bool glow = dynamic_cast<LineGlow*>(piece) != nullptr;
+            const std::string key = glow ? "glow" : scheme;
+            if (seen[key]) continue;
+            seen[key] = true;
+            const auto& material = piece->line->material();
+            const std::string expected =
+                palette["lines"].contains(key) ? palette["lines"][key].get<std::string>() : "";
+            EXPECT_EQ(material ? material->path : std::string(), expected)
+                << "Level" << number << ", lines of " << key;
+        }
+    }
+    for (const char* key : {"0", "2", "3", "4", "5", "6", "7", "glow"})
+        EXPECT_TRUE(seen[key]) << "no level draws lines of " << key;
 }
 
 // A turn of the whole level (every group turned by one angle about the centre) is the same layout:

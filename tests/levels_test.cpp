@@ -80,11 +80,11 @@ struct LosingPlan {
 };
 
 const std::vector<LosingPlan> kLosingPlans = {
-    {"a line is lethal once the wall's grace of 0.05 s is over", 2, {4.3}, true, false, 4},
-    {"a wall ball is lethal in the step it is touched", 2, {4.7}, false, true, 0},
+    {"a line is lethal once the wall's grace of 0.05 s is over", 2, {3.0}, true, false, 4},
+    {"a wall ball is lethal in the step it is touched", 2, {3.8}, false, true, 0},
     {"five crushes that never open the way out lose once the shots are spent (1.3 s later)",
      1,
-     {1.29, 2.51, 3.73, 4.96, 6.18},
+     {1.38, 3.61, 5.83, 8.05, 10.27},
      false,
      false,
      78},

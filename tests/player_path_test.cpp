@@ -1,7 +1,14 @@
 // The whole path as a player takes it, headless through the real command line: the splash, the
-// main page, the level select page, level 1 won by two taps, the next level, a pause, back to
-// the main page, and the level select page again showing level 2 open and "1/130".
+// main page, the level select page, level 1 won by its stored plan, the next level, a pause, back
+// to the main page, and the level select page again showing level 2 open and "1/130".
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/runner.h"
 #include "engine/ui/button.h"
@@ -10,17 +17,53 @@
 
 using namespace testing_support;
 
-TEST(PlayerPath, FromTheSplashThroughAWinAndBack) {
-    // Level 1 loads in frame 272 (after the press on its button at 4.5 s); the two taps come
-    // 57 and 69 frames into it, where they win it.
-    const char* argv[] = {"game",    "--headless",     "--seconds", "11",
-                          "--press", "3.5@Play",       "--press",   "4.5@Level (1)",
-                          "--tap",   "5.483",          "--tap",     "5.683",
-                          "--press", "7.0@NextButton", "--press",   "8.0@Pause",
-                          "--press", "8.5@Home",       "--press",   "9.5@Play"};
+namespace {
+
+// Level 1's stored plan (tools/levels/Level1.json): tap times from the level's start.
+std::vector<double> levelOnePlan() {
+    std::ifstream in(std::filesystem::path(GAME_SOURCE_ASSETS).parent_path() / "tools" / "levels" /
+                     "Level1.json");
+    return nlohmann::json::parse(in)["plan"]["taps"].get<std::vector<double>>();
+}
+
+// The player's path: from the splash into level 1, the taps, and, once the last tap has had
+// time to win, on to the next level, a pause, the main page and the level select page.
+Options pathOptions(const std::vector<double>& taps) {
+    std::vector<std::string> presses = {"3.5@Play", "4.5@Level (1)"};
+    const double won = (taps.empty() ? 4.5 : taps.back()) + 1.5;
+    for (const auto& [after, button] : std::vector<std::pair<double, std::string>>{
+             {0, "NextButton"}, {1, "Pause"}, {1.5, "Home"}, {2.5, "Play"}})
+        presses.push_back(std::to_string(won + after) + "@" + button);
+    std::vector<std::string> args = {"game", "--headless", "--seconds", std::to_string(won + 4)};
+    for (const std::string& p : presses) args.insert(args.end(), {"--press", p});
+    for (double t : taps) args.insert(args.end(), {"--tap", std::to_string(t)});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
     Options options;
-    ASSERT_EQ(parseOptions(static_cast<int>(std::size(argv)), const_cast<char**>(argv), options),
-              0);
+    EXPECT_EQ(parseOptions(static_cast<int>(argv.size()), argv.data(), options), 0);
+    return options;
+}
+
+// The real time at which level 1 starts on the player's path: where a run opened on it
+// (`--level 1`) stands at time 0.
+double levelOneStart() {
+    GameSession session(pathOptions({}));
+    for (int frame = 1; frame < 1000; ++frame) {
+        session.frame();
+        if (session.engine().sceneName() == "Level1") return (frame - 1) / 60.0;
+    }
+    ADD_FAILURE() << "level 1 never opened";
+    return 0;
+}
+
+}  // namespace
+
+TEST(PlayerPath, FromTheSplashThroughAWinAndBack) {
+    // Level 1 is won by its stored plan, its taps moved by the time the level opens.
+    std::vector<double> taps = levelOnePlan();
+    const double start = levelOneStart();
+    for (double& t : taps) t += start;
+    Options options = pathOptions(taps);
     GameSession session(options);
     TraceLog trace(session.engine());
     session.runToEnd();

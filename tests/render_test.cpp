@@ -27,11 +27,13 @@
 #include "engine/render/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/interface_system.h"
 #include "engine/ui/key_input.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/overlay_slot.h"
 #include "engine/ui/text.h"
 #include "test_support.h"
 
@@ -391,6 +393,45 @@ TEST(RenderInterface, AMaskShowsWhatLiesBelowItOnlyInsideItsBox) {
     drawn.draw();
     EXPECT_TRUE(near(drawn.pixel(12, 60), {0, 1, 0, 1}))
         << "a switched-off mask lets all of it show";
+}
+
+TEST(RenderInterface, TheOverlayLayerShowsAboveAPanelsDimmerAndUnderItsButtons) {
+    Drawn drawn("render_overlay.json");
+    const Color red{1, 0, 0, 1}, dimRed{0.5f, 0, 0, 1}, dimGreen{0, 0.5f, 0, 1};
+    EXPECT_TRUE(near(drawn.pixel(90, 100), {0, 0, 1, 1})) << "the panel's button over the overlay";
+    EXPECT_TRUE(near(drawn.pixel(65, 70), red)) << "the overlay at full strength over the dimmer";
+    EXPECT_TRUE(near(drawn.pixel(35, 40), dimGreen)) << "the rest of the world under the dimmer";
+    drawn.object("Panel").getComponent<eng::OverlaySlot>()->setEnabled(false);
+    drawn.draw();
+    EXPECT_TRUE(near(drawn.pixel(65, 70), dimRed)) << "without a slot: over the world, under all";
+    drawn.object("Panel").setActive(false);
+    drawn.draw();
+    EXPECT_TRUE(near(drawn.pixel(65, 70), red)) << "no panel: over the rest of the world";
+    EXPECT_TRUE(near(drawn.pixel(35, 40), {0, 1, 0, 1}));
+}
+
+TEST(RenderInterface, ARadialFillShowsItsShareClockwiseFromTheTop) {
+    Drawn drawn("render_overlay.json");
+    drawn.object("Panel").setActive(false);
+    auto& dial = *drawn.object("Dial").getComponent<eng::Image>();
+    // The dial's box: 64 pixels square round (90, 232); one sample in each quarter.
+    const struct {
+        float amount;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    } cases[] = {{0.25f, true, false, false, false},
+                 {0.5f, true, true, false, false},
+                 {0.75f, true, true, true, false},
+                 {1.0f, true, true, true, true},
+                 {0.0f, false, false, false, false}};
+    const Color yellow{1, 1, 0, 1};
+    for (const auto& c : cases) {
+        dial.fillAmount = c.amount;
+        drawn.draw();
+        EXPECT_EQ(near(drawn.pixel(110, 212), yellow), c.topRight) << c.amount;
+        EXPECT_EQ(near(drawn.pixel(110, 252), yellow), c.bottomRight) << c.amount;
+        EXPECT_EQ(near(drawn.pixel(70, 252), yellow), c.bottomLeft) << c.amount;
+        EXPECT_EQ(near(drawn.pixel(70, 212), yellow), c.topLeft) << c.amount;
+    }
 }
 
 // How many red pixels a line of the drawn frame starts with, from (x, y) stepping by (dx, dy).

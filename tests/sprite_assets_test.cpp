@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,13 +52,15 @@ const std::vector<Expected>& pictures() {
          256,
          256,
          Edges::Clear,
-         {{0.5, 0.5}, {0.9, 0.5}, {0.96, 0.5}},
+         {{0.5, 0.5}, {0.9, 0.5}, {0.94, 0.5}},
          {{0.5, 0.05}, {0.9, 0.35}}},
+        {"AimDots", 64, 16, Edges::Clear, {{0.5, 0.5}}, {{0.1, 0.5}}},
         {"AimIcon", 128, 128, Edges::Clear, {{0.5, 0.2}, {0.712, 0.712}}, {{0.62, 0.62}}},
         {"Bullet", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.2}}},
         {"Trail", 256, 64, Edges::Strip, {}, {{0.002, 0.5}}, {{0.5, 0.5}, {0.9, 0.5}}},
         {"Particle", 64, 64, Edges::Clear, {}, {}, {{0.5, 0.5}, {0.5, 0.3}}},
         {"Spark", 64, 64, Edges::Clear, {{0.5, 0.5}}, {}, {{0.2, 0.2}}},
+        {"Pulse", 256, 256, Edges::Clear, {{0.5, 0.1}, {0.9, 0.5}}, {{0.5, 0.5}}, {{0.5, 0.04}}},
         {"WallStripe", 128, 32, Edges::Strip, {{0.5, 0.5}, {0.1, 0.3}}},
         {"Ring",
          1024,
@@ -71,6 +74,7 @@ const std::vector<Expected>& pictures() {
         {"UI/Button", 512, 160, Edges::Clear, {{0.5, 0.5}, {0.1, 0.5}}, {}, {{0.5, 0.9}}},
         {"UI/Round", 256, 256, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.93}}},
         {"UI/Panel", 512, 512, Edges::Clear, {{0.5, 0.5}}, {}, {{0.5, 0.95}}},
+        {"UI/ClockRing", 128, 128, Edges::Clear, {{0.5, 0.09}, {0.91, 0.5}}, {{0.5, 0.5}}},
         {"UI/Pause", 128, 128, Edges::Clear, {{0.345, 0.5}, {0.655, 0.5}}, {{0.5, 0.5}}},
         {"UI/Play", 128, 128, Edges::Clear, {{0.5, 0.5}}, {{0.2, 0.5}, {0.8, 0.25}}},
         {"UI/Restart", 128, 128, Edges::Clear, {{0.77, 0.5}}, {{0.5, 0.5}}},
@@ -228,6 +232,60 @@ TEST(SpriteAssets, TheWallStripeTilesAlongX) {
         steps += pixelAt(stripe, x, stripe.height / 2)[0] !=
                  pixelAt(stripe, x - 1, stripe.height / 2)[0];
     EXPECT_GT(steps, 8);
+}
+
+// The level tool measures the walls' contrast with the greys these pictures draw them in
+// (tools/levels/palette.json, "contrast"): those numbers must be the pictures' own.
+TEST(SpriteAssets, TheShadesThePaletteMeasuresContrastWithAreThePictures) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/../tools/levels/palette.json");
+    const nlohmann::json rule = nlohmann::json::parse(in)["contrast"];
+    auto range = [](const char* key, const nlohmann::json& r) {
+        return std::make_pair(r[key][0].get<double>(), r[key][1].get<double>());
+    };
+    auto grey = [](const sprites::Image& image, int x, int y) {
+        return pixelAt(image, x, y)[0] / 255.0;
+    };
+    constexpr double kNear = 0.02;
+    // The stripes' two tones, along the middle row.
+    const sprites::Image& stripe = committed("WallStripe");
+    double darkest = 1, lightest = 0;
+    for (int x = 0; x < stripe.width; ++x) {
+        darkest = std::min(darkest, grey(stripe, x, stripe.height / 2));
+        lightest = std::max(lightest, grey(stripe, x, stripe.height / 2));
+    }
+    const auto lines = range("lineShades", rule);
+    EXPECT_NEAR(darkest, lines.first, kNear);
+    EXPECT_NEAR(lightest, lines.second, kNear);
+    // The backdrop under the play field: the circle as wide as the picture round its middle.
+    const sprites::Image& backdrop = committed("Backdrop");
+    const int cx = backdrop.width / 2, cy = backdrop.height / 2;
+    darkest = 1;
+    lightest = 0;
+    for (int y = 0; y < backdrop.height; y += 3)
+        for (int x = 0; x < backdrop.width; x += 3)
+            if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= cx * cx) {
+                darkest = std::min(darkest, grey(backdrop, x, y));
+                lightest = std::max(lightest, grey(backdrop, x, y));
+            }
+    const auto ground = range("backdropShades", rule);
+    EXPECT_GE(darkest, ground.first - kNear);
+    EXPECT_NEAR(lightest, ground.second, kNear);
+    // A wall ball's light ring, between two spikes, and a spike: what outlines it.
+    const sprites::Image& wall = committed("BallWall");
+    const double extent = wall.width / 2.0 - 2, angle = 3.14159265 / 8;
+    darkest = 1;
+    lightest = 0;
+    auto sample = [&](double r, double a) {
+        const int x = static_cast<int>(wall.width / 2.0 + r * std::cos(a));
+        const int y = static_cast<int>(wall.height / 2.0 + r * std::sin(a));
+        darkest = std::min(darkest, grey(wall, x, y));
+        lightest = std::max(lightest, grey(wall, x, y));
+    };
+    for (double r = 0.65; r <= 0.78; r += 0.01) sample(r * extent, angle);
+    for (double r = 0.82; r <= 0.92; r += 0.01) sample(r * extent, 0);
+    const auto walls = range("wallShades", rule);
+    EXPECT_GE(darkest, walls.first - kNear);
+    EXPECT_LE(lightest, walls.second + kNear);
 }
 
 TEST(SpriteAssets, TheTrailBrightensTowardsItsRightEnd) {

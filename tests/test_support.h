@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -196,7 +197,8 @@ struct ProgramRun {
 // Runs `binary` with `args`; `wrap` ("NAME=value ...", and a command that runs the program, such
 // as timeout or prlimit) comes before it. Standard output and error reach their files through
 // pipes, so a file size limit on the program (fileSizeLimit) limits only the files it writes, and
-// the signal of a write past that limit is ignored: the write fails as on a full disk.
+// the signal of a write past that limit is ignored: the write fails as on a full disk. Every
+// process the program starts inherits the pipes, so this returns only once those have ended too.
 inline ProgramRun runProgram(const std::string& binary, const std::string& args,
                              const std::string& wrap = {}) {
     TempDir dir;
@@ -223,6 +225,13 @@ inline ProgramRun runProgram(const std::string& binary, const std::string& args,
 // Runs the game program with `args`; `env` as runProgram's `wrap`.
 inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
     return runProgram(GAME_BINARY, args, env);
+}
+
+// Runs the game as runGame does: it returns only once every process the game started (a system
+// opener, which runs apart from the game) has ended too, so what they would do is done, and what
+// they have not done they never will.
+inline ProgramRun runGameAndWhatItStarts(const std::string& args, const std::string& env = {}) {
+    return runGame(args, env);
 }
 
 // A wrap for runProgram under which no file the program writes may grow past `bytes`: every write

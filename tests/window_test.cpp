@@ -3,9 +3,8 @@
 // machine with no display at all.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
+#include <fstream>
 
 #include "frontend/main_page.h"
 #include "test_support.h"
@@ -25,15 +24,11 @@ struct FakeOpener {
     std::string env() const {
         return "PATH=" + dir.path() + ":" + std::getenv("PATH") + " " + windowEnv();
     }
-    // What the opener was given, once it has run (it starts apart from the game).
+    // What the opener was given (empty when it never ran). The runs below wait for every
+    // process the game started, so an opener it started has written by now.
     std::string opened() const {
-        std::string text;
-        for (int i = 0; i < 100 && text.empty(); ++i) {
-            std::ifstream in(dir.file("opened.txt"));
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return text;
+        std::ifstream in(dir.file("opened.txt"));
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
 
@@ -47,10 +42,10 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
                  {"Rate", std::string("market://details?id=") + appPackageIdentifier()}};
     for (const auto& c : cases) {
         FakeOpener opener;
-        const ProgramRun run =
-            runGame("--scene AnaSayfa --seconds 1.5 --press 1@" + std::string(c.button) +
-                        " --prefs " + opener.dir.file("prefs.json"),
-                    opener.env());
+        const ProgramRun run = runGameAndWhatItStarts("--scene AnaSayfa --seconds 1.5 --press 1@" +
+                                                          std::string(c.button) + " --prefs " +
+                                                          opener.dir.file("prefs.json"),
+                                                      opener.env());
         ASSERT_EQ(run.status, 0) << c.button << ": " << run.errors;
         EXPECT_EQ(opener.opened(), c.address + "\n") << c.button;
     }
@@ -58,12 +53,11 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
 
 TEST(WindowAddresses, AHeadlessRunOnlyTracesTheAddress) {
     FakeOpener opener;
-    const ProgramRun run = runGame(
+    const ProgramRun run = runGameAndWhatItStarts(
         "--headless --scene AnaSayfa --seconds 1.5 --press 1@Privacy --trace -", opener.env());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find(privacyPageAddress()), std::string::npos) << "traced";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(std::filesystem::exists(opener.dir.file("opened.txt"))) << "never opened";
+    EXPECT_EQ(opener.opened(), "") << "never opened";
 }
 
 TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {

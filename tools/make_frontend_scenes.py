@@ -106,6 +106,11 @@ def rings_decoration():
     return {"name": "Decoration", "position": [0, 1.9, 0], "components": [{"type": "Animator", "animations": "Anims/Spin"}], "children": children}
 
 
+# The smallest control, in the pages' 1080-wide pixels: 150 is 50 canvas units, 44.4 CSS pixels
+# on a phone 320 CSS pixels wide (the canvas is 360 units across there), a fingertip.
+FINGERTIP = 150
+
+
 def to_reference(o, k=3.0):
     """The pages are laid out for a 1080 by 1920 screen; their canvases count in thirds of that
     (360 by 640), the unit the game's texts and boxes are sized in."""
@@ -167,17 +172,18 @@ def main_page():
 
 def rate_panel():
     """The question, five stars and the button that opens the store page on the left; the close
-    button, as large as a fingertip (more than 9 mm on a phone), on the right. The panel fits
-    between the play button and the corner buttons on a 9:16 screen."""
+    button, larger than a fingertip (more than 9 mm on a phone), on the right. The stars and the
+    button are a fingertip high. The panel fits between the play button and the corner buttons on
+    a 9:16 screen."""
     panel = "Canvas/RatePanel"
     rate = [(panel, "RateController.RateUs")]
     return plate("RatePanel", "Panel", (0, -565), (940, 300), [1, 1, 1, 0.96], raycast=True, children=[
-        text("Question", "", (-90, 60), (680, 90), 50, INK),
+        text("Question", "", (-90, 70), (680, 90), 50, INK),
         # Tapping the stars rates too: five stars ask to be tapped.
-        image("Stars", None, (-240, -58), (380, 110), [0, 0, 0, 0], children=[
+        image("Stars", None, (-240, -58), (380, FINGERTIP), [0, 0, 0, 0], children=[
             image("Star (%d)" % i, "Sprites/UI/Star", (-144 + 72 * i, 0), (66, 66), WARM, raycast=False) for i in range(5)],
             extra=[{"type": "Button", "onClick": [{"ref": r, "call": c} for r, c in rate]}]),
-        text_button("Rate", (110, -58), (280, 116), "", 44, rate),
+        text_button("Rate", (110, -58), (280, FINGERTIP), "", 44, rate),
         icon_button("Close", (350, 0), (170, 170), "Close", [(panel, "RateController.Cancal")], [0.86, 0.87, 0.91, 1])],
         extra=[{"type": "RateController"},
                {"type": "RatePanelTexts", "_Question": {"ref": panel + "/Question"}, "_Rate": {"ref": panel + "/Rate/Label"}}])
@@ -186,11 +192,12 @@ def rate_panel():
 def level_marks():
     """The marks a level button may show (the page's LevelMarks chooses): the ring around the next
     level to play, a lock on a locked one, a tick on a won one."""
+    k = BUTTON / 150  # the marks were drawn for a button of 150
     nxt = image("Next", "Sprites/Ring", (0, 0), (NEXT_RING, NEXT_RING), ACCENT, raycast=False,
                 extra=[{"type": "Animator", "animations": "Anims/Pulse"}])
-    lock = image("Lock", "Sprites/UI/Lock", (46, -46), (58, 58), [1, 1, 1, 0.6], raycast=False)
-    done = image("Done", "Sprites/UI/Round", (50, 50), (62, 62), ACCENT, raycast=False,
-                 children=[image("Icon", "Sprites/UI/Check", (0, 0), (36, 36), WHITE, raycast=False)])
+    lock = image("Lock", "Sprites/UI/Lock", (46 * k, -46 * k), (58 * k, 58 * k), [1, 1, 1, 0.6], raycast=False)
+    done = image("Done", "Sprites/UI/Round", (50 * k, 50 * k), (62 * k, 62 * k), ACCENT, raycast=False,
+                 children=[image("Icon", "Sprites/UI/Check", (0, 0), (36 * k, 36 * k), WHITE, raycast=False)])
     for mark in (nxt, lock, done):
         mark["active"] = False
     return [nxt, lock, done]
@@ -198,16 +205,18 @@ def level_marks():
 
 # The level list's padding above its first header and below its last row, and the room between its
 # parts, in the pages' 1080-wide pixels.
-LIST_PADDING_TOP = 100
+LIST_PADDING_TOP = 150
 LIST_PADDING_BOTTOM = 240
 LIST_SPACING = 16
 
-# A set's 26 buttons in rows of 3, 5, 5, 5, 5 and 3, each row centred: a rounded block that reads
-# as one piece, with no button left alone on a row of its own.
-SET_ROWS = [3, 5, 5, 5, 5, 3]
-CELL = 180       # from one button's middle to the next one's
-BUTTON = 150
-NEXT_RING = 215  # the ring round the next level to play (level_marks)
+# A set's 26 buttons in rows of 3, 4, 4, 4, 4, 4 and 3, each row centred: a rounded block that
+# reads as one piece, with no button left alone on a row of its own. Four to a row leave each
+# button more than a fingertip with room between them where the sets are drawn at 0.85 (tall
+# screens, CanvasLevelScaler): 186 * 0.85 is 158, 46.8 CSS pixels on a phone 320 wide.
+SET_ROWS = [3, 4, 4, 4, 4, 4, 3]
+CELL = 234       # from one button's middle to the next one's
+BUTTON = 186
+NEXT_RING = 264  # the ring round the next level to play (level_marks)
 # Room above the first row and below the last for that ring, inside the set.
 RING_ROOM = (NEXT_RING - BUTTON) // 2 + 2
 
@@ -273,7 +282,7 @@ def level_select():
                   # The title leaves the back button its corner; the progress sits under the title.
                   text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),
                   text("Progress", "", (0, -240), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
-                  icon_button("Back", (90, -110), (130, 130), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
+                  icon_button("Back", (80, -100), (FINGERTIP, FINGERTIP), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
                   scroll]}
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])
 

@@ -2,6 +2,8 @@
 // tools/levels/palette.json) and writes the level scenes (assets/Scenes/LevelN.json); with
 // --check it writes nothing and names the scenes that are not what their description gives, and
 // the descriptions whose winning plan (stored by level_bot) was proven on an earlier version.
+// Either way a level whose walls would not stand out from its backdrop (below the palette's
+// contrast, 3 to 1) stops it with a message naming the level, the group and the ratio.
 //
 //   make_levels [--check] [--in tools/levels] [--out assets/Scenes] [--assets DIR]
 //
@@ -19,6 +21,7 @@
 
 #include "engine/base/guarded_main.h"
 #include "engine/base/whole_file.h"
+#include "level_tool/contrast.h"
 #include "level_tool/files.h"
 #include "level_tool/layout.h"
 
@@ -74,6 +77,7 @@ int run(const Args& a) {
     std::map<std::string, std::string> layouts;  // normalized layout -> the file that has it
     for (const LevelEntry& level : levels) {
         const Description d = readDescription(level.description.string(), context.reserved);
+        checkWallContrast(d, context.palette);
         const auto [first, fresh] = layouts.emplace(normalizedLayout(d), d.file);
         if (!fresh)
             throw DescriptionError(

@@ -231,6 +231,18 @@ Samples locked() {
     return finish(s, kLoudness, 0.001, 0.02);
 }
 
+// The running clock's last seconds: a dry woodblock tick, bright and hollow, over in 70 ms.
+Samples tick() {
+    Samples s = silence(0.07);
+    const std::vector<double> hollow = {1.0, 0.0, 0.45, 0.0, 0.2};
+    addTone(s, 0, 0.0006, 0.012, fixed(1760), hollow, 1.0);
+    addTone(s, 0, 0.0008, 0.02, fixed(880), {1.0}, 0.5);
+    Noise noise;
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] += 0.3 * noise.next() * std::exp(-timeOf(i) / 0.003);  // the stick's knock
+    return finish(s, kLoudness, 0.0005, 0.01);
+}
+
 struct Clip {
     const char* file;
     Samples (*make)();
@@ -239,9 +251,9 @@ struct Clip {
 // The longest clip this tool writes lasts a few seconds (under 300 KB).
 constexpr std::size_t kMostClipBytes = 16 * 1024 * 1024;
 
-inline const Clip kClips[] = {{"Click.wav", click},  {"giris.wav", intro}, {"Win.wav", win},
-                              {"Lose.wav", lose},    {"shoot.wav", shoot}, {"crush2.wav", crush},
-                              {"Locked.wav", locked}};
+inline const Clip kClips[] = {{"Click.wav", click},   {"giris.wav", intro}, {"Win.wav", win},
+                              {"Lose.wav", lose},     {"shoot.wav", shoot}, {"crush2.wav", crush},
+                              {"Locked.wav", locked}, {"Tick.wav", tick}};
 
 // --- writing -----------------------------------------------------------------------------------
 

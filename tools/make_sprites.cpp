@@ -363,40 +363,49 @@ void drawGlowingBall(Canvas& canvas, const BallKind& kind) {
 
 // ---- play pieces ------------------------------------------------------------------------------
 
-// Seen from above, pointing to +x so its aim reads at a glance: a long barrel that narrows to a
-// muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and a
-// hub marked with a chevron along the barrel.
+// Seen from above, pointing to +x so its aim reads at a glance: a long, broad barrel that narrows
+// to a muzzle with a dark bore near the picture's edge, a round base with a notch at the back, and
+// a hub marked with a chevron along the barrel. The level draws it 2.6 units across, so its base
+// is a unit wide and its muzzle ends past the fire point (0.7 units out): a bullet leaves the
+// barrel within its first step.
 void drawLauncher(Canvas& canvas) {
     const Vec c = canvas.centre();
     const double s = canvas.width();
-    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.10 * s}, c + Vec{0.46 * s, -0.065 * s},
-                                       c + Vec{0.46 * s, 0.065 * s}, c + Vec{0.04 * s, 0.10 * s}}),
-                              0.012 * s);
+    const Shape barrel = grow(polygon({c + Vec{0.04 * s, -0.085 * s}, c + Vec{0.44 * s, -0.056 * s},
+                                       c + Vec{0.44 * s, 0.056 * s}, c + Vec{0.04 * s, 0.085 * s}}),
+                              0.011 * s);
     const Shape muzzle =
-        roundedRect(c + Vec{0.375 * s, -0.095 * s}, c + Vec{0.475 * s, 0.095 * s}, 0.03 * s);
-    const Shape notch = grow(polygon({c + Vec{-0.28 * s, -0.065 * s}, c + Vec{-0.16 * s, 0},
-                                      c + Vec{-0.28 * s, 0.065 * s}}),
-                             0.01 * s);
-    const Shape base = subtract(circle(c, 0.23 * s), notch);
-    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.025 * s}), grey(0, 0.35), 0.02 * s);
-    canvas.fill(barrel, linearGradient(c + Vec{0, -0.11 * s}, c + Vec{0, 0.11 * s}, grey(0.98),
+        roundedRect(c + Vec{0.375 * s, -0.08 * s}, c + Vec{0.455 * s, 0.08 * s}, 0.026 * s);
+    const Shape notch = grow(polygon({c + Vec{-0.245 * s, -0.056 * s}, c + Vec{-0.14 * s, 0},
+                                      c + Vec{-0.245 * s, 0.056 * s}}),
+                             0.009 * s);
+    const Shape base = subtract(circle(c, 0.2 * s), notch);
+    canvas.shadow(moved(unite({barrel, muzzle, base}), {0, 0.022 * s}), grey(0, 0.35), 0.018 * s);
+    canvas.fill(barrel, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.98),
                                        grey(0.62)));
     // A bright line along the barrel's top catches the light and runs the way it fires.
-    canvas.fill(capsule(c + Vec{0.2 * s, -0.055 * s}, c + Vec{0.36 * s, -0.043 * s}, 0.012 * s),
+    canvas.fill(capsule(c + Vec{0.18 * s, -0.047 * s}, c + Vec{0.35 * s, -0.037 * s}, 0.011 * s),
                 grey(1));
-    canvas.fill(muzzle, linearGradient(c + Vec{0, -0.095 * s}, c + Vec{0, 0.095 * s}, grey(0.9),
-                                       grey(0.55)));
+    canvas.fill(muzzle,
+                linearGradient(c + Vec{0, -0.08 * s}, c + Vec{0, 0.08 * s}, grey(0.9), grey(0.55)));
     canvas.fill(
-        roundedRect(c + Vec{0.44 * s, -0.045 * s}, c + Vec{0.475 * s, 0.045 * s}, 0.015 * s),
+        roundedRect(c + Vec{0.425 * s, -0.038 * s}, c + Vec{0.455 * s, 0.038 * s}, 0.013 * s),
         grey(0.15));
     canvas.fill(base,
-                radialGradient(c + Vec{-0.1 * s, -0.12 * s}, 0, 0.45 * s, grey(0.92), grey(0.62)));
-    canvas.fill(subtract(ring(c, 0.2 * s, 0.009 * s), grow(notch, 0.02 * s)), grey(0, 0.22));
-    shadedDisc(canvas, c, 0.13 * s, 1.0, 0.80);
+                radialGradient(c + Vec{-0.09 * s, -0.1 * s}, 0, 0.4 * s, grey(0.92), grey(0.62)));
+    canvas.fill(subtract(ring(c, 0.175 * s, 0.008 * s), grow(notch, 0.018 * s)), grey(0, 0.22));
+    shadedDisc(canvas, c, 0.115 * s, 1.0, 0.80);
     const Shape chevron =
-        unite({capsule(c + Vec{-0.04 * s, -0.065 * s}, c + Vec{0.05 * s, 0}, 0.024 * s),
-               capsule(c + Vec{0.05 * s, 0}, c + Vec{-0.04 * s, 0.065 * s}, 0.024 * s)});
+        unite({capsule(c + Vec{-0.035 * s, -0.057 * s}, c + Vec{0.045 * s, 0}, 0.021 * s),
+               capsule(c + Vec{0.045 * s, 0}, c + Vec{-0.035 * s, 0.057 * s}, 0.021 * s)});
     canvas.fill(chevron, grey(0.30));
+}
+
+// The aim line's texture: one round dot in the middle of a strip, so a line tiled with it is a
+// row of dots; it repeats along x.
+void drawAimDots(Canvas& canvas) {
+    const double h = canvas.height();
+    canvas.fill(circle(canvas.centre(), 0.5 * h - kMargin), grey(1));
 }
 
 // A crosshair: a ring, four ticks and a centre dot, with a faint dark edge to read on any ground.
@@ -440,6 +449,16 @@ void drawParticle(Canvas& canvas) {
         const double window = t >= 1 ? 0 : (1 - t * t) * (1 - t * t);
         return grey(1, std::exp(-4.0 * t * t) * window);
     });
+}
+
+// A bright band with a soft glow on both sides: a ring that pulses out from a crushed ball, a
+// launcher that is ready, the point where a bullet got out.
+void drawPulse(Canvas& canvas) {
+    const Vec c = canvas.centre();
+    const double s = canvas.width(), radius = 0.40 * s;
+    const Shape band = ring(c, radius, 0.04 * s);
+    canvas.glow(band, grey(1, 0.55), 0.5 * s - radius - 0.04 * s - kMargin);
+    canvas.fill(band, grey(1));
 }
 
 void drawSparkle(Canvas& canvas) {
@@ -510,6 +529,12 @@ void drawRoundButton(Canvas& canvas) {
     const Vec c = canvas.at(0.5, 0.47);
     const double r = 0.43 * canvas.width();
     drawPlate(canvas, circle(c, r), c.y - r, c.y + r, 0.04 * canvas.width());
+}
+
+// The running clock's ring: a plain, hard band, filled clockwise by the interface as time goes.
+void drawClockRing(Canvas& canvas) {
+    const double s = canvas.width();
+    canvas.fill(ring(canvas.centre(), 0.41 * s, 0.065 * s), grey(1));
 }
 
 void drawPanel(Canvas& canvas) {
@@ -667,10 +692,12 @@ std::vector<Picture> catalogue() {
         {"BallBombGlow", 256, 256, [](Canvas& c) { drawGlowingBall(c, kBombBall); }},
         {"Launcher", 256, 256, drawLauncher},
         {"AimIcon", 128, 128, drawAimIcon},
+        {"AimDots", 64, 16, drawAimDots},
         {"Bullet", 64, 64, drawBullet},
         {"Trail", 256, 64, drawTrail},
         {"Particle", 64, 64, drawParticle},
         {"Spark", 64, 64, drawSparkle},
+        {"Pulse", 256, 256, drawPulse},
         {"WallStripe", 128, 32, drawWallStripe},
         {"Ring", 1024, 1024, drawRing},
         {"Backdrop", 512, 910, drawBackdrop, true},
@@ -678,6 +705,7 @@ std::vector<Picture> catalogue() {
         {"UI/Button", 512, 160, drawButton},
         {"UI/Round", 256, 256, drawRoundButton},
         {"UI/Panel", 512, 512, drawPanel},
+        {"UI/ClockRing", 128, 128, drawClockRing},
         {"UI/Pause", 128, 128, drawPauseIcon},
         {"UI/Play", 128, 128, drawPlayIcon},
         {"UI/Restart", 128, 128, drawRestartIcon},

@@ -12,11 +12,15 @@
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "hud/aim_line.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
+#include "hud/launcher_cues.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
+#include "hud/time_left_clock.h"
 #include "hud/ui_manager.h"
+#include "hud/wall_hit_mark.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
 #include "level/level_timers.h"
@@ -26,13 +30,30 @@
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
 #include "pieces/toplar_glow.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
+#include "services/spawner_colour.h"
 #include "tools/testline.h"
 #include "tools/ui_line_renderer.h"
 
 namespace {
 
 void registerServices(eng::TypeRegistry& r) {
+    r.add<MotionEffect>("MotionEffect").field("calm", &MotionEffect::calm);
+    auto share = [](const eng::Json& j, eng::LoadContext& ctx) {
+        const float value = eng::readFieldValue<float>(j, ctx);
+        if (!(value >= 0 && value <= 1)) ctx.fail("expected a number from 0 to 1, got " + j.dump());
+        return value;
+    };
+    r.add<TakesSpawnerColour>("TakesSpawnerColour")
+        .fieldFn("toWhite", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite = share(j, ctx);
+                 })
+        .fieldFn("toWhite2", "number",
+                 [share](TakesSpawnerColour& t, const eng::Json& j, eng::LoadContext& ctx) {
+                     t.toWhite2 = share(j, ctx);
+                 });
     r.add<SoundManager>("SoundManager")
         .field("efxSource", &SoundManager::efxSource)
         .field("musicSource", &SoundManager::musicSource)
@@ -117,6 +138,14 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<PauseTitle>("PauseTitle");
+    r.add<WallHitMark>("WallHitMark");
+    r.add<AimLine>("AimLine").field("muzzle", &AimLine::muzzle);
+    r.add<LauncherCues>("LauncherCues").action("NotYet", &LauncherCues::NotYet);
+    r.add<TimeLeftClock>("TimeLeftClock")
+        .field("_fill", &TimeLeftClock::_fill)
+        .field("_track", &TimeLeftClock::_track)
+        .field("_seconds", &TimeLeftClock::_seconds);
     r.add<SesAcKapat>("SesAcKapat")
         .field("SesAcik", &SesAcKapat::SesAcik)
         .field("SesKapali", &SesAcKapat::SesKapali);

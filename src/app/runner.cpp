@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "app/fresh_start.h"
 #include "app/game_types.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
@@ -27,6 +28,7 @@ constexpr double kNoticeSeconds = 12;
 GameSession::GameSession(const Options& options, const Prepare& prepare, bool forPlayer)
     : options_(options), forPlayer_(forPlayer) {
     registerAllTypes();
+    forgetEarlierSessions();
     eng::platform::setLanguageOverride(options.lang);
     eng::EngineConfig config;
     config.assetFolders = options.assetFolders;

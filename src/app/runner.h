@@ -24,7 +24,8 @@ public:
     // What a caller adds to the engine before the start scene loads (a window's drawing, sound).
     using Prepare = std::function<void(eng::Engine&)>;
 
-    // Sets up the engine; raises eng::LoadError for a broken build list or start scene, and
+    // Sets up the engine, keeping nothing of an earlier session in this process (see
+    // fresh_start.h); raises eng::LoadError for a broken build list or start scene, and
     // OutputError when the trace cannot be made or a screenshot is asked for and nothing can
     // draw it. A session for a
     // player (a window) goes on from a broken file instead: the message on standard error and

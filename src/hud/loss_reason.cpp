@@ -3,7 +3,7 @@
 #include "engine/ui/text.h"
 #include "services/lang.h"
 
-void LossReason::Update() {
+void LossReason::refresh() {
     const LossCause cause = lossCause();
     auto* text = getComponent<eng::Text>();
     if (cause == shown_ || !text) return;
@@ -23,4 +23,8 @@ void LossReason::Update() {
             text->setText("");
             break;
     }
+}
+
+void PauseTitle::OnEnable() {
+    if (auto* text = getComponent<eng::Text>()) text->setText(game::Lang::Get()->PauseTitle());
 }

@@ -1,5 +1,6 @@
-// The loss panel's reason under its restart button: "Hit a wall", "Out of shots" or "Time is up"
-// (in the device's language), written when the panel shows.
+// The panels' words: the loss panel's reason, "Hit a wall", "Out of shots" or "Time is up" (in
+// the device's language), written in the frame the panel shows, at the top of the screen where
+// the play field leaves room; and the pause panel's title.
 #pragma once
 
 #include "engine/core/component.h"
@@ -7,8 +8,16 @@
 
 class LossReason : public eng::Component {
 public:
-    void Update() override;
+    void OnEnable() override { refresh(); }
+    void Update() override { refresh(); }
 
 private:
+    void refresh();
     LossCause shown_ = LossCause::None;
+};
+
+// The pause panel's title, "Paused" or "Duraklatıldı", written each time the panel shows.
+class PauseTitle : public eng::Component {
+public:
+    void OnEnable() override;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_system.h"
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
+#include "level/ring_crossing.h"
 
 namespace {
 constexpr float kLifetime = 2.0f;
@@ -21,6 +22,7 @@ constexpr float kRemoveAfterContact = 0.1f;
 void BulletScript::Start() {
     BulletOlum = engine().resources().load<eng::Template>("BulletOlum");
     BulletPatlamam = engine().resources().load<eng::Template>("BulletPatlama");
+    RingEscape_ = engine().resources().load<eng::Template>("RingEscape");
     _Suzulme = gameObject().child(0);
     engine().destroy(&gameObject(), kLifetime);
 }
@@ -51,7 +53,7 @@ void BulletScript::Update() {
         if (_Suzulme) _Suzulme->setParent(nullptr, true);
         timerCheck += engine().deltaTime();
         if (timerCheck > kWallGrace) {
-            loseLevel(LossCause::Wall);
+            loseLevel(LossCause::Wall, struck_.get());
             if (BulletOlum) engine().instantiate(*BulletOlum, gameObject().position(), 0);
             engine().destroy(&gameObject());
         }
@@ -75,10 +77,17 @@ void BulletScript::stopHere() {
         if (auto* physics = engine().system<eng::PhysicsSystem>()) physics->stopAtContact(*own);
 }
 
+void BulletScript::markEscape(const eng::GameObject& ring) {
+    if (!RingEscape_) return;
+    const eng::Vec2 at = ringCrossing(ring, gameObject().position(), gameObject().right());
+    engine().instantiate(*RingEscape_, {at.x, at.y, 0}, gameObject().rotation());
+}
+
 void BulletScript::OnTriggerEnter(eng::Collider& other) {
     const std::string& tag = other.gameObject().tag();
     if (tag == "Duvar" && !degdi) {
         stopHere();
+        struck_ = &other.gameObject();
         duvaradegdi = true;
         degdi = true;
     }
@@ -91,6 +100,7 @@ void BulletScript::OnTriggerEnter(eng::Collider& other) {
     if (tag == "SonHalka" && !degdi) {
         degdi = true;
         GameManager::GameWin = true;
+        markEscape(other.gameObject());
         engine().destroy(&gameObject());
     }
     engine().destroy(&gameObject(), kRemoveAfterContact);

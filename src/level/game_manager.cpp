@@ -14,6 +14,14 @@ bool GameManager::GamePlaying = false;
 bool GameManager::GameOver = false;
 bool GameManager::GameWin = false;
 
+void GameManager::forgetLevel() {
+    _hak = 0;
+    GamePlaying = false;
+    GameOver = false;
+    GameWin = false;
+    clearLossCause();
+}
+
 namespace {
 constexpr float kStartUpFirstWait = 0.1f;   // then the background goes behind everything
 constexpr float kStartUpSecondWait = 0.5f;  // then taps count
@@ -32,13 +40,10 @@ void GameManager::Start() {
     requireField(GameOverUi_, "_GameOverUi").setActive(false);
     requireField(PauseUi_, "_PauseUi").setActive(false);
     engine().setTimeScale(1);
+    forgetLevel();
     _hak = VurusHakki;
     Level = engine().sceneName();
     LevelNumber = engine().sceneBuildIndex();
-    GamePlaying = false;
-    GameOver = false;
-    GameWin = false;
-    clearLossCause();
     NextLevelNumber = LevelNumber + 1;
     playing();
     auto& res = engine().resources();

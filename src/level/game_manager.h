@@ -24,6 +24,8 @@ public:
     static bool GamePlaying;
     static bool GameOver;
     static bool GameWin;
+    // Sets the shared state back to no level: no shots, no flag set, no loss cause.
+    static void forgetLevel();
 
     // --- scene values and the component's own state
     eng::Ref<eng::Text> _hakText;

@@ -9,6 +9,11 @@ class GameOverAfterSec : public eng::Component {
 public:
     float Seconds = 0;
     void Start() override;
+    // Game seconds left until the limit (0 once it has passed); all of them before the start.
+    float secondsLeft() const;
+
+private:
+    double startedAt_ = -1;  // game time of the start step
 };
 
 // Removes its own object `saniye` seconds of game time after it starts.

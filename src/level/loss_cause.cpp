@@ -4,10 +4,15 @@
 
 namespace {
 LossCause cause = LossCause::None;
+std::optional<StruckWall> struck;
+const std::optional<StruckWall> kNone;
 }  // namespace
 
-void loseLevel(LossCause why) {
-    if (!GameManager::GameOver || cause == LossCause::None) cause = why;
+void loseLevel(LossCause why, const eng::GameObject* wall) {
+    if (!GameManager::GameOver || cause == LossCause::None) {
+        cause = why;
+        struck = wall ? struckWallOf(*wall) : std::nullopt;
+    }
     GameManager::GameOver = true;
 }
 
@@ -15,6 +20,11 @@ LossCause lossCause() {
     return GameManager::GameOver ? cause : LossCause::None;
 }
 
+const std::optional<StruckWall>& struckWall() {
+    return GameManager::GameOver ? struck : kNone;
+}
+
 void clearLossCause() {
     cause = LossCause::None;
+    struck.reset();
 }

@@ -12,6 +12,7 @@
 #include "level/loss_cause.h"
 #include "pieces/line_piece.h"
 #include "services/sound_manager.h"
+#include "services/spawner_colour.h"
 
 namespace {
 constexpr float kValidCrushDelay = 0.7f;
@@ -57,7 +58,10 @@ void BallPiece::Update() {
     eng::Engine& e = engine();
     if (!patladi && !_renderer->enabled()) {
         const auto& burst = PatlayanTop ? patlayanTopParticle : NormalpatlamaTop;
-        if (burst) e.instantiate(*burst, gameObject().position(), 0);
+        // The burst carries the colour of the ball it came from.
+        if (burst)
+            TakesSpawnerColour::paint(*e.instantiate(*burst, gameObject().position(), 0),
+                                      _renderer->color());
         patladi = true;
     }
     const eng::Vec3 p = gameObject().position();
@@ -101,7 +105,7 @@ void BallPiece::OnTriggerEnter(eng::Collider& other) {
     if (bullet && !degdi && !PatlayanTop && !Gecilebilir) {
         engine().destroy(&o);
         degdi = true;
-        loseLevel(LossCause::Wall);
+        loseLevel(LossCause::Wall, &gameObject());
     }
     if (o.tag() == "Bomba" && !degdi && !Gecilebilir && o.parent() && gameObject().parent() &&
         o.parent()->name() == gameObject().parent()->name())

@@ -42,11 +42,15 @@ const char* bySchemeColor(int levelColor, const char* const (&names)[6]) {
     }
 }
 
-bool spriteOff(const eng::GameObject& o) {
-    auto* sprite = o.getComponent<eng::SpriteRenderer>();
-    return sprite && !sprite->enabled();
-}
 }  // namespace
+
+bool LinePiece::spriteOff(EndSprite& end, eng::GameObject& ball) {
+    if (end.of.get() != &ball || !end.sprite) {
+        end.of = &ball;
+        end.sprite = ball.getComponent<eng::SpriteRenderer>();
+    }
+    return end.sprite && !end.sprite->enabled();
+}
 
 float LinePiece::segmentAngle(eng::Vec3 a, eng::Vec3 b) {
     float r = std::abs(a.y - b.y) / std::abs(a.x - b.x);
@@ -141,19 +145,23 @@ void LinePiece::replaceWall(float length) {
 
 void LinePiece::Update() {
     OtomatikKapat();
-    if (gameObject1 && gameObject2 && line) {
-        line->setPosition(0, gameObject1->position());
-        line->setPosition(1, gameObject2->position());
-        const float d = eng::distance(gameObject1->position(), gameObject2->position());
+    // Each use of a handle looks its object up: look once.
+    eng::GameObject* const end1 = gameObject1.get();
+    eng::GameObject* const end2 = gameObject2.get();
+    eng::LineRenderer* const drawn = line.get();
+    if (end1 && end2 && drawn) {
+        drawn->setPosition(0, end1->position());
+        drawn->setPosition(1, end2->position());
+        const float d = eng::distance(end1->position(), end2->position());
         if (HareketliTop) {
-            _anim = gameObject1->getComponent<eng::Animator>();
+            _anim = end1->getComponent<eng::Animator>();
             replaceWall(kWallShare * d);
         }
         if (FullHareketliTop) {
-            _anim = gameObject1->getComponent<eng::Animator>();
+            _anim = end1->getComponent<eng::Animator>();
             replaceWall(d - kFullWallMargin);
         }
-        if (spriteOff(*gameObject2) || spriteOff(*gameObject1)) breakLine();
+        if (spriteOff(ends_[1], *end2) || spriteOff(ends_[0], *end1)) breakLine();
     }
     if (GameManager::GameOver) {
         if (line) {

@@ -18,6 +18,7 @@ class LineRenderer;
 class ParticleSystem;
 class BoxCollider;
 class Animator;
+class SpriteRenderer;
 }  // namespace eng
 class GameManager;
 
@@ -54,6 +55,16 @@ public:
     static float segmentAngle(eng::Vec3 a, eng::Vec3 b);
 
 protected:
+    // An end ball's sprite, kept while the end is the same object: looking it up costs a search
+    // of the ball's components, and every line asks of both ends every frame.
+    struct EndSprite {
+        eng::ObjectRef of;
+        eng::Ref<eng::SpriteRenderer> sprite;
+    };
+    // Whether the end's sprite is switched off (the ball was crushed).
+    static bool spriteOff(EndSprite& end, eng::GameObject& ball);
+    EndSprite ends_[2];
+
     // What the two kinds choose: the next ball's name prefix, the material, the shield burst.
     virtual const char* nextBallPrefix() const = 0;
     virtual std::shared_ptr<eng::Material> chooseMaterial() const = 0;

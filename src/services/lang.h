@@ -59,6 +59,8 @@ public:
     virtual std::string LossShots() const = 0;
     // The level's time limit ran out.
     virtual std::string LossTime() const = 0;
+    // The title of the pause panel.
+    virtual std::string PauseTitle() const = 0;
 
     // --- the main page's rate panel
     // Its question.
@@ -104,6 +106,7 @@ public:
     std::string LossWall() const override { return "Hit a wall"; }
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
+    std::string PauseTitle() const override { return "Paused"; }
     std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
     std::string RateButton() const override { return "Rate it"; }
 };
@@ -141,6 +144,7 @@ public:
     std::string LossWall() const override { return "Duvara çarptın"; }
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
+    std::string PauseTitle() const override { return "Duraklatıldı"; }
     std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
     std::string RateButton() const override { return "Puan ver"; }
 };

@@ -1,8 +1,8 @@
 // Every level's proof: the winning plan stored in its description is played from the start
 // through the game's own path (the session of `game --headless --level N`, taps on the play area
-// as a finger gives them). It must win with every tap firing, lose nothing afterwards, and leave
-// each tap a window of at least 0.1 s in which the whole plan still wins. A level edited after
-// its plan was proven fails here too.
+// as a finger gives them). It must win with every tap firing and by its last shot, lose nothing
+// afterwards, and leave each tap a window of at least 0.1 s in which the whole plan still wins. A
+// level edited after its plan was proven fails here too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,9 +47,12 @@ TEST_P(LevelReplay, StoredPlanWinsWithRoomForEveryTap) {
     source.assetFolders = files.gameAssets();
     bot::LevelGame game(source);
     const bot::PlanResult played = bot::playPlan(game, taps, kAfterWinFrames);
+    // Won as a stored plan: every tap fired a shot, and the win came after the last.
     ASSERT_TRUE(played.won) << played.failure;
-    EXPECT_EQ(played.fired, static_cast<int>(taps.size())) << "every tap fired a shot";
-    EXPECT_GT(played.winFrame, taps.back()) << "won by the last shot";
+    // And won by the last shot, not by one still flying from before it: without it, no win.
+    const std::vector<int> allButLast(taps.begin(), taps.end() - 1);
+    EXPECT_FALSE(bot::playPlan(game, allButLast).levelWon)
+        << "won without its last tap at " << plan->taps.back() << " s";
 
     const std::vector<bot::TapWindow> windows = bot::measureWindows(game, taps, kFairFrames);
     for (size_t i = 0; i < windows.size(); ++i)

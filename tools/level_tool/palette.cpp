@@ -1,5 +1,6 @@
 #include "level_tool/palette.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -20,6 +21,13 @@ const std::map<std::string, Rgba Scheme::*> kSchemeColours = {
 std::string Palette::sprite(const std::string& piece) const {
     auto it = sprites.find(piece);
     return it == sprites.end() ? std::string() : it->second;
+}
+
+const LineLook& Palette::lineLook(int scheme, bool glow) const {
+    static const LineLook plain;
+    if (glow) return glowLines;
+    const auto it = lines.find(scheme);
+    return it == lines.end() ? plain : it->second;
 }
 
 Rgba ballColour(const Palette& p, const Scheme& s, const BallKind& kind, bool glow) {
@@ -83,6 +91,57 @@ std::map<std::string, std::string> readSprites(const Fields& top, const std::str
     return out;
 }
 
+// A line drawn with the material at `path` (a resource path under `assets`): the game draws lines
+// mid grey, tinted by the material's colour times its intensity, and textured by its picture.
+LineLook lineMaterial(const Fields& f, const std::string& key, const std::string& assets) {
+    const std::string path = f.text(key);
+    const std::string file = (std::filesystem::path(assets) / (path + ".json")).string();
+    if (!std::filesystem::exists(file))
+        f.fail(key, "no material " + path + ".json under " + assets);
+    const Json material = readJsonFile(file);
+    const Fields m(file, material, "", {"picture", "color", "blending", "tiling", "intensity"});
+    const double intensity = m.number("intensity", 0, 100, 1);
+    LineLook look;
+    look.striped = m.has("picture");
+    const Json& colour = m.has("color") ? m.raw("color") : Json::array({1, 1, 1, 1});
+    if (!colour.is_array() || colour.size() < 3)
+        m.fail("color", "expected [r, g, b, a], got " + colour.dump());
+    for (size_t i = 0; i < 3; ++i) {
+        if (!colour[i].is_number()) m.fail("color", "expected numbers, got " + colour.dump());
+        look.colour[i] = std::min(1.0, 0.5 * intensity * colour[i].get<double>());
+    }
+    return look;
+}
+
+std::set<std::string> lineKeys() {
+    std::set<std::string> keys = {"glow"};
+    for (int i = 0; i <= 7; ++i) keys.insert(std::to_string(i));
+    return keys;
+}
+
+std::array<double, 2> shades(const Fields& f, const std::string& key,
+                             std::array<double, 2> fallback) {
+    if (!f.has(key)) return fallback;
+    const Json& v = f.raw(key);
+    const bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
+                    v[0].get<double>() >= 0 && v[0].get<double>() <= v[1].get<double>() &&
+                    v[1].get<double>() <= 1;
+    if (!ok) f.fail(key, "expected [darkest, lightest], greys from 0 to 1, got " + v.dump());
+    return {v[0].get<double>(), v[1].get<double>()};
+}
+
+ContrastRule readContrast(const Fields& top) {
+    ContrastRule rule;
+    if (!top.has("contrast")) return rule;
+    const Fields f(top.file(), top.raw("contrast"), "contrast",
+                   {"minimum", "backdropShades", "lineShades", "wallShades"});
+    rule.minimum = f.number("minimum", 1, 21, rule.minimum);
+    rule.backdropShades = shades(f, "backdropShades", rule.backdropShades);
+    rule.lineShades = shades(f, "lineShades", rule.lineShades);
+    rule.wallShades = shades(f, "wallShades", rule.wallShades);
+    return rule;
+}
+
 std::set<std::string> schemeKeys() {
     std::set<std::string> keys;
     for (int i = 0; i <= 7; ++i) keys.insert(std::to_string(i));
@@ -93,10 +152,22 @@ std::set<std::string> schemeKeys() {
 
 Palette readPalette(const std::string& file, const std::string& assets) {
     const Json json = readJsonFile(file);
-    const Fields top(file, json, "", {"glowLift", "sprites", "schemes"});
+    const Fields top(file, json, "", {"glowLift", "sprites", "schemes", "lines", "contrast"});
     Palette p;
     p.glowLift = top.number("glowLift", 0, 1, 0.3);
     p.sprites = readSprites(top, assets);
+    p.contrast = readContrast(top);
+    if (top.has("lines")) {
+        const Fields lines(file, top.raw("lines"), "lines", lineKeys());
+        for (const std::string& key : lineKeys()) {
+            if (!lines.has(key)) continue;
+            LineLook look = lineMaterial(lines, key, assets);
+            if (key == "glow")
+                p.glowLines = look;
+            else
+                p.lines[std::stoi(key)] = look;
+        }
+    }
     const Fields schemes(file, top.raw("schemes"), "schemes", schemeKeys());
     std::map<int, std::string> aliases;
     for (const std::string& key : schemeKeys()) {

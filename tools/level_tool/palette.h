@@ -1,6 +1,8 @@
 // The look of the levels (tools/levels/palette.json): one palette per colour scheme (LevelRengi
 // 0 to 7) with the background, the ball kinds, the outer ring, the launcher and the shot counter,
-// how much brighter glow balls are, and the pictures of the pieces once they exist.
+// how much brighter glow balls are, and the pictures of the pieces once they exist; and what the
+// contrast of the walls is measured from: the colour each scheme's lines are drawn in (read from
+// the materials the game gives them) and the shades the pictures draw walls and backdrop in.
 #pragma once
 
 #include <array>
@@ -21,10 +23,33 @@ struct Scheme {
 // The scheme's colour keys, in one table for reading and for the ball kinds.
 extern const std::map<std::string, Rgba Scheme::*> kSchemeColours;
 
+// How a line is drawn: its colour at the texture's full tone (the material's colour times its
+// intensity times the lines' mid grey), and whether a striped texture also draws it darker.
+struct LineLook {
+    Rgba colour{0.5, 0.5, 0.5, 1};  // without a material: plain mid grey
+    bool striped = false;
+};
+
+// What the walls' contrast is measured against: the least ratio, and the greys (0 to 1) the
+// pictures multiply a colour by where it matters: the backdrop over the play field, darkest and
+// lightest; the line texture's two stripes; a wall ball's light ring and spikes.
+struct ContrastRule {
+    double minimum = 3;
+    std::array<double, 2> backdropShades{0.65, 0.88};
+    std::array<double, 2> lineShades{0.55, 1.0};
+    std::array<double, 2> wallShades{0.66, 0.95};
+};
+
 struct Palette {
     double glowLift = 0.3;  // glow balls: this share of the way to white
     std::map<int, Scheme> schemes;
     std::map<std::string, std::string> sprites;  // piece -> resource path ("Sprites/Ball")
+    std::map<int, LineLook> lines;               // by scheme; a scheme left out: plain grey
+    LineLook glowLines;                          // glow lines look the same in every scheme
+    ContrastRule contrast;
+
+    // How the lines of a group are drawn in `scheme`.
+    const LineLook& lineLook(int scheme, bool glow) const;
 
     // The sprite of a piece, or empty when it has none yet.
     std::string sprite(const std::string& piece) const;
@@ -37,7 +62,8 @@ Rgba ballColour(const Palette& p, const Scheme& s, const BallKind& kind, bool gl
 std::string ballSpriteKey(const BallKind& kind, bool glow);
 
 // Reads the palette; every scheme 0 to 7 must be there, either as colours or as the number of
-// another scheme it shares ("1": "0"). Sprites must exist under `assets`.
+// another scheme it shares ("1": "0"). Sprites and the lines' materials must exist under
+// `assets`.
 Palette readPalette(const std::string& file, const std::string& assets);
 
 }  // namespace levels

@@ -186,13 +186,15 @@ Json secondGuide(const Look& look, const Description& d) {
                         {"_Hak", levelRef("Canvas/Guides/Shots")},
                         {"_Crush", levelRef("Canvas/Guides/Crush")},
                         {"_Out", levelRef("Canvas/Guides/Out")}};
+    // The counter's name, right beside its digits (the aim icon sits on their other side).
     Json shots = guideText(look, "Shots", 0);
     shots["rect"] = {{"anchorMin", {0.5, 1}},
                      {"anchorMax", {0.5, 1}},
-                     {"pivot", {0.5, 1}},
-                     {"position", {0, -97}},
-                     {"size", {200, 20}}};
+                     {"pivot", {0, 0.5}},
+                     {"position", {38, -41.67}},
+                     {"size", {80, 20}}};
     shots["components"][0]["fontSize"] = 11;
+    shots["components"][0]["alignment"] = "left";
     return {{"name", "Guides"},
             {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}}},
             {"components", Json::array({texts, watcher, guideHider()})},
@@ -209,8 +211,12 @@ Json levelBase(const Look& look, const Description& d) {
                 {"Backimg", spriteSet(look.palette, "backdrop", look.scheme.backdrop)},
                 {"Canvas/HakText", {{"Text.color", colour(look.scheme.counter)}}},
                 {"Alanlar", {{"children", groupsOf(look, d)}}}};
-    if (d.guide == "first") set["Canvas"] = {{"children", Json::array({firstGuide(look)})}};
-    if (d.guide == "second") set["Canvas"] = {{"children", Json::array({secondGuide(look, d)})}};
+    Json hud = Json::array();
+    if (d.guide == "first") hud.push_back(firstGuide(look));
+    if (d.guide == "second") hud.push_back(secondGuide(look, d));
+    // A level against the clock shows the time it has left beside the shot counter.
+    if (d.timeLimit > 0) hud.push_back({{"template", "Prefabs/Clock"}});
+    if (!hud.empty()) set["Canvas"] = {{"children", std::move(hud)}};
     if (d.timeLimit > 0) {
         const Json timer = {
             {"name", "TimeLimit"},

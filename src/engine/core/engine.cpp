@@ -42,11 +42,11 @@ void Engine::runFrame(double realSeconds, bool draw) {
     runStartSteps();                                // 4 start steps
     runFixedSteps(dt);                              // 5 physics
     for (auto& s : systems_) s->interfaceEvents();  // 6 interface events
-    observe();
+    traceWatchedValues();
     runUpdates();  // 7 frame updates
-    observe();
+    traceWatchedValues();
     runRoutinesAndCalls();  // 8 routines and delayed calls
-    observe();
+    traceWatchedValues();
     runRemovals();  // 9 end of frame: removals, then preference writes
     prefs_->flush();
     if (draw)
@@ -108,9 +108,13 @@ void Engine::refreshOrder() {
 }
 
 void Engine::runStartSteps() {
-    std::vector<ComponentHandle> batch;
+    // Two lists kept from frame to frame: most frames start nothing and keep every waiting
+    // component (those on hidden objects), and need not allocate for that.
+    std::vector<ComponentHandle>& batch = startBatch_;
+    batch.clear();
     batch.swap(pendingStart_);
-    std::vector<ComponentHandle> keep;
+    std::vector<ComponentHandle>& keep = startKept_;
+    keep.clear();
     for (auto& h : batch) {
         Component* c = h.get();
         if (!c || c->started_) continue;
@@ -141,7 +145,7 @@ void Engine::runFixedSteps(double dt) {
             }
         for (auto& s : systems_) s->fixedStep(fixedDeltaTime_);
         inFixedStep_ = false;
-        observe();
+        traceWatchedValues();
     }
 }
 

@@ -50,6 +50,7 @@ public:
     // --- services
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
+    const PrefStore& prefs() const { return *prefs_; }
     Random& random() { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
@@ -228,7 +229,8 @@ private:
     void removeNow(GameObject& object);
     void sweepRemoved();
     void clearScene();
-    void observe() { trace_.checkWatches(); }
+    // Traces the watched values (state flags, shots left) that changed since their last trace.
+    void traceWatchedValues() { trace_.emitChangedWatches(); }
     void runFrame(double realSeconds, bool draw);
     // A file name kept for the objects built from it.
     const std::string* internFile(const std::string& file) { return &*files_.insert(file).first; }
@@ -253,6 +255,7 @@ private:
     mutable std::unordered_map<uint32_t, TagLookup> tagLookups_;
     uint64_t lookupVersion_ = 1;
     std::vector<ComponentHandle> pendingStart_;
+    std::vector<ComponentHandle> startBatch_, startKept_;  // runStartSteps' lists, kept
     std::deque<RunningRoutine> routines_;  // a deque: starting a routine keeps references valid
     std::vector<DelayedCall> delayedCalls_;
     std::vector<ObjectRef> scheduledRemovals_;

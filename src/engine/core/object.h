@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -110,8 +111,15 @@ public:
     // --- components
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            // A final type has no kinds of its own: comparing the exact type is the whole test,
+            // and far cheaper than a cast (levels look up sprites and colliders every frame).
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -181,13 +189,9 @@ private:
     bool sweepChildren_ = false;  // some of its children were removed and are still listed
 };
 
-}  // namespace eng
-
-#include "engine/core/component.h"
-
-namespace eng {
 template <class T>
 T* componentOf(GameObject* object) {
     return object->getComponent<T>();
 }
+
 }  // namespace eng

@@ -21,7 +21,7 @@ struct DrawVertex {
 struct DrawBatch {
     std::string texture;  // file of a picture (a Sprite's file); empty draws plain colour
     BlendMode blend = BlendMode::Normal;
-    int layer = 1;  // 0 Background, 1 Default, 2 Foreground
+    int layer = 1;  // 0 Background, 1 Default, 2 Foreground, 3 Overlay
     int order = 0;  // within the layer, lower first
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // triangles, three indices each

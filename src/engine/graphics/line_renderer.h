@@ -19,7 +19,7 @@
 
 namespace eng {
 
-class LineRenderer : public Component, public WorldDrawable {
+class LineRenderer final : public Component, public WorldDrawable {
 public:
     // --- the points; z is kept but does not affect the drawing
     // How many points the line has.

@@ -7,7 +7,7 @@
 namespace eng {
 namespace {
 constexpr SortingLayer kLayers[] = {SortingLayer::Background, SortingLayer::Default,
-                                    SortingLayer::Foreground};
+                                    SortingLayer::Foreground, SortingLayer::Overlay};
 }  // namespace
 
 std::optional<SortingLayer> sortingLayerNamed(std::string_view name) {
@@ -24,6 +24,8 @@ const char* sortingLayerName(SortingLayer layer) {
             return "Default";
         case SortingLayer::Foreground:
             return "Foreground";
+        case SortingLayer::Overlay:
+            return "Overlay";
     }
     return "Default";
 }

@@ -18,15 +18,18 @@
 
 namespace eng {
 
-// Drawing layers, back to front.
-enum class SortingLayer { Background, Default, Foreground };
+// Drawing layers, back to front. Overlay is drawn over the world and its interface's dimming: at
+// the place of an active OverlaySlot in the interface (over a panel's dimmer, under its buttons),
+// or, while none is shown, over the rest of the world.
+enum class SortingLayer { Background, Default, Foreground, Overlay };
 
-// The layer a scene file names ("Background", "Default", "Foreground"); empty for any other name.
+// The layer a scene file names ("Background", "Default", "Foreground", "Overlay"); empty for any
+// other name.
 std::optional<SortingLayer> sortingLayerNamed(std::string_view name);
 // The name scene files use for a layer.
 const char* sortingLayerName(SortingLayer layer);
 
-class SpriteRenderer : public Component, public Tintable, public WorldDrawable {
+class SpriteRenderer final : public Component, public Tintable, public WorldDrawable {
 public:
     // The picture; empty draws nothing.
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }

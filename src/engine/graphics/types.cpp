@@ -13,7 +13,8 @@ namespace eng {
 SortingLayer readSortingLayer(const Json& j, LoadContext& ctx) {
     const std::string name = readFieldValue<std::string>(j, ctx);
     const auto layer = sortingLayerNamed(name);
-    if (!layer) ctx.fail("unknown sorting layer '" + name + "' (Background, Default, Foreground)");
+    if (!layer)
+        ctx.fail("unknown sorting layer '" + name + "' (Background, Default, Foreground, Overlay)");
     return *layer;
 }
 

@@ -81,7 +81,7 @@ void Trace::watchInt(std::string event, nlohmann::json extra, std::function<int(
                         [read = std::move(read)] { return nlohmann::json(read()); }, nullptr});
 }
 
-void Trace::checkWatches() {
+void Trace::emitChangedWatches() {
     if (!enabled()) return;
     for (auto& w : watches_) {
         nlohmann::json value = w.read();

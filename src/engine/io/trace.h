@@ -48,7 +48,8 @@ public:
     // value last traced (the first check traces the value it finds).
     void watchBool(std::string event, nlohmann::json extra, std::function<bool()> read);
     void watchInt(std::string event, nlohmann::json extra, std::function<int()> read);
-    void checkWatches();
+    // Emits the event of every watched value that changed since it was last traced.
+    void emitChangedWatches();
 
 private:
     struct Watch {

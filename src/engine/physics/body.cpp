@@ -1,7 +1,9 @@
 // Reading a pose off an object's world map, and the mass a bare dynamic body needs.
-#include "engine/physics/body.h"
+#include "engine/physics/detail/body.h"
 
 #include <cmath>
+
+#include "engine/physics/detail/shape.h"
 
 namespace eng {
 namespace {
@@ -30,7 +32,7 @@ Pose Pose::of(const Affine2& world) {
     return pose;
 }
 
-void BodyLink::setTransform(b2Vec2 position, float newAngle) {
+void BodyState::setTransform(b2Vec2 position, float newAngle) {
     if (body) {
         body->SetTransform(position, newAngle);
         return;
@@ -38,6 +40,11 @@ void BodyLink::setTransform(b2Vec2 position, float newAngle) {
     xf.p = position;
     xf.q.Set(newAngle);
     angleKept = newAngle;
+}
+
+bool BodyState::movedThisStep() const {
+    const b2Vec2 p = transform().p;
+    return angle() != prevAngle || p.x != prevXf.p.x || p.y != prevXf.p.y;
 }
 
 void ensureInertia(b2Body& body) {

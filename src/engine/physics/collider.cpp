@@ -2,12 +2,14 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/detail/shape.h"
 #include "engine/physics/physics_system.h"
 
 namespace eng {
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return link_.body && link_.body != &link_.own ? link_.owner : nullptr;
+    auto* physics = engine().system<PhysicsSystem>();
+    return physics ? physics->attachedRigidbody(*this) : nullptr;
 }
 
 void Collider::OnEnable() {

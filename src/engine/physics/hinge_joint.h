@@ -5,9 +5,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/component.h"
-
-class b2RevoluteJoint;
-class b2Body;
+#include "engine/physics/physics_id.h"
 
 namespace eng {
 
@@ -34,14 +32,9 @@ public:
 
 private:
     friend class PhysicsSystem;
+    friend class PhysicsWorld;
     JointMotor motor_;
-    bool registered_ = false;
-    size_t slot_ = 0;                 // its entry among the world's hinges
-    bool warned_ = false;             // told once that it has no Rigidbody
-    Rigidbody* rigidbody_ = nullptr;  // its object's, once found
-    b2RevoluteJoint* joint_ = nullptr;
-    b2Body* jointBody_ = nullptr;  // the body the joint was made on
-    Vec2 jointAnchor_{};           // the anchor it was made with
+    PhysicsId id_;  // its record in the physics system while it is in the world
 };
 
 }  // namespace eng

@@ -4,30 +4,24 @@
 // trigger contacts that began in the step are handed out, earliest first, to every enabled
 // component of both objects (and of each side's Rigidbody object, when that is another object).
 // Hidden objects and disabled components take no part.
+//
+// The system keeps a record per physics component, which the component finds by its PhysicsId;
+// what a collider's record holds, and the stages it passes through, is in
+// detail/collider_state.h.
 #pragma once
 
-#include <box2d/box2d.h>
-
-#include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "engine/base/math.h"
-#include "engine/core/handle.h"
 #include "engine/core/system.h"
-#include "engine/physics/body.h"
-#include "engine/physics/members.h"
-#include "engine/physics/shape.h"
-#include "engine/physics/triggers.h"
 
 namespace eng {
 
 class Engine;
-class GameObject;
 class Collider;
 class Rigidbody;
 class HingeJoint;
+class PhysicsWorld;
 
 class PhysicsSystem : public System {
 public:
@@ -63,61 +57,16 @@ public:
     void add(HingeJoint& hinge);
     void remove(HingeJoint& hinge);
 
+    // The Rigidbody whose body the collider is on; nullptr when it has a static body of its own.
+    Rigidbody* attachedRigidbody(const Collider& collider) const;
+    // The body's velocity in units per second; zero while it is not in the world.
+    Vec2 velocity(const Rigidbody& body) const;
+    // The body's turning speed in degrees per second, counter-clockwise; zero while it is not in
+    // the world.
+    float angularVelocity(const Rigidbody& body) const;
+
 private:
-    // Keeps Box2D from making contacts for triggers on its bodies: their contacts are found by
-    // the sweeps.
-    class SolidsOnly : public b2ContactFilter {
-    public:
-        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    };
-
-    void syncBodies();
-    void syncCollider(Collider& collider);
-    void syncJoints();
-    void writeBack();
-    void findMovers();
-    void endStep();
-    void deliver();
-    void notify(Collider& self, Collider& other);
-    bool wasStopped(const Collider& c) const;
-    void sendTo(GameObject& object, Collider& other);
-
-    // Makes the body, or moves it to its object's new pose.
-    // `inBox2D` false: a still trigger's body, a pose kept by the link alone.
-    void follow(BodyLink& link, const Pose& pose, b2BodyType type, float gravityScale,
-                bool inBox2D);
-    // A teleported object's body stands where it landed for the whole step.
-    static void placeIfJumped(BodyLink& link, const GameObject& object);
-    void destroyBody(BodyLink& link);
-    void dropShape(Collider& collider);
-    void destroyJoint(HingeJoint& hinge);
-    void findOwner(Collider& collider);
-    // The object's enabled Rigidbody in the world, if any.
-    static Rigidbody* rigidbodyOn(const GameObject& object);
-    void applyMotor(HingeJoint& hinge);
-
-    b2World world_;
-    b2Body* ground_;
-    SolidsOnly solidsOnly_;
-    static size_t& slotOf(Collider& c);
-    static size_t& slotOf(Rigidbody& rb);
-    static size_t& slotOf(HingeJoint& h);
-    // Gives the collider an owner (or none), keeping the owners' counts of their colliders.
-    static void setOwner(ColliderLink& link, Rigidbody* owner);
-
-    Members<Collider, &PhysicsSystem::slotOf> colliders_;
-    Members<Rigidbody, &PhysicsSystem::slotOf> bodies_;
-    Members<HingeJoint, &PhysicsSystem::slotOf> hinges_;
-    TriggerTracker triggers_;
-    std::vector<Mover> movers_;
-    std::vector<TriggerContact> contacts_;
-    std::vector<std::pair<ComponentHandle, ComponentHandle>> batch_;  // contacts being handed out
-    const TriggerContact* delivering_ = nullptr;  // the contact being handed out, if any
-    std::vector<const Collider*> stopped_;        // movers stopped during this batch
-    ShapeDesc scratch_;
-    std::vector<ComponentHandle> receivers_;
-    uint32_t nextId_ = 1;
-    bool ownersDirty_ = false;  // a Rigidbody joined or left: every collider looks again
+    std::unique_ptr<PhysicsWorld> world_;
 };
 
 }  // namespace eng

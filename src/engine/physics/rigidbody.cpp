@@ -7,13 +7,13 @@
 namespace eng {
 
 Vec2 Rigidbody::velocity() const {
-    if (!link_.body) return {};
-    const b2Vec2 v = link_.body->GetLinearVelocity();
-    return {v.x, v.y};
+    auto* physics = engine().system<PhysicsSystem>();
+    return physics ? physics->velocity(*this) : Vec2{};
 }
 
 float Rigidbody::angularVelocity() const {
-    return link_.body ? link_.body->GetAngularVelocity() * kRadToDeg : 0.0f;
+    auto* physics = engine().system<PhysicsSystem>();
+    return physics ? physics->angularVelocity(*this) : 0.0f;
 }
 
 void Rigidbody::OnEnable() {

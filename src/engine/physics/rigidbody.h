@@ -6,14 +6,14 @@
 
 #include "engine/base/math.h"
 #include "engine/core/component.h"
-#include "engine/physics/body.h"
+#include "engine/physics/physics_id.h"
 
 namespace eng {
 
 enum class RigidbodyType { Dynamic, Kinematic, Static };
 enum class RigidbodyConstraints { None, FreezeAll };  // FreezeAll: no moving, no turning
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     RigidbodyType bodyType = RigidbodyType::Dynamic;
     float gravityScale = 1;
@@ -36,11 +36,8 @@ public:
 
 private:
     friend class PhysicsSystem;
-    BodyLink link_;
-    bool registered_ = false;
-    size_t slot_ = 0;                                // its entry among the world's bodies
-    int ownedColliders_ = 0;                         // colliders whose owner it is
-    RigidbodyType madeAs_ = RigidbodyType::Dynamic;  // the type its body last took
+    friend class PhysicsWorld;
+    PhysicsId id_;  // its record in the physics system while it is in the world
 };
 
 }  // namespace eng

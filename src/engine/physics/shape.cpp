@@ -1,5 +1,5 @@
 // Comparing shape descriptions and turning them into Box2D fixtures.
-#include "engine/physics/shape.h"
+#include "engine/physics/detail/shape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Overlap and first-touch tests between two fixture children. Straight moves (no turning on either
 // side) are tested against the convex hull of the mover's start and end, relative to the other
 // shape: that hull is exactly the volume the mover sweeps, so nothing thin is skipped at any speed.
-#include "engine/physics/sweep.h"
+#include "engine/physics/detail/sweep.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/base/load_error.h"
 #include "engine/core/engine.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/overlay_slot.h"
 #include "engine/ui/text.h"
 
 namespace eng {
@@ -83,13 +86,35 @@ NineSlices nineSlices(const Rect& box, const Image::Border& border, float pixels
 InterfaceDrawer::InterfaceDrawer(Engine& engine, TextureCache& textures, TextCache& texts)
     : engine_(engine), textures_(textures), texts_(texts) {}
 
-void InterfaceDrawer::queue(GeometryQueue& queue) {
-    for (auto& root : engine_.roots()) visit(*root, std::nullopt, queue);
+void InterfaceDrawer::queue(GeometryQueue& queue, const std::function<void()>& atOverlaySlot) {
+    overlayQueued_ = false;
+    for (auto& root : engine_.roots()) visit(*root, std::nullopt, queue, atOverlaySlot);
     queue.setClip(std::nullopt);
 }
 
+namespace {
+bool slotBelow(const GameObject& object, bool onCanvas) {
+    if (!object.activeSelf()) return false;
+    if (!onCanvas) {
+        const Canvas* canvas = object.getComponent<Canvas>();
+        if (canvas && !canvas->enabled()) return false;
+        onCanvas = canvas != nullptr;
+    }
+    if (onCanvas && holdsOverlay(object)) return true;
+    for (auto& child : object.children())
+        if (slotBelow(*child, onCanvas)) return true;
+    return false;
+}
+}  // namespace
+
+bool InterfaceDrawer::showsOverlaySlot() const {
+    for (auto& root : engine_.roots())
+        if (slotBelow(*root, false)) return true;
+    return false;
+}
+
 void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>& parent,
-                            GeometryQueue& queue) {
+                            GeometryQueue& queue, const std::function<void()>& atOverlaySlot) {
     if (!object.activeSelf()) return;
     std::optional<Place> place;
     if (parent) {
@@ -114,14 +139,24 @@ void InterfaceDrawer::visit(const GameObject& object, const std::optional<Place>
                 drawImage(object, *image, *place, queue);
             if (auto* text = dynamic_cast<const Text*>(c.get())) drawText(*text, *place, queue);
         }
+        if (holdsOverlay(object) && !overlayQueued_) {
+            overlayQueued_ = true;
+            queue.setClip(std::nullopt);
+            if (atOverlaySlot) atOverlaySlot();
+        }
     }
-    for (auto& child : object.children()) visit(*child, place, queue);
+    for (auto& child : object.children()) visit(*child, place, queue, atOverlaySlot);
 }
 
 void InterfaceDrawer::drawImage(const GameObject& object, const Image& image, const Place& place,
                                 GeometryQueue& queue) {
     SDL_Texture* texture = image.sprite.empty() ? nullptr : spriteTexture(image.sprite);
     const Color color = buttonTint(object, image.color());
+    if (image.fillMethod == ImageFill::Radial && image.fillAmount < 1) {
+        drawRadialFill(place.frame.box, std::max(image.fillAmount, 0.0f), place.toPixels, color,
+                       texture, queue);
+        return;
+    }
     const Sprite* picture = texture && image.border.any()
                                 ? engine_.resources().load<Sprite>(image.sprite).get()
                                 : nullptr;
@@ -149,6 +184,43 @@ void InterfaceDrawer::drawImage(const GameObject& object, const Image& image, co
                              {slices.u[column + 1], slices.v[row + 1]});
         }
     queue.add(scratch_, place.toPixels, texture);
+}
+
+void InterfaceDrawer::drawRadialFill(const Rect& box, float amount, const Affine2& toPixels,
+                                     Color color, SDL_Texture* texture, GeometryQueue& queue) {
+    if (!(amount > 0) || !(box.width > 0 && box.height > 0)) return;
+    // A fan from the box's middle: the edge where the sweep starts (straight up), the corners it
+    // passes clockwise, the edge where it ends. Box units run up, the picture's v runs down.
+    const Vec2 c = box.center(), half{box.width / 2, box.height / 2};
+    auto onEdge = [&](float clockwise) {
+        const float a = kPi / 2 - clockwise;
+        const Vec2 d{std::cos(a), std::sin(a)};
+        const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
+        const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    const float sweep = 2 * kPi * amount;
+    std::vector<std::pair<float, Vec2>> rim{{0.0f, onEdge(0)}};
+    for (const Vec2 corner : {Vec2{half.x, half.y}, Vec2{half.x, -half.y}, Vec2{-half.x, -half.y},
+                              Vec2{-half.x, half.y}}) {
+        float clockwise = kPi / 2 - std::atan2(corner.y, corner.x);
+        if (clockwise < 0) clockwise += 2 * kPi;
+        if (clockwise < sweep) rim.emplace_back(clockwise, c + corner);
+    }
+    rim.emplace_back(sweep, onEdge(sweep));
+    std::sort(rim.begin(), rim.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto vertex = [&](Vec2 p) {
+        return DrawVertex{p, color, {(p.x - box.x) / box.width, 1 - (p.y - box.y) / box.height}};
+    };
+    scratch_.vertices.clear();
+    scratch_.indices.clear();
+    scratch_.blend = BlendMode::Normal;
+    scratch_.vertices.push_back(vertex(c));
+    for (const auto& point : rim) scratch_.vertices.push_back(vertex(point.second));
+    for (int i = 1; i + 1 < static_cast<int>(scratch_.vertices.size()); ++i)
+        for (int k : {0, i, i + 1}) scratch_.indices.push_back(k);
+    queue.add(scratch_, toPixels, texture);
 }
 
 void InterfaceDrawer::drawText(const Text& text, const Place& place, GeometryQueue& queue) {

@@ -3,9 +3,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/engine.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/draw_geometry.h"
+#include "engine/graphics/sprite_renderer.h"
 #include "engine/render/detail/interface.h"
 #include "engine/render/detail/notice.h"
 #include "engine/render/detail/still_layers.h"
@@ -29,6 +33,7 @@ struct RenderSystem::Parts {
     StillLayers still;
     InterfaceDrawer interface;
     std::vector<DrawBatch> batches;
+    std::vector<DrawBatch> overlay;  // the world's Overlay layer of this frame
     Notice notice;
 };
 
@@ -49,9 +54,25 @@ void RenderSystem::draw() {
     } else {
         p.batches.clear();
     }
-    p.still.draw(p.batches, camera ? worldToPixels(*camera, screen) : Affine2{}, background,
-                 engine_.screenWidth(), engine_.screenHeight(), p.textures, p.queue);
-    p.interface.queue(p.queue);
+    // The Overlay layer sorts last: it leaves the world's batches and waits for its place.
+    const auto firstOverlay = std::find_if(
+        p.batches.begin(), p.batches.end(),
+        [](const DrawBatch& b) { return b.layer == static_cast<int>(SortingLayer::Overlay); });
+    p.overlay.assign(std::make_move_iterator(firstOverlay),
+                     std::make_move_iterator(p.batches.end()));
+    p.batches.erase(firstOverlay, p.batches.end());
+    const Affine2 toPixels = camera ? worldToPixels(*camera, screen) : Affine2{};
+    p.still.draw(p.batches, toPixels, background, engine_.screenWidth(), engine_.screenHeight(),
+                 p.textures, p.queue);
+    auto drawOverlay = [&] {
+        queueWorldBatches(p.overlay, 0, p.overlay.size(), toPixels, p.textures, p.queue);
+    };
+    if (p.interface.showsOverlaySlot()) {
+        p.interface.queue(p.queue, drawOverlay);
+    } else {
+        drawOverlay();
+        p.interface.queue(p.queue);
+    }
     p.queue.flush();
     p.notice.draw(renderer_, p.texts, engine_.screenWidth(), engine_.screenHeight(),
                   engine_.unscaledDeltaTime());

@@ -1,8 +1,8 @@
 // Drawing at the frame loop's last step: clears to the main camera's background, draws the
 // world's batches through that camera (its still first part from a kept picture, see
-// still_layers.h), then the interface on top. The same system draws into a
-// window's renderer and into a software surface for screenshots and tests; showing the result
-// (SDL_RenderPresent) is up to whoever owns the renderer.
+// still_layers.h), then the interface on top, with the world's Overlay layer at its slot. The same
+// system draws into a window's renderer and into a software surface for screenshots and tests;
+// showing the result (SDL_RenderPresent) is up to whoever owns the renderer.
 #pragma once
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "engine/ui/key_input.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/outline.h"
+#include "engine/ui/overlay_slot.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
@@ -109,6 +110,20 @@ void registerUiTypes(TypeRegistry& r) {
                      i.setColor(readFieldValue<Color>(j, ctx));
                  })
         .field("raycastTarget", &Image::raycastTarget)
+        .fieldFn("fillMethod", "\"none\" or \"radial\"",
+                 [](Image& i, const Json& j, LoadContext& ctx) {
+                     const std::string name = readFieldValue<std::string>(j, ctx);
+                     if (name != "none" && name != "radial")
+                         ctx.fail("expected \"none\" or \"radial\", got '" + name + "'");
+                     i.fillMethod = name == "radial" ? ImageFill::Radial : ImageFill::None;
+                 })
+        .fieldFn("fillAmount", "number",
+                 [](Image& i, const Json& j, LoadContext& ctx) {
+                     const float amount = readFieldValue<float>(j, ctx);
+                     if (!(amount >= 0 && amount <= 1))
+                         ctx.fail("expected a number from 0 to 1, got " + brief(j));
+                     i.fillAmount = amount;
+                 })
         .fieldFn(
             "border", "[left, top, right, bottom] in the picture's pixels",
             [](Image& i, const Json& j, LoadContext& ctx) {
@@ -174,6 +189,7 @@ void registerUiTypes(TypeRegistry& r) {
                      v.initialPosition_ = position;
                  });
     r.add<Mask>("Mask");
+    r.add<OverlaySlot>("OverlaySlot");
     auto room = [](float VerticalStack::*field) {
         return [field](VerticalStack& s, const Json& j, LoadContext& ctx) {
             s.*field = readNumberIn(j, 0, kLargestNumber, ctx);

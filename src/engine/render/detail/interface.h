@@ -6,10 +6,12 @@
 // colour and alignment, centred vertically in its box, over its Outline when it has one. An Image
 // with a border is drawn in nine slices (see image.h). A Mask
 // limits its object and everything below it to its box. Turned and scaled boxes turn and scale
-// what they draw.
+// what they draw. An active OverlaySlot is where the world's Overlay layer goes (see
+// overlay_slot.h).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,8 +47,11 @@ public:
     // Draws the engine's canvases with these caches, which must outlive the drawer.
     InterfaceDrawer(Engine& engine, TextureCache& textures, TextCache& texts);
 
-    // Queues every canvas's graphics, over what is queued already.
-    void queue(GeometryQueue& queue);
+    // Queues every canvas's graphics, over what is queued already; `atOverlaySlot` is called
+    // once, at the first active OverlaySlot, to queue what goes there.
+    void queue(GeometryQueue& queue, const std::function<void()>& atOverlaySlot = {});
+    // Whether an active OverlaySlot is on a shown canvas.
+    bool showsOverlaySlot() const;
 
 private:
     struct Place {
@@ -55,10 +60,14 @@ private:
         Affine2 toPixels;          // the frame's box units to screen pixels
         std::optional<Rect> clip;  // screen pixels left open by masks; nothing: all of them
     };
-    void visit(const GameObject& object, const std::optional<Place>& parent, GeometryQueue& queue);
+    void visit(const GameObject& object, const std::optional<Place>& parent, GeometryQueue& queue,
+               const std::function<void()>& atOverlaySlot);
     void drawImage(const GameObject& object, const Image& image, const Place& place,
                    GeometryQueue& queue);
     void drawText(const Text& text, const Place& place, GeometryQueue& queue);
+    // Queues the share `amount` of the box, swept clockwise from its top, painted like a quad.
+    void drawRadialFill(const Rect& box, float amount, const Affine2& toPixels, Color color,
+                        SDL_Texture* texture, GeometryQueue& queue);
     // Queues one quad of box units, painted with `texture`, in `color`.
     void drawQuad(const Vec2 (&corners)[4], const Affine2& toPixels, Color color,
                   SDL_Texture* texture, GeometryQueue& queue);
@@ -69,6 +78,7 @@ private:
     TextureCache& textures_;
     TextCache& texts_;
     DrawBatch scratch_;                             // reused for every quad
+    bool overlayQueued_ = false;                    // this frame's slot has been filled
     std::map<std::string, std::string> fontFiles_;  // font path -> file ("" when missing)
     std::set<std::string> unusableSprites_;         // sprite paths missing or broken, reported once
 };

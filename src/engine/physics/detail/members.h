@@ -1,7 +1,7 @@
-// The physics world's members of one kind (colliders, bodies, hinges) in the order they joined.
+// The physics world's records of one kind (colliders, bodies, hinges) in the order they joined.
 // Leaving costs no search: the member's entry is cleared, and the gaps are closed, keeping the
-// order, the next time the list is read. The order decides which of two equal contacts of a step
-// is handed out first, so it must not change as members come and go.
+// order, the next time the list is read. Each step goes through them in this order (bodies and
+// fixtures are made in it), so it must not change as members come and go.
 #pragma once
 
 #include <cstddef>

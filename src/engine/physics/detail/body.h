@@ -1,20 +1,16 @@
-// The physics system's bookkeeping, kept inside the physics components: which Box2D body stands
-// for which object, the poses the system last saw, and each collider's fixture.
+// A body as the physics system keeps it: the Box2D body (or a pose kept here) standing for an
+// object, the stage of its life, and the poses the system last saw.
 #pragma once
 
 #include <box2d/box2d.h>
 
-#include <memory>
-#include <vector>
+#include <cstdint>
 
 #include "engine/base/math.h"
-#include "engine/physics/shape.h"
-#include "engine/physics/triggers.h"
 
 namespace eng {
 
 class GameObject;
-class Rigidbody;
 
 // A place in the world: position and rotation (no angle: reading one from a map costs a trig
 // call, and comparing poses needs none).
@@ -31,54 +27,51 @@ struct Pose {
     }
 };
 
+// Where a body is in its life, and what moves it on:
+//
+//   None -> Spawned             it joined the world (PhysicsWorld::add)
+//   None, Spawned -> Renewed    made at a step (PhysicsWorld::follow)
+//   Settled -> Renewed          teleported (placeIfJumped), or turned between static and moving
+//                               (syncBodies)
+//   Renewed -> Settled          PhysicsWorld::endStep
+//   Spawned -> None             no longer needed before it was made (its collider found an owner)
+//   any -> None                 it left the world (PhysicsWorld::destroyBody)
+enum class BodyStage : uint8_t {
+    None,     // not in the world; if it is made, it starts where its object then stands
+    Spawned,  // joined the world: made at the next step, its first sweep starting at `spawn`
+    Renewed,  // made, teleported, or turned between static and moving in this step: what its
+              // colliders touch is decided afresh
+    Settled,  // stood in the world at the end of the last step
+};
+
 // A body and the object whose transform it follows (kinematic, static) or drives (dynamic). It is
 // a Box2D body, or, for a still trigger that no Box2D body needs (nothing collides with it or
 // weighs it), a pose kept here alone, set the way Box2D sets a body's.
-struct BodyLink {
+struct BodyState {
+    BodyStage stage = BodyStage::None;
     b2Body* body = nullptr;  // null for a pose kept here
-    bool made = false;       // it stands in the world
     GameObject* object = nullptr;
     Pose seen;               // the object's pose when the system last read or wrote it
     b2Transform prevXf;      // the body's pose at the end of the last step
     float prevAngle = 0;     // and its angle (unwrapped, as Box2D keeps it)
     Affine2 world;           // the object's world map at this step
-    Pose spawn;              // where the object was when it joined the world: bodies are made at
-    bool hasSpawn = false;   // the next step, and their first sweep starts from there
-    bool fresh = true;       // made, or turned between static and moving, in this step
+    Pose spawn;              // Spawned: where the object was when it joined the world
     uint32_t jumpsSeen = 0;  // the object's jump count when last read
-    bool jumped = false;     // the object was teleported: in this step it stood where it ended
     b2Transform xf;          // the pose kept here, when it is no Box2D body
     float angleKept = 0;
 
+    // It stands in the world (Renewed or Settled).
+    bool made() const { return stage == BodyStage::Renewed || stage == BodyStage::Settled; }
     b2Transform transform() const { return body ? body->GetTransform() : xf; }
     float angle() const { return body ? body->GetAngle() : angleKept; }
     b2Vec2 localCenter() const { return body ? body->GetLocalCenter() : b2Vec2_zero; }
     // Puts it at `position`, turned by `angle` radians, as Box2D's SetTransform does.
     void setTransform(b2Vec2 position, float angle);
+    // Whether it moved (or turned) since the end of the last step.
+    bool movedThisStep() const;
 };
 
 // Gives a dynamic body whose shapes leave it no inertia (none at all, say) enough to turn.
 void ensureInertia(b2Body& body);
-
-// One collider's place in the world.
-struct ColliderLink {
-    TriggerShape tag;
-    b2Fixture* fixture = nullptr;       // its shape on a Box2D body
-    std::unique_ptr<b2Shape> ownShape;  // or its shape on a pose kept here
-    BodyLink* body = nullptr;           // the body its shape is on
-    Rigidbody* owner = nullptr;         // the nearest Rigidbody at or above its object, if any
-    BodyLink own;                       // its own static body while it has no owner
-    std::vector<const GameObject*> ancestors;  // its object's parents when the owner was found
-    Affine2 world;                             // its object's world map when last read
-    Pose pose;                                 // (and the rigid part of that map)
-    uint32_t worldVersion = 0;                 // the object's world version then
-    bool worldKnown = false;
-    ShapeDesc built;  // what its fixture was built from
-    bool registered = false;
-    size_t slot = 0;         // its entry among the world's colliders
-    bool needsOwner = true;  // look for its owner at the next step
-    bool changed = false;    // its fixture was made or rebuilt, or its body changed kind, in this
-                             // step: it is swept even if its body stood still
-};
 
 }  // namespace eng

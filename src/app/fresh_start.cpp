@@ -1,0 +1,10 @@
+// The fresh start of a game session: the component statics set back to their first values.
+#include "app/fresh_start.h"
+
+#include "frontend/main_page.h"
+#include "level/game_manager.h"
+
+void forgetEarlierSessions() {
+    GameManager::forgetLevel();
+    RateController::yes = false;
+}
