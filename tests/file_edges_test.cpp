@@ -879,3 +879,32 @@ TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
             EXPECT_LE(std::abs(value.get<long long>()), 130) << c.name << " " << key;
     }
 }
+
+// --- files beyond their size
+// ------------------------------------------------------------------------
+
+TEST(FileSizes, AFileBeyondWhatItsKindMayHoldIsRefusedNamingTheLimit) {
+    TempDir dir;
+    // Nine megabytes of blanks around an empty scene: valid JSON, but no file of the game's.
+    const std::string big = "{\"objects\": []}" + std::string(9 * 1024 * 1024, ' ');
+    const std::string scene = dir.write("big.json", big);
+    const ProgramRun game = runGame("--headless --frames 2 --scene-file " + scene);
+    EXPECT_EQ(game.status, 2) << game.errors;
+    EXPECT_NE(game.errors.find("big.json: cannot open the scene file: it holds 9.0 MB, more than "
+                               "the 8 MB a scene file may hold"),
+              std::string::npos)
+        << game.errors;
+    fs::create_directories(dir.file("in"));
+    fs::copy_file(fs::path(TEST_SCENES) / "level_bot" / "palette.json",
+                  dir.file("in/palette.json"));
+    dir.write("in/Level1.json", big);
+    const ProgramRun levels =
+        runProgram(Sandbox::tool("make_levels"),
+                   "--in " + dir.file("in") + " --out " + dir.file("out") + " --assets " + kAssets);
+    EXPECT_EQ(levels.status, 2) << levels.errors;
+    EXPECT_NE(
+        levels.errors.find("Level1.json: cannot open the file: it holds 9.0 MB, more than the "
+                           "8 MB a level tool's file may hold"),
+        std::string::npos)
+        << levels.errors;
+}
