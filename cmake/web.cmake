@@ -41,7 +41,9 @@ function(web_page target)
     -sENVIRONMENT=web
     # SDL's audio, built outside Emscripten's own ports, calls these library functions.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json
-    -sEXPORTED_RUNTIME_METHODS=FS
+    -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    # main, and the page's way into the progress code (src/app/progress_commands.h).
+    -sEXPORTED_FUNCTIONS=_main,_ringBreakerImportProgress
     -lidbfs.js
     # Each --pre-js whole: CMake would fold the second bare "--pre-js" into the first.
     "SHELL:--pre-js ${web}/storage.js"

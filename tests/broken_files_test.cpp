@@ -447,14 +447,6 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
     return s;
 }
 
-std::vector<json> traceOf(const std::string& file) {
-    std::vector<json> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) events.push_back(json::parse(line));
-    return events;
-}
-
 }  // namespace
 
 TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {

@@ -139,7 +139,7 @@ std::vector<Row> fullDisk() {
              whole("prefs.json", kOldPrefs)(s, run);
              EXPECT_FALSE(fs::exists(s.file("prefs.json.unsaved")));
              const json report = json::parse(run.out.substr(0, run.out.find('\n')));
-             EXPECT_EQ(report["unsaved"],
+             EXPECT_EQ(report["unsaved"]["prefs"],
                        json({{"1Done", 1}, {"2Unlocked", 1}, {"LastLevelNumber", 1}}))
                  << "the report says which keys are not saved";
          }},
@@ -809,15 +809,19 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
                   json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
         return;
     }
-    // Not saved: said once on standard error (and on screen, traced), named in the report, kept
-    // in the side file, and the preference file left whole.
-    EXPECT_EQ(lineCount(run.errors), 1) << run.errors;
-    for (const char* part : {"prefs: cannot save", "busy", "3 unsaved keys", "prefs.json.unsaved",
-                             "go into it at the next start"})
+    // Not saved: said on standard error (a line for each of the stores the win changed: the
+    // preferences, the results, the best plays) and on screen (traced), named in the report,
+    // kept in the side files, and every file left whole.
+    EXPECT_EQ(lineCount(run.errors), 3) << run.errors;
+    for (const char* part : {"prefs: cannot save", "another instance of the game holds",
+                             "3 unsaved keys", "prefs.json.unsaved", "go into it at the next start",
+                             "results: cannot save", "plays: cannot save"})
         EXPECT_NE(run.errors.find(part), std::string::npos) << part << " in " << run.errors;
-    EXPECT_EQ(report["unsaved"], won);
+    EXPECT_EQ(report["unsaved"]["prefs"], won);
+    EXPECT_TRUE(report["unsaved"].contains("results")) << report["unsaved"];
     EXPECT_EQ(slurp(prefs), kOldPrefs);
-    EXPECT_EQ(json::parse(slurp(prefs + ".unsaved")), won);
+    EXPECT_FALSE(fs::exists(s.file("prefs/results.json"))) << "never written over";
+    EXPECT_EQ(json::parse(slurp(prefs + ".unsaved"))["changed"], won);
     EXPECT_NE(slurp(trace).find("\"event\":\"error\",\"message\":\"prefs: cannot save"),
               std::string::npos)
         << "the player is told";
@@ -827,7 +831,9 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
     EXPECT_NE(next.errors.find("merging 3 keys"), std::string::npos) << next.errors;
     EXPECT_EQ(json::parse(slurp(prefs)),
               json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
-    EXPECT_FALSE(fs::exists(prefs + ".unsaved"));
+    EXPECT_EQ(json::parse(slurp(s.file("prefs/results.json")))["1"]["wins"], 1);
+    for (const char* store : {"prefs", "results", "plays"})
+        EXPECT_FALSE(fs::exists(s.file("prefs/" + std::string(store) + ".json.unsaved"))) << store;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -149,3 +149,37 @@ TEST(LangWinText, NumberPicksTheMatchingCheer) {
     EXPECT_EQ(en.WinText(14), "WHAT!!!");
     EXPECT_EQ(tr.WinText(15), "KUSURSUZ!");
 }
+
+TEST(LangResults, CountedTextsInBothLanguages) {
+    const LangEN en;
+    const LangTR tr;
+    // clang-format off
+    const struct {
+        std::string actual;
+        const char* expected;
+    } cases[] = {
+        {en.ShotsLeft(0), "No shots left"},
+        {en.ShotsLeft(1), "1 shot left"},
+        {en.ShotsLeft(3), "3 shots left"},
+        {en.BestShotsLeft(0), "Best: no shots left"},
+        {en.BestShotsLeft(1), "Best: 1 shot left"},
+        {en.BestShotsLeft(3), "Best: 3 shots left"},
+        {en.CodeMerged(1), "Progress added: 1 level"},
+        {en.CodeMerged(12), "Progress added: 12 levels"},
+        // Turkish counts without a plural: "1 atış", "3 atış".
+        {tr.ShotsLeft(0), "Hi\xC3\xA7 at\xC4\xB1\xC5\x9F kalmad\xC4\xB1"},
+        {tr.ShotsLeft(1), "1 at\xC4\xB1\xC5\x9F kald\xC4\xB1"},
+        {tr.ShotsLeft(3), "3 at\xC4\xB1\xC5\x9F kald\xC4\xB1"},
+        {tr.BestShotsLeft(3), "En iyi: 3 at\xC4\xB1\xC5\x9F kald\xC4\xB1"},
+        {tr.ShowMe(), "Bana g\xC3\xB6ster"},
+        {tr.Demonstration(), "\xC3\x87\xC3\xB6z\xC3\xBCm"},
+        {tr.CodeMerged(3), "\xC4\xB0lerleme eklendi: 3 b\xC3\xB6l\xC3\xBCm"},
+    };
+    // clang-format on
+    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+    for (const Lang* lang : {static_cast<const Lang*>(&en), static_cast<const Lang*>(&tr)})
+        for (const std::string& text :
+             {lang->ShowMe(), lang->Demonstration(), lang->YourBest(), lang->WatchYourBest(),
+              lang->PickABest(), lang->CodeWrong()})
+            EXPECT_FALSE(text.empty());
+}

@@ -33,6 +33,9 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheProgramAndWhatWasExpected) {
         {"--bogus", "--bogus"},
         {"--scene Nowhere", "Nowhere"},
         {"--level 1 --scene AnaSayfa", "excludes"},
+        {"--level 1 --record /nonexistent/folder/run.json", "--record: the folder"},
+        {"--replay run.json --level 3", "excludes"},
+        {"--import-progress 000000 --level 2", "excludes"},
     };
     for (const Case& c : cases) {
         std::string args = std::string("--headless ") + c.args;

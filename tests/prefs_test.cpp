@@ -461,21 +461,20 @@ TEST_F(PrefsFileTest, ALockBusyThroughTheClosingWaitKeepsTheKeysInTheSideFileFor
         store.setInt("1Done", 1);
         store.setInt("LastLevelNumber", 1);
         HeldLock other(dir_);
-        std::vector<std::string> told;
-        store.onProblem = [&](const std::string& message) { told.push_back(message); };
         testing::internal::CaptureStderr();
         EXPECT_FALSE(store.saveBeforeClosing(0.2));
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(countLines(report), 1) << report;
         for (const std::string& part :
-             {file_, std::string("busy"), side, std::string("\"1Done\", \"LastLevelNumber\"")})
+             {file_, std::string("another instance of the game holds its folder's lock"), side,
+              std::string("\"1Done\", \"LastLevelNumber\"")})
             EXPECT_NE(report.find(part), std::string::npos) << part << " in " << report;
-        EXPECT_EQ(told, std::vector<std::string>{report.substr(0, report.size() - 1)});
+        EXPECT_EQ(store.closingProblem() + "\n", report) << "kept for the game to show";
         EXPECT_EQ(store.unsaved(),
-                  (std::map<std::string, int>{{"1Done", 1}, {"LastLevelNumber", 1}}));
+                  (std::map<std::string, nlohmann::json>{{"1Done", 1}, {"LastLevelNumber", 1}}));
         EXPECT_FALSE(store.flushNow()) << "nothing writes after the closing save";
         EXPECT_EQ(readFile(file_), old) << "the store's file is left whole";
-        EXPECT_EQ(nlohmann::json::parse(readFile(side)),
+        EXPECT_EQ(nlohmann::json::parse(readFile(side))["changed"],
                   nlohmann::json({{"1Done", 1}, {"LastLevelNumber", 1}}));
     }
     // The next start merges them in; its first save writes them and removes the side file.
@@ -493,14 +492,15 @@ TEST_F(PrefsFileTest, ALockBusyThroughTheClosingWaitKeepsTheKeysInTheSideFileFor
 
 TEST_F(PrefsFileTest, ASecondClosingThatCannotSaveAddsToTheSideFile) {
     const std::string side = PrefStore::sideFileOf(file_);
-    writeFile(side, "{\"1Done\": 1}");
+    writeFile(side, R"({"changed": {"1Done": 1}, "before": {}, "cleared": false})");
     HeldLock other(dir_);
     testing::internal::CaptureStderr();
     PrefStore store(file_);  // merges the side file (the start goes on without the lock)
     store.setInt("2Done", 1);
     EXPECT_FALSE(store.saveBeforeClosing(0.1));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(nlohmann::json::parse(readFile(side)), nlohmann::json({{"1Done", 1}, {"2Done", 1}}));
+    EXPECT_EQ(nlohmann::json::parse(readFile(side))["changed"],
+              nlohmann::json({{"1Done", 1}, {"2Done", 1}}));
     EXPECT_FALSE(fs::exists(file_));
 }
 
@@ -511,8 +511,8 @@ TEST_F(PrefsFileTest, AClosingSaveThatCannotKeepTheKeysSaysTheyAreLost) {
     const std::string report = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countLines(report), 1) << report;
     EXPECT_NE(report.find("could not be kept either"), std::string::npos) << report;
-    EXPECT_NE(report.find("they are lost"), std::string::npos) << report;
-    EXPECT_EQ(s.store.unsaved(), (std::map<std::string, int>{{"Eff", 1}}));
+    EXPECT_NE(report.find("it is lost"), std::string::npos) << report;
+    EXPECT_EQ(s.store.unsaved(), (std::map<std::string, nlohmann::json>{{"Eff", 1}}));
 }
 
 // --- what is in the file's place ---------------------------------------------------------------
@@ -579,7 +579,9 @@ TEST_F(PrefsFileTest, EverySavedValueIsReadIntoItsKeysRange) {
     for (const auto& c : cases) {
         writeFile(file_, "{\"" + std::string(c.key) + "\": " + std::to_string(c.saved) + "}");
         testing::internal::CaptureStderr();
-        PrefStore store(file_, {}, game::savedValueRange);
+        eng::StoreRules rules;
+        rules.range = game::savedValueRange;
+        PrefStore store(file_, {}, rules);
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(store.getInt(c.key), c.read) << c.key << " " << c.saved;
         EXPECT_EQ(countLines(report), c.read == c.saved ? 0 : 1) << report;

@@ -278,6 +278,25 @@ inline std::string windowEnv() {
     return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + foreignLeaksPassedOver();
 }
 
+// The events of a trace file, one JSON object a line.
+inline std::vector<nlohmann::json> traceOf(const std::string& file) {
+    std::vector<nlohmann::json> events;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+#ifdef GAME_SOURCE_ASSETS
+// The stored plan the scene of level `level` carries (its tap times).
+inline std::vector<double> planOf(int level) {
+    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/Scenes/Level" + std::to_string(level) +
+                     ".json");
+    return nlohmann::json::parse(in)["objects"][0]["set"]["GameManager"]["LevelPlan.taps"]
+        .get<std::vector<double>>();
+}
+#endif
+
 inline int lineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }

@@ -198,9 +198,15 @@ def level_marks():
     lock = image("Lock", "Sprites/UI/Lock", (46 * k, -46 * k), (58 * k, 58 * k), [1, 1, 1, 0.6], raycast=False)
     done = image("Done", "Sprites/UI/Round", (50 * k, 50 * k), (62 * k, 62 * k), ACCENT, raycast=False,
                  children=[image("Icon", "Sprites/UI/Check", (0, 0), (36 * k, 36 * k), WHITE, raycast=False)])
-    for mark in (nxt, lock, done):
+    # A won level's stars under its number, and the mark of a best win that can be watched.
+    stars = image("Stars", None, (0, -62 * k), (120 * k, 36 * k), [0, 0, 0, 0], raycast=False,
+                  children=[image("Star (%d)" % i, "Sprites/UI/Star", ((-38 + 38 * i) * k, 0), (34 * k, 34 * k), WHITE, raycast=False)
+                            for i in range(3)])
+    watch = image("Watch", "Sprites/UI/Round", (-50 * k, 50 * k), (62 * k, 62 * k), WARM, raycast=False,
+                  children=[image("Icon", "Sprites/UI/Play", (0, 0), (32 * k, 32 * k), WHITE, raycast=False)])
+    for mark in (nxt, lock, done, stars, watch):
         mark["active"] = False
-    return [nxt, lock, done]
+    return [nxt, lock, done, stars, watch]
 
 
 # The level list's padding above its first header and below its last row, and the room between its
@@ -283,6 +289,15 @@ def level_select():
                   text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "ChangeSelectionText"}]),
                   text("Progress", "", (0, -240), (600, 80), 48, [1, 1, 1, 0.7], anchor=(0.5, 1), extra=[{"type": "NerdeKaldim"}]),
                   icon_button("Back", (80, -100), (FINGERTIP, FINGERTIP), "Back", [], [1, 1, 1, 0.92], anchor=(0, 1), extra=[{"type": "GoLevelButton", "LevelName": ""}]),
+                  # The stars won of all, and the switch that makes a won level's tap play its best win.
+                  image("StarTotal", None, (-20, -246), (220, 66), [0, 0, 0, 0], raycast=False, anchor=(1, 1),
+                        children=[image("Star", "Sprites/UI/Star", (-80, 0), (44, 44), WARM, raycast=False),
+                                  text("Count", "", (25, 0), (150, 56), 38, [1, 1, 1, 0.8])],
+                        extra=[{"type": "StarTotal", "_count": {"ref": "Canvas/StarTotal/Count"}}]),
+                  icon_button("Watch", (-80, -100), (FINGERTIP, FINGERTIP), "Play", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
+                              extra=[{"type": "WatchBestSwitch", "_plate": {"ref": "Canvas/Watch"}, "_hint": {"ref": "Canvas/Progress"},
+                                      "_title": {"ref": "Canvas/Title"},
+                                      "onColor": WARM}]),
                   scroll]}
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])
 

@@ -12,17 +12,23 @@
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "frontend/watch_best.h"
 #include "hud/aim_line.h"
 #include "hud/guides.h"
 #include "hud/keyboard_shortcuts.h"
 #include "hud/launcher_cues.h"
 #include "hud/level_canvas.h"
 #include "hud/loss_reason.h"
+#include "hud/show_me.h"
 #include "hud/time_left_clock.h"
 #include "hud/ui_manager.h"
 #include "hud/wall_hit_mark.h"
+#include "hud/watch_overlay.h"
+#include "hud/win_stars.h"
 #include "level/bullet_script.h"
 #include "level/game_manager.h"
+#include "level/level_outcome.h"
+#include "level/level_plan.h"
 #include "level/level_timers.h"
 #include "level/player_script.h"
 #include "level/win_text_random.h"
@@ -84,6 +90,8 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<GameOverAfterSec>("GameOverAfterSec").field("Seconds", &GameOverAfterSec::Seconds);
     r.add<DestroyAfter>("DestroyAfter").field("saniye", &DestroyAfter::saniye);
     r.add<isPlayingOrNot>("isPlayingOrNot");
+    r.add<LevelPlan>("LevelPlan").field("taps", &LevelPlan::taps);
+    r.add<LevelOutcome>("LevelOutcome").field("levelName", &LevelOutcome::levelName);
 }
 
 // Balls and glow balls share their fields.
@@ -138,6 +146,24 @@ void registerInterface(eng::TypeRegistry& r) {
     r.add<KeyboardShortcuts>("KeyboardShortcuts");
     r.add<PlayerNisanicon>("PlayerNisanicon");
     r.add<LossReason>("LossReason");
+    r.add<ShowMeOffer>("ShowMeOffer")
+        .field("_button", &ShowMeOffer::_button)
+        .field("_label", &ShowMeOffer::_label)
+        .action("ShowMe", &ShowMeOffer::ShowMe);
+    r.add<WatchOverlay>("WatchOverlay")
+        .field("_banner", &WatchOverlay::_banner)
+        .field("_label", &WatchOverlay::_label)
+        .field("rippleColor", &WatchOverlay::rippleColor)
+        .field("rippleSeconds", &WatchOverlay::rippleSeconds)
+        .field("rippleSize", &WatchOverlay::rippleSize);
+    r.add<WinStars>("WinStars")
+        .field("_star1", &WinStars::_star1)
+        .field("_star2", &WinStars::_star2)
+        .field("_star3", &WinStars::_star3)
+        .field("_result", &WinStars::_result)
+        .field("_best", &WinStars::_best)
+        .field("lit", &WinStars::lit)
+        .field("unlit", &WinStars::unlit);
     r.add<PauseTitle>("PauseTitle");
     r.add<WallHitMark>("WallHitMark");
     r.add<AimLine>("AimLine").field("muzzle", &AimLine::muzzle);
@@ -222,7 +248,17 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("levelset4", &CanvasLevelScaler::levelset4)
         .field("levelset5", &CanvasLevelScaler::levelset5);
     r.add<Level1_20Select>("Level1_20Select");
-    r.add<LevelMarks>("LevelMarks").field("nextColor", &LevelMarks::nextColor);
+    r.add<LevelMarks>("LevelMarks")
+        .field("nextColor", &LevelMarks::nextColor)
+        .field("starColor", &LevelMarks::starColor)
+        .field("unlitStarColor", &LevelMarks::unlitStarColor);
+    r.add<StarTotal>("StarTotal").field("_count", &StarTotal::_count);
+    r.add<WatchBestSwitch>("WatchBestSwitch")
+        .field("_plate", &WatchBestSwitch::_plate)
+        .field("_hint", &WatchBestSwitch::_hint)
+        .field("_title", &WatchBestSwitch::_title)
+        .field("onColor", &WatchBestSwitch::onColor)
+        .action("Toggle", &WatchBestSwitch::Toggle);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {

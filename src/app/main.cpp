@@ -4,6 +4,7 @@
 
 #include "app/asset_check.h"
 #include "app/options.h"
+#include "app/progress_commands.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
 #include "engine/base/guarded_main.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
         if (int status = parseOptions(argc, argv, options); status != 0)
             return status < 0 ? 0 : status;
         if (options.check) return runCheck(options);
+        if (options.exportProgress) return runExportProgress(options);
+        if (options.importCode) return runImportProgress(options);
+        if (int status = readReplay(options); status != 0) return status;
         return options.headless ? runHeadless(options) : runWindowed(options);
     });
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/render/surface.h"
 
@@ -156,6 +157,32 @@ int parseOptions(int argc, char** argv, Options& out) {
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
     for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
+    auto* exportOpt = app.add_flag("--export-progress", out.exportProgress,
+                                   "Print the progress code of the preference file (--prefs, else "
+                                   "the player's own) and the results beside it");
+    std::string importCode;
+    auto* importOpt = app.add_option("--import-progress", importCode,
+                                     "Merge a progress code into the preference file (--prefs, "
+                                     "else the player's own) and the results beside it")
+                          ->type_name("CODE");
+    exportOpt->excludes(importOpt);
+    auto* recordOpt = app.add_option("--record", out.recordPath,
+                                     "Write the run's recording (frame times and input) to a file")
+                          ->type_name("PATH");
+    auto* replayOpt =
+        app.add_option("--replay", out.replayPath,
+                       "Play a recording back (its scene, seed, screen, language, preferences)")
+            ->type_name("PATH");
+    auto* prefsOpt = app.get_option("--prefs");
+    recordOpt->excludes(replayOpt);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
+                        prefsOpt, app.get_option("--size"), app.get_option("--lang"),
+                        app.get_option("--tap"), app.get_option("--press"), checkOpt})
+        replayOpt->excludes(other);
+    for (auto* command : {exportOpt, importOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, checkOpt, secondsOpt, framesOpt,
+                            recordOpt, replayOpt})
+            command->excludes(other);
 
     try {
         app.parse(argc, argv);
@@ -173,6 +200,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         return 2;
     };
     out.check = static_cast<bool>(*checkOpt);
+    if (*importOpt) out.importCode = importCode;
     // A bare --check reads as one empty value.
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
                          out.checkPaths.end());
@@ -258,13 +286,16 @@ int parseOptions(int argc, char** argv, Options& out) {
                 return bad("--lang: expected a language code such as en or tr, got '" + out.lang +
                            "'");
     }
-    // Refused before anything runs, rather than found out at the first save.
+    // Refused before anything runs, rather than found out at the first save or at the end.
     if (!out.prefsPath.empty())
         if (const std::string problem = eng::writeTargetProblem(out.prefsPath); !problem.empty())
             return bad("--prefs: " + problem);
     if (!out.tracePath.empty() && out.tracePath != "-")
         if (const std::string problem = eng::writeTargetProblem(out.tracePath); !problem.empty())
             return bad("--trace: " + problem);
+    if (*recordOpt)
+        if (const std::string problem = eng::writeTargetProblem(out.recordPath); !problem.empty())
+            return bad("--record: " + problem);
     if (*shotOpt) {
         if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
             return bad("--screenshot: " + problem);
@@ -286,6 +317,26 @@ int parseOptions(int argc, char** argv, Options& out) {
         out.screenshotAt = t;
     }
     return 0;
+}
+
+int readReplay(Options& options) {
+    if (options.replayPath.empty()) return 0;
+    try {
+        auto recording =
+            std::make_shared<eng::Recording>(eng::readRecordingFile(options.replayPath));
+        const eng::RecordingStart& start = recording->start;
+        options.scene = start.scene;
+        options.sceneFile = start.sceneFile;
+        options.seed = start.seed;
+        options.width = start.width;
+        options.height = start.height;
+        options.lang = start.lang;
+        options.replay = std::move(recording);
+        return 0;
+    } catch (const eng::LoadError& e) {
+        std::fprintf(stderr, "game: --replay: %s\n", e.what());
+        return 2;
+    }
 }
 
 long headlessFrameCount(const Options& options) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/io/recording.h"
 #include "engine/ui/scripted_taps.h"
 
 struct Options {
@@ -25,15 +27,25 @@ struct Options {
     std::vector<eng::ScriptedTap> taps;  // every --tap, then every --press
     std::string tracePath;
     bool report = false;
-    std::string screenshotPath;           // --screenshot: a PNG file to write
-    std::optional<double> screenshotAt;   // --at: the real time of the frame it shows
-    bool check = false;                   // --check: open every asset on its own, list problems
-    std::vector<std::string> checkPaths;  // the files and folders --check names (none: all)
+    std::string screenshotPath;             // --screenshot: a PNG file to write
+    std::optional<double> screenshotAt;     // --at: the real time of the frame it shows
+    bool check = false;                     // --check: open every asset on its own, list problems
+    std::vector<std::string> checkPaths;    // the files and folders --check names (none: all)
+    bool exportProgress = false;            // --export-progress: print the progress code
+    std::optional<std::string> importCode;  // --import-progress CODE: merge a progress code
+    std::string recordPath;                 // --record: write the run's recording here
+    std::string replayPath;                 // --replay: play this recording back
+    std::shared_ptr<const eng::Recording> replay;  // the recording --replay names, once read
 };
 
 // Parses the command line. Returns 0 when the program should go on, else the exit status
 // (0 after --help, 2 after a bad argument, with one message on standard error).
 int parseOptions(int argc, char** argv, Options& out);
+
+// Reads the recording --replay names and takes the run's settings from it (its scene, seed,
+// screen and language); returns 0, or 2 after one message for a recording that is missing,
+// broken or foreign.
+int readReplay(Options& options);
 
 // How many frames a headless run lasts: --frames, else --seconds (10 when neither) of --dt frames.
 long headlessFrameCount(const Options& options);

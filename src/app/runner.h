@@ -37,13 +37,17 @@ public:
     ~GameSession();
 
     eng::Engine& engine() { return *engine_; }
-    // Runs one frame of the options' time step (headless).
+    // Runs one frame of the options' time step (headless), or the next frame of the recording
+    // that plays.
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
     // the screenshot (raising OutputError when that or a write of the trace fails). A broken file
     // met in the frame raises eng::LoadError, or for a player is gone on from (see the
-    // constructor).
+    // constructor). While a recording plays, `realSeconds` paces its frames instead: as many run
+    // as fit in the time.
     void frame(double realSeconds, bool draw);
+    // Writes the run's recording (--record) to its file; returns what went wrong, or empty.
+    std::string saveRecording() const;
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
     // game asks to quit.
     void runToEnd();
@@ -56,9 +60,10 @@ public:
     // The state at this moment, as --report prints it; with "unsaved" (key: value) when the
     // closing save could not write those keys into the preference file.
     nlohmann::json report() const;
-    // The closing save of the preferences (waiting a few seconds for a busy lock); when it fails
-    // it is said on standard error and, for a player, on screen. Returns whether all was saved.
-    bool savePreferences();
+    // The closing save of the preferences and the game's other stores (waiting a few seconds for
+    // a busy lock); when it fails it is said on standard error, traced as an "error" and, for a
+    // player, shown on screen. Returns whether all was saved.
+    bool saveStores();
     // Puts the trace file in place; returns what failed, or empty.
     std::string closeTrace();
     // Shows a message on screen for a player (traced as an "error" event either way).
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     bool screenshotTaken_ = false;
     bool forPlayer_;
+    double pacing_ = 0;  // real seconds a playing recording's frames have not taken yet
     int failures_ = 0;
     bool told_ = false;  // the closing save's failure is traced once
 
@@ -78,6 +84,13 @@ private:
     // traces it and saves the progress; for a player, reports it and goes on (returns true);
     // else returns false for the caller to raise the error.
     bool wentOnAfter(const std::string& message);
+    // One frame of the engine, with the screenshot when it is due.
+    void step(double realSeconds, bool draw);
+    // The recording a run starts from (--record): the start scene, the seed, the screen, the
+    // language and the stores as they are now.
+    eng::RecordingStart runStart() const;
+    // Sets the engine up as the recording --replay plays began.
+    void startReplay(const eng::Recording& replay);
 };
 
 // Ends a run: the closing save, the report when --report asks for it, the trace put in place, and

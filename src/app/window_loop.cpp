@@ -2,8 +2,11 @@
 #include "app/window_loop.h"
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
+#include "app/progress_commands.h"
 #include "engine/audio/audio_system.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/frame_loop.h"
@@ -17,6 +20,12 @@ namespace {
 constexpr const char* kTitle = "Ring Breaker";
 // How long a closing window shows that the progress could not be saved.
 constexpr double kClosingNoticeSeconds = 4;
+
+// The window measures its frames in tenths of a millisecond.
+constexpr double kTicksPerSecond = 1e4;
+int64_t tickOf(double seconds) {
+    return static_cast<int64_t>(std::llround(seconds * kTicksPerSecond));
+}
 
 // A player's run differs each time unless --seed says otherwise.
 uint64_t clockSeed() {
@@ -35,7 +44,12 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         status_ = 2;
         return;
     }
-    window_->drawableSize(options_.width, options_.height);
+    // A run played again keeps the screen it was recorded on, drawn to fit the window.
+    if (options_.replay) {
+        window_->setDrawingSize(options_.width, options_.height);
+    } else {
+        window_->drawableSize(options_.width, options_.height);
+    }
     if (!options_.seed) options_.seed = clockSeed();
     if (options_.prefsPath.empty()) {
         const std::string folder = eng::platform::preferenceFolder();
@@ -62,11 +76,13 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
     }
-    lastTime_ = eng::platform::nowSeconds();
+    lastTick_ = tickOf(eng::platform::nowSeconds());
+    if (session_) setPlayersEngine(&session_->engine());
 }
 
 WindowLoop::~WindowLoop() {
     // The session's textures belong to the window's renderer: the session goes first.
+    setPlayersEngine(nullptr);
     session_.reset();
     window_.reset();
 }
@@ -75,9 +91,11 @@ bool WindowLoop::step() {
     if (!session_) return false;
     eng::Engine& engine = session_->engine();
     if (!eng::pollWindow(*window_, engine)) return false;
-    const double now = eng::platform::nowSeconds();
-    const double elapsed = now - lastTime_;
-    lastTime_ = now;
+    // Frame times in whole ticks of the clock: a recording of the run writes them short, and
+    // the rounding never adds up, since each is measured from the last tick.
+    const int64_t now = tickOf(eng::platform::nowSeconds());
+    const double elapsed = static_cast<double>(now - lastTick_) / kTicksPerSecond;
+    lastTick_ = now;
     try {
         session_->frame(elapsed, true);
     } catch (const OutputError& e) {
@@ -85,6 +103,7 @@ bool WindowLoop::step() {
         status_ = 2;
         return false;
     }
+    if (options_.replay) window_->setDrawingSize(engine.screenWidth(), engine.screenHeight());
     window_->present();
     return !session_->timeIsUp() && !engine.quitRequested();
 }
@@ -93,27 +112,27 @@ int WindowLoop::finish() {
     if (!session_ || status_ != 0) return status_;
     // Closing the window keeps every setting changed so far; when it cannot, the player is told
     // before the window goes.
-    if (!session_->savePreferences()) showClosingNotice();
+    if (!session_->saveStores()) showClosingNotice();
     return finishRun(*session_, options_);
 }
 
 void WindowLoop::showClosingNotice() {
     eng::Engine& engine = session_->engine();
     const double until = eng::platform::nowSeconds() + kClosingNoticeSeconds;
-    lastTime_ = eng::platform::nowSeconds();
+    lastTick_ = tickOf(eng::platform::nowSeconds());
     // The game stands still behind the message; closing the window again ends it at once.
     engine.setTimeScale(0);
     while (eng::platform::nowSeconds() < until) {
         eng::WindowRequests requests;
         window_->pollEvents(eng::pointerInput(engine), requests);
         if (requests.quit) return;
-        const double now = eng::platform::nowSeconds();
+        const int64_t now = tickOf(eng::platform::nowSeconds());
         try {
-            session_->frame(now - lastTime_, true);
+            session_->frame(static_cast<double>(now - lastTick_) / kTicksPerSecond, true);
         } catch (const std::exception&) {
             return;  // said already; the window goes
         }
-        lastTime_ = now;
+        lastTick_ = now;
         window_->present();
     }
 }

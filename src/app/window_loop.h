@@ -2,6 +2,7 @@
 // the player's preferences and a fresh random seed, until the window is closed.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/options.h"
@@ -31,7 +32,7 @@ private:
     // Declared before the session: the session's drawing uses the window's renderer.
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<GameSession> session_;
-    double lastTime_ = 0;
+    int64_t lastTick_ = 0;
     int status_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
+#include "progress/results.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -36,8 +37,11 @@ void LevelMarks::Update() {
 
 void LevelMarks::mark(LevelButtonsManager& button, int next) {
     eng::GameObject& o = button.gameObject();
+    const bool wonHere = button.unlocked && won(engine(), button.SimdikiSahne);
     show(o, "Lock", !button.unlocked);
-    show(o, "Done", button.unlocked && won(engine(), button.SimdikiSahne));
+    show(o, "Done", wonHere);
+    show(o, "Stars", wonHere);
+    if (wonHere) markStars(o, progress::Results(engine()).get(button.SimdikiSahne).stars);
     show(o, "Next", button.SimdikiSahne == next);
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
@@ -46,6 +50,14 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
         [self = eng::Ref<LevelMarks>(this), target = eng::Ref<LevelButtonsManager>(&button)] {
             if (self && target) self->refuse(*target);
         });
+}
+
+void LevelMarks::markStars(eng::GameObject& button, int stars) {
+    eng::GameObject* row = button.findChild("Stars");
+    for (int i = 0; row && i < progress::kMostStars; ++i)
+        if (eng::GameObject* star = row->findChild("Star (" + std::to_string(i) + ")"))
+            if (auto* image = star->getComponent<eng::Image>())
+                image->setColor(i < stars ? starColor : unlitStarColor);
 }
 
 void LevelMarks::refuse(LevelButtonsManager& button) {

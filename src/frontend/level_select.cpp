@@ -7,6 +7,7 @@
 #include "engine/ui/outline.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "frontend/watch_best.h"
 #include "services/lang.h"
 #include "services/saved_values.h"
 #include "services/sound_manager.h"
@@ -52,6 +53,11 @@ void LevelButtonsManager::Start() {
 }
 
 void LevelButtonsManager::GoLevelBtn() {
+    // With "watch your best" on, a won level's best win plays instead.
+    if (WatchBestSwitch::watchInstead(engine(), SimdikiSahne)) {
+        SoundManager::of(*this).RandomizeSfx({ClickSound_});
+        return;
+    }
     engine().loadScene("Level" + std::to_string(SimdikiSahne));
     SoundManager::of(*this).RandomizeSfx({ClickSound_});
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "level/loss_cause.h"
 #include "level/win_text_random.h"
+#include "progress/watching.h"
 #include "services/sound_manager.h"
 
 int GameManager::_hak = 0;
@@ -115,7 +116,7 @@ void GameManager::lossSequence() {
     }
     gameoverafter();
     hideLevelEndItems();
-    GameOverUi_->setActive(true);
+    GameOverUi_->setActive(!progress::watching().on());
 }
 
 std::shared_ptr<eng::Template> GameManager::winBurst() const {
@@ -148,15 +149,20 @@ void GameManager::winSequence() {
         if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
         winparticle1 = true;
     }
-    auto& prefs = engine().prefs();
-    prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
-    prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
-    prefs.setInt("LastLevelNumber", LevelNumber);
+    // A play watched (a solution, a best) is not the player's win.
+    const bool watched = progress::watching().on();
+    if (!watched) {
+        auto& prefs = engine().prefs();
+        prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
+        prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
+        prefs.setInt("LastLevelNumber", LevelNumber);
+    }
     hideLevelEndItems();
-    WinnerUi_->setActive(true);
+    WinnerUi_->setActive(!watched);
     if (!btnWineklendimi) {
         SoundManager::of(*this).RandomizeSfx({WinMusic_});
         btnWineklendimi = true;
+        if (watched) return;  // no panel, so nothing on it to set up
         eng::GameObject& winGo = requireObject("WinGo");
         btnWinGo_ = &winGo;
         requireChild(winGo, 1).setActive(true);

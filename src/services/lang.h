@@ -68,6 +68,25 @@ public:
     // Its button that opens the store page.
     virtual std::string RateButton() const = 0;
 
+    // --- results, the solution and recorded plays, after the loss reasons
+    // What a win left: "3 shots left", "1 shot left", "No shots left".
+    virtual std::string ShotsLeft(int shots) const = 0;
+    // The best win's: "Best: 3 shots left".
+    virtual std::string BestShotsLeft(int shots) const = 0;
+    // The loss panel's button that plays the level's solution by itself.
+    virtual std::string ShowMe() const = 0;
+    // Over the level while its solution plays.
+    virtual std::string Demonstration() const = 0;
+    // Over the level while the player's best win plays again.
+    virtual std::string YourBest() const = 0;
+    // The level select's switch: a tap on a won level then plays its best win.
+    virtual std::string WatchYourBest() const = 0;
+    // Under the switch while it is on.
+    virtual std::string PickABest() const = 0;
+    // A progress code entered: refused, or merged with so many levels new here.
+    virtual std::string CodeWrong() const = 0;
+    virtual std::string CodeMerged(int levelsAdded) const = 0;
+
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
 
@@ -106,6 +125,24 @@ public:
     std::string LossWall() const override { return "Hit a wall"; }
     std::string LossShots() const override { return "Out of shots"; }
     std::string LossTime() const override { return "Time is up"; }
+    std::string ShotsLeft(int shots) const override {
+        if (shots == 0) return "No shots left";
+        return std::to_string(shots) + (shots == 1 ? " shot left" : " shots left");
+    }
+    std::string BestShotsLeft(int shots) const override {
+        if (shots == 0) return "Best: no shots left";
+        return "Best: " + std::to_string(shots) + (shots == 1 ? " shot left" : " shots left");
+    }
+    std::string ShowMe() const override { return "Show me"; }
+    std::string Demonstration() const override { return "The solution"; }
+    std::string YourBest() const override { return "Your best"; }
+    std::string WatchYourBest() const override { return "Watch your best"; }
+    std::string PickABest() const override { return "Tap a won level"; }
+    std::string CodeWrong() const override { return "That code is not right"; }
+    std::string CodeMerged(int levelsAdded) const override {
+        return "Progress added: " + std::to_string(levelsAdded) +
+               (levelsAdded == 1 ? " level" : " levels");
+    }
     std::string PauseTitle() const override { return "Paused"; }
     std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
     std::string RateButton() const override { return "Rate it"; }
@@ -144,6 +181,23 @@ public:
     std::string LossWall() const override { return "Duvara çarptın"; }
     std::string LossShots() const override { return "Atış hakkın bitti"; }
     std::string LossTime() const override { return "Süre doldu"; }
+    std::string ShotsLeft(int shots) const override {
+        if (shots == 0) return "Hiç atış kalmadı";
+        return std::to_string(shots) + " atış kaldı";
+    }
+    std::string BestShotsLeft(int shots) const override {
+        if (shots == 0) return "En iyi: hiç atış kalmadı";
+        return "En iyi: " + std::to_string(shots) + " atış kaldı";
+    }
+    std::string ShowMe() const override { return "Bana göster"; }
+    std::string Demonstration() const override { return "Çözüm"; }
+    std::string YourBest() const override { return "En iyi oyunun"; }
+    std::string WatchYourBest() const override { return "En iyini izle"; }
+    std::string PickABest() const override { return "İzlemek için dokun"; }
+    std::string CodeWrong() const override { return "Bu kod geçersiz"; }
+    std::string CodeMerged(int levelsAdded) const override {
+        return "İlerleme eklendi: " + std::to_string(levelsAdded) + " bölüm";
+    }
     std::string PauseTitle() const override { return "Duraklatıldı"; }
     std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
     std::string RateButton() const override { return "Puan ver"; }

@@ -17,10 +17,10 @@ bool isLevelKey(const std::string& key, const std::string& tail) {
 
 }  // namespace
 
-std::optional<eng::PrefStore::Range> savedValueRange(const std::string& key) {
-    constexpr eng::PrefStore::Range kSwitch{0, 1};
+std::optional<eng::ValueRange> savedValueRange(const std::string& key) {
+    constexpr eng::ValueRange kSwitch{0, 1};
     if (key == "Eff" || key == "Music") return kSwitch;
-    if (key == "LastLevelNumber") return eng::PrefStore::Range{0, kLevelCount};
+    if (key == "LastLevelNumber") return eng::ValueRange{0, kLevelCount};
     if (isLevelKey(key, "Done") || isLevelKey(key, "Unlocked")) return kSwitch;
     return std::nullopt;
 }

@@ -15,6 +15,6 @@ namespace game {
 constexpr int kLevelCount = 130;
 
 // The range of a key the game keeps, or nothing for a key it does not know.
-std::optional<eng::PrefStore::Range> savedValueRange(const std::string& key);
+std::optional<eng::ValueRange> savedValueRange(const std::string& key);
 
 }  // namespace game

@@ -2,15 +2,23 @@
 // through the game's own path (the session of `game --headless --level N`, taps on the play area
 // as a finger gives them). It must win with every tap firing and by its last shot, lose nothing
 // afterwards, and leave each tap a window of at least 0.1 s in which the whole plan still wins. A
-// level edited after its plan was proven fails here too.
+// level edited after its plan was proven fails here too. And every level's "Show me"
+// demonstration, the same plan played by itself in a running game, wins.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/runner.h"
+#include "engine/core/engine.h"
+#include "hud/show_me.h"
+#include "level/game_manager.h"
+#include "level/loss_cause.h"
 #include "level_game.h"
 #include "level_store.h"
 #include "plan_check.h"
+#include "progress/results.h"
+#include "progress/watching.h"
 
 namespace {
 
@@ -60,6 +68,47 @@ TEST_P(LevelReplay, StoredPlanWinsWithRoomForEveryTap) {
             << "tap " << i + 1 << " at " << plan->taps[i] << " s wins only within "
             << windows[i].seconds() << " s";
 }
+
+// "Show me" in a running game: after three losses the loss panel's button plays the stored plan
+// from the level's start, and it wins there too (the level loaded inside a session, after a
+// loss in slow motion, not at the program's start as the proof above).
+class LevelDemonstration : public testing::TestWithParam<int> {};
+
+TEST_P(LevelDemonstration, ShowMeWinsTheLevelInARunningGame) {
+    Options options;
+    options.headless = true;
+    options.scene = "Level" + std::to_string(GetParam());
+    options.assetFolders = bot::LevelStore(sourceFolders()).gameAssets();
+    GameSession session(options);
+    eng::Engine& e = session.engine();
+    progress::LevelResult lost;
+    lost.attempts = lost.lossStreak = progress::kLossesBeforeHelp - 1;
+    progress::Results(e).put(std::to_string(GetParam()), lost);
+    for (int i = 0; i < 60; ++i) session.frame();
+    loseLevel(LossCause::Wall);
+    eng::GameObject* button = nullptr;
+    for (int i = 0; i < 60 && !(button && button->activeInHierarchy()); ++i) {
+        session.frame();
+        button = e.find("ShowMe");
+    }
+    ASSERT_TRUE(button && button->activeInHierarchy()) << "offered after the third loss";
+    e.find("UI")->getComponent<ShowMeOffer>()->ShowMe();
+    bool won = false, watching = true;
+    for (int i = 0; i < 60 * 60 && watching; ++i) {
+        session.frame();
+        watching = progress::watching().on();
+        won = won || (watching && GameManager::GameWin && !GameManager::GameOver);
+    }
+    EXPECT_FALSE(watching) << "the demonstration ends";
+    EXPECT_TRUE(won) << "the level's solution wins it";
+    EXPECT_EQ(e.prefs().getInt(std::to_string(GetParam()) + "Done"), 0) << "for the player";
+    EXPECT_EQ(e.sceneName(), options.scene) << "and the level starts again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelDemonstration, testing::ValuesIn(levelNumbers()),
+                         [](const testing::TestParamInfo<int>& c) {
+                             return "Level" + std::to_string(c.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(levelNumbers()),
                          [](const testing::TestParamInfo<int>& c) {

@@ -17,6 +17,7 @@
 //   --out      screenshots and references are written here (kept for a failing run)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -87,13 +88,18 @@ const plans = JSON.parse(fs.readFileSync(args.plans, 'utf8'));
 const level1 = { wins: plans.plan.taps };
 // Level 1 opens 2 frames after the press on its button; its plan's taps follow, then Next.
 const levelStart = 5.55;
-const route = desktop(['--seconds', '8.5', '--press', '3.9@Play', '--press', '5.5@Level (1)',
-  ...level1.wins.flatMap((t) => ['--tap', String(levelStart + t)]), '--press', '8.0@NextButton']);
+// Next once the win panel is up, a little after the plan's last tap.
+const nextAt = levelStart + level1.wins[level1.wins.length - 1] + 1.5;
+const route = desktop(['--seconds', String(nextAt + 0.5), '--press', '3.9@Play', '--press', '5.5@Level (1)',
+  ...level1.wins.flatMap((t) => ['--tap', String(levelStart + t)]), '--press', `${nextAt}@NextButton`]);
 const play = pressPoint(route, 'Play');
 const levelOne = pressPoint(route, 'Level (1)');
 const next = pressPoint(route, 'NextButton');
 const prefsWon = path.join(args.out, 'prefs-won.json');
 fs.writeFileSync(prefsWon, JSON.stringify({ '1Done': 1, '1Unlocked': 1, '2Unlocked': 1, LastLevelNumber: 1 }));
+// Level 1 won by its plan earns 3 stars: the results beside the preferences say so.
+const resultsWon = path.join(args.out, 'results.json');
+fs.writeFileSync(resultsWon, JSON.stringify({ 1: { attempts: 1, wins: 1, best: 3, stars: 3 } }));
 const refs = {
   splash: reference('splash', [], 1.0),
   main: reference('main', [], 4.5),
@@ -101,6 +107,7 @@ const refs = {
   selectWon: reference('select-won', ['--prefs', prefsWon, '--press', '3.9@Play'], 5.5),
 };
 fs.rmSync(prefsWon);
+fs.rmSync(resultsWon);
 
 // --- the page's server and the browser ---------------------------------------------------------
 
@@ -205,19 +212,22 @@ async function reachLevelSelect(what, selectShows = 'select') {
   await looksLike(selectShows, others, `${what}: the level select is drawn as expected (${selectShows})`);
 }
 
-const stored = () => page.evaluate(() => new Promise((resolve) => {
-  // What IndexedDB holds for the game's preference file, read the way the page reads it.
+// What IndexedDB holds for the game's files, read the way the page reads it: the paths kept, or
+// with a path the text of that file.
+const stored = (file) => page.evaluate((path) => new Promise((resolve) => {
   const open = indexedDB.open('/libsdl');
   open.onerror = () => resolve(null);
   open.onsuccess = () => {
     const db = open.result;
     const names = Array.from(db.objectStoreNames);
     if (!names.length) return resolve(null);
-    const get = db.transaction(names[0]).objectStore(names[0]).getAllKeys();
-    get.onsuccess = () => resolve(get.result.map(String));
+    const store = db.transaction(names[0]).objectStore(names[0]);
+    const get = path ? store.get(path) : store.getAllKeys();
+    get.onsuccess = () => resolve(!path ? get.result.map(String)
+      : get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
     get.onerror = () => resolve(null);
   };
-}));
+}), file);
 
 try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
@@ -311,6 +321,44 @@ try {
   await openGame();
   await reachLevelSelect('in a new tab', 'selectWon');
   check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '1/130'), 'in a new tab the progress reads 1/130');
+
+  // 3b. Results: the stars of level 1's win are on the level select after the reload, and a
+  // progress code made by the desktop program imports in the page and outlives a reload.
+  check(trace.some((e) => e.event === 'text' && e.object === 'Count' && e.value === '3/390'),
+    'the stars of the win survive a reload (3/390 on the level select)');
+  check(trace.some((e) => e.event === 'show' && e.object === 'Stars'), 'level 1 shows its stars');
+  const desktopProgress = fs.mkdtempSync(path.join(os.tmpdir(), 'ring-breaker-code-'));
+  fs.writeFileSync(path.join(desktopProgress, 'prefs.json'), JSON.stringify(
+    { '1Done': 1, '2Done': 1, '3Done': 1, '2Unlocked': 1, '3Unlocked': 1, '4Unlocked': 1, LastLevelNumber: 3 }));
+  fs.writeFileSync(path.join(desktopProgress, 'results.json'), JSON.stringify(
+    { 2: { wins: 1, stars: 2, best: 1 }, 3: { wins: 1, stars: 3, best: 2 } }));
+  const code = execFileSync(args.game, ['--export-progress', '--prefs', path.join(desktopProgress, 'prefs.json')],
+    { encoding: 'utf8' }).trim();
+  fs.rmSync(desktopProgress, { recursive: true });
+  const added = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]), code);
+  check(added === 2, `the desktop's code ${code} imports in the page (${added} levels added: 2 and 3)`);
+  expectErrors([/progress code: the check does not match/]);
+  const refused = await page.evaluate((c) => Module.ccall('ringBreakerImportProgress', 'number', ['string'], [c]),
+    code.slice(0, -1));
+  check(refused === -1 && expectedErrors.length === 0, 'a code cut short is refused, with one message');
+  // Saved at the end of the game's next frame and copied to IndexedDB: read back from there.
+  const storedResults = await poll('the imported stars in IndexedDB', async () => {
+    const text = await stored('/libsdl/RingBreaker/RingBreaker/results.json');
+    return text && text.includes('"3"') && text;
+  }, 10).catch(() => null);
+  check(Boolean(storedResults), 'the imported progress is in IndexedDB');
+  resetTrace();
+  await page.reload({ waitUntil: 'load' });
+  await sceneLoaded('AnaSayfa');
+  await poll('the level select', async () => {
+    await tap(play);
+    return poll('opened', () => trace.find((e) => e.event === 'scene' && e.name === 'LevelSelect'), 0.5).catch(() => null);
+  }, 10);
+  await until('the stars counted', (e) => e.event === 'text' && e.object === 'Count', 5).catch(() => {});
+  check(trace.some((e) => e.event === 'text' && e.object === 'Progress' && e.value === '3/130'),
+    'after the import and a reload the progress reads 3/130');
+  check(trace.some((e) => e.event === 'text' && e.object === 'Count' && e.value === '8/390'),
+    'and the stars 8/390 (3 of this page, 2 and 3 of the code)');
 
   // 4. Offline: the service worker starts the game with no network.
   await page.evaluate(() => navigator.serviceWorker.ready);

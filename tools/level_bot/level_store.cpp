@@ -46,10 +46,19 @@ void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) con
     levels::Json json = level.json;
     json.erase(levels::kPlanKey);
     json[levels::kPlanKey] = levels::planJson(plan);
-    // A full disk leaves the description as it was, never empty.
+    // A full disk leaves each file as it was, never empty.
     if (const std::string error = eng::writeWholeFile(level.path, levels::formatted(json));
         !error.empty())
         throw std::runtime_error(error);
+    // The scene carries the plan (the stars and "Show me" read it), so it is made again with it.
+    levels::Description proven = level.description;
+    proven.plan = plan;
+    const fs::path scene = levels::scenePath(folders_.scenes, level.number);
+    if (const std::string error =
+            eng::writeWholeFile(scene.string(), levels::sceneText(proven, level.number, context_));
+        !error.empty())
+        throw std::runtime_error(error + " (the plan is in " + level.path +
+                                 "; run make_levels to make its scene)");
 }
 
 }  // namespace bot

@@ -33,7 +33,8 @@ public:
     // Reads and checks level `number`'s description and that its scene is current; raises
     // levels::DescriptionError naming the file (a missing description, a stale scene).
     LevelFile read(int number) const;
-    // Stores `plan` in the level's description, keeping the rest of it.
+    // Stores `plan` in the level's description, keeping the rest of it, and makes the level's
+    // scene again, which carries the plan.
     void writePlan(const LevelFile& level, const levels::Plan& plan) const;
     const LevelFolders& folders() const { return folders_; }
     // The asset folders a game of these levels searches: the scenes' folder first.

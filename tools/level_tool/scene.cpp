@@ -93,7 +93,12 @@ Json groupsOf(const Look& look, const Description& d) {
 
 Json gameManagerSet(const Description& d) {
     const Launcher& l = d.launcher;
-    return {{"GameManager.VurusHakki", d.shots},
+    // The stored plan goes with the level: its length sets a win's stars, and "Show me" plays it.
+    Json taps = Json::array();
+    if (d.plan)
+        for (double t : d.plan->taps) taps.push_back(t);
+    return {{"LevelPlan.taps", std::move(taps)},
+            {"GameManager.VurusHakki", d.shots},
             {"GameManager.LevelRengi", d.scheme},
             {"GameManager.PlayerHareketli", l.mode == LauncherMode::Moving},
             {"GameManager.PlayerVurveDur", l.mode == LauncherMode::FireAndStop},

@@ -13,10 +13,6 @@
 #include "engine/base/whole_file.h"
 
 namespace eng {
-namespace {
-// Far beyond any clip of ours (the longest is a few seconds): a minute of stereo at 96 kHz.
-constexpr std::size_t kMostWavBytes = 32 * 1024 * 1024;
-}  // namespace
 
 float effectivePitch(float pitch) {
     if (std::isnan(pitch)) return 1.0f;
@@ -77,7 +73,7 @@ std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& err
     // Read here rather than by SDL_LoadWAV so a missing file reports why it could not open, and a
     // FIFO or a device is refused rather than waited on or read without end.
     std::string bytes;
-    if (const std::string problem = readWholeFile(path, kMostWavBytes, "a sound file", bytes);
+    if (const std::string problem = readWholeFile(path, kMostSoundFileBytes, "a sound file", bytes);
         !problem.empty())
         return fail("it " + problem);
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -3,9 +3,11 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/base/load_error.h"
 #include "engine/core/type_registry.h"
+#include "engine/platform/services.h"
 
 namespace eng {
 
@@ -27,7 +29,19 @@ void Engine::frame(double realSeconds, bool draw) {
     }
 }
 
+void Engine::redraw() {
+    for (auto& s : systems_) s->draw();
+}
+
 void Engine::runFrame(double realSeconds, bool draw) {
+    if (pendingPhase_) {
+        fixedAccumulator_ = pendingPhase_->fixedAccumulator;
+        setTimeScale(pendingPhase_->timeScale);
+        random_.restore(pendingPhase_->seed, pendingPhase_->drawn);
+        pendingPhase_.reset();
+    }
+    frameStart_ = clocks();
+    frameSeconds_ = realSeconds;
     ++frameCount_;
     realTime_ += realSeconds;
     stampTrace();
@@ -49,21 +63,33 @@ void Engine::runFrame(double realSeconds, bool draw) {
     traceWatchedValues();
     runRemovals();  // 9 end of frame: removals, then preference writes
     prefs_->flush();
+    for (auto& [name, store] : stores_) store->flush();
     if (draw)
         for (auto& s : systems_) s->draw();  // 10 drawing
 }
 
+namespace {
+// The preferences' rules: 32-bit integers replacing the value on file, within the game's ranges.
+StoreRules preferenceRules(const EngineConfig& config) {
+    StoreRules rules;
+    rules.range = config.prefRanges;
+    return rules;
+}
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : resources_(config.assetFolders.empty() ? std::vector<std::string>{defaultAssetFolder()}
                                              : config.assetFolders),
-      prefs_(std::make_unique<PrefStore>(config.prefsPath, PrefStore::Clock(), config.prefRanges)),
+      prefsPath_(config.prefsPath),
+      prefs_(std::make_unique<PrefStore>(config.prefsPath, PrefStore::Clock(),
+                                         preferenceRules(config))),
       random_(config.seed),
       sceneFile_(internFile("")),
       screenWidth_(config.screenWidth),
       screenHeight_(config.screenHeight),
       fixedDeltaTime_(config.fixedDeltaTime),
       maxDeltaTime_(config.maxDeltaTime) {
-    prefs_->onChange = [this](const std::string& key, int value) {
+    prefs_->onChange = [this](const std::string& key, const nlohmann::json& value) {
         trace_.emit("prefs", {{"key", key}, {"value", value}});
     };
     const std::string buildFile = resources_.locate("build", ".json");
@@ -76,7 +102,47 @@ Engine::~Engine() {
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) removeNow(**it);
     sweepRemoved();
     systems_.clear();
-    prefs_->flushNow();  // the last save is tried even while a failed one waits
+    saveStoresNow();  // the last save is tried even while a failed one waits
+}
+
+PrefStore& Engine::store(const std::string& name, const StoreRules& rules) {
+    if (auto found = stores_.find(name); found != stores_.end()) return *found->second;
+    if (name.empty() ||
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                               "0123456789-_") != std::string::npos)
+        throw std::invalid_argument("store name '" + name + "': letters, digits, '-' and '_' only");
+    std::string path;
+    if (!prefsPath_.empty()) path = storeFileBeside(prefsPath_, name);
+    auto& slot = stores_[name];
+    slot = std::make_unique<PrefStore>(path, PrefStore::Clock(), rules);
+    if (auto seed = storeSeeds_.find(name); seed != storeSeeds_.end()) {
+        const std::string problem = slot->loadValues(seed->second);
+        if (!problem.empty()) throw LoadError(rules.name + " kept with a recording: " + problem);
+    }
+    return *slot;
+}
+
+void Engine::seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries) {
+    if (auto open = stores_.find(name); open != stores_.end()) {
+        const std::string problem = open->second->loadValues(entries);
+        if (!problem.empty()) throw LoadError(name + " kept with a recording: " + problem);
+    }
+    storeSeeds_[name] = std::move(entries);
+}
+
+void Engine::saveStoresNow() {
+    prefs_->flushNow();
+    for (auto& [name, store] : stores_) store->flushNow();
+}
+
+bool Engine::saveStoresBeforeClosing() {
+    // One wait for all: the stores share the folder and its lock, so once one has waited the
+    // others only try.
+    const double until = platform::nowSeconds() + PrefStore::kClosingLockWait;
+    auto waitLeft = [&] { return std::max(0.0, until - platform::nowSeconds()); };
+    bool saved = prefs_->saveBeforeClosing(waitLeft());
+    for (auto& [name, store] : stores_) saved = store->saveBeforeClosing(waitLeft()) && saved;
+    return saved;
 }
 
 void Engine::addSystem(std::unique_ptr<System> system) {
@@ -92,6 +158,24 @@ void Engine::setTimeScale(float scale) {
     if (scale == timeScale_) return;
     timeScale_ = std::max(0.0f, scale);
     trace_.emit("timescale", {{"value", timeScale_}});
+}
+
+Engine::Clocks Engine::clocks() const {
+    return {frameCount_, realTime_, time_, fixedAccumulator_, timeScale_};
+}
+
+void Engine::restoreClocks(const Clocks& c) {
+    frameCount_ = c.frame;
+    realTime_ = c.realTime;
+    time_ = c.time;
+    fixedAccumulator_ = c.fixedAccumulator;
+    timeScale_ = std::max(0.0f, c.timeScale);
+    frameStart_ = c;
+    stampTrace();
+}
+
+void Engine::restorePhaseAtNextFrame(const Phase& phase) {
+    pendingPhase_ = phase;
 }
 
 void Engine::refreshOrder() {

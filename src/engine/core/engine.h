@@ -8,7 +8,9 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,7 +35,8 @@ struct Template;
 struct EngineConfig {
     std::vector<std::string> assetFolders;  // searched in order; empty: the game's own folder
     std::string prefsPath;                  // empty: keep preferences in memory only
-    PrefStore::Ranges prefRanges;           // the values the game's keys may hold
+    // The values the game's preference keys may hold (StoreRules::range).
+    std::function<std::optional<ValueRange>(const std::string&)> prefRanges;
     uint64_t seed = 0;
     float fixedDeltaTime = 0.02f;      // game seconds per physics step
     float maxDeltaTime = 1.0f / 3.0f;  // cap on one frame's real time
@@ -51,7 +54,25 @@ public:
     Resources& resources() { return resources_; }
     PrefStore& prefs() { return *prefs_; }
     const PrefStore& prefs() const { return *prefs_; }
+    // A store of the game's own beside the preferences: NAME.json in the preference file's folder
+    // (in memory only when the preferences are), opened with `rules` at its first use (later
+    // calls return it as it is), saved like the preferences at the end of every frame and when
+    // the engine closes. `name` is letters, digits, '-' and '_'.
+    PrefStore& store(const std::string& name, const StoreRules& rules = {});
+    // The stores opened so far, by name.
+    const std::map<std::string, std::unique_ptr<PrefStore>>& stores() const { return stores_; }
+    // Values a store kept in memory starts from when it opens (a run played again starts from
+    // the values its recording kept); a store already open takes them at once.
+    void seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries);
+    // Saves the preferences and every store now, even while a failed save waits (an error that
+    // stops what the player did).
+    void saveStoresNow();
+    // The last save of the preferences and every store as the game closes (PrefStore::
+    // saveBeforeClosing: a busy lock waited for, what cannot be written kept in a side file and
+    // said); returns whether everything was written. Nothing is saved after it.
+    bool saveStoresBeforeClosing();
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     Trace& trace() { return trace_; }
     const BuildList& buildList() const { return buildList_; }
     void setBuildList(BuildList list) { buildList_ = std::move(list); }
@@ -81,6 +102,31 @@ public:
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale);
     int frameCount() const { return frameCount_; }
+
+    // The clocks that decide how the coming frames run: what a recorded play starts from.
+    struct Clocks {
+        int frame = 0;
+        double realTime = 0, time = 0;
+        double fixedAccumulator = 0;  // game seconds not yet taken by a physics step
+        float timeScale = 1;
+    };
+    Clocks clocks() const;
+    // The clocks as this frame began (before its time moved on), and the real seconds it was
+    // given.
+    const Clocks& frameStart() const { return frameStart_; }
+    double frameSeconds() const { return frameSeconds_; }
+    // Sets every clock at once, without a trace (a fresh run playing a recorded one, before its
+    // first frame).
+    void restoreClocks(const Clocks& clocks);
+    // At the start of the next frame, before its time moves on, sets the physics steps' phase,
+    // the time scale and the random generator (its seed and count): a play watched in a running
+    // game starts as that play started.
+    struct Phase {
+        double fixedAccumulator = 0;
+        float timeScale = 1;
+        uint64_t seed = 0, drawn = 0;
+    };
+    void restorePhaseAtNextFrame(const Phase& phase);
 
     // --- scenes
     const std::string& sceneName() const { return sceneName_; }
@@ -142,6 +188,8 @@ public:
     // a template, an asset, an object a component needs) ends the frame at once with LoadError;
     // the engine stays usable, for the caller to load another scene or unload this one.
     void frame(double realSeconds, bool draw = false);
+    // Draws the last frame again without running one (a window with no recorded frame due).
+    void redraw();
     // Asks whoever runs the frames to end the program after this frame (a quit key or button).
     void requestQuit() { quitRequested_ = true; }
     // Whether the game asked to quit.
@@ -237,7 +285,10 @@ private:
     void stampTrace() { trace_.setClock(frameCount_, realTime_, time_); }
 
     Resources resources_;
+    std::string prefsPath_;
     std::unique_ptr<PrefStore> prefs_;
+    std::map<std::string, std::unique_ptr<PrefStore>> stores_;
+    std::map<std::string, std::map<std::string, nlohmann::json>> storeSeeds_;
     Random random_;
     Trace trace_;
     BuildList buildList_;
@@ -280,6 +331,9 @@ private:
     float timeScale_ = 1;
     double time_ = 0, realTime_ = 0, fixedAccumulator_ = 0;
     int frameCount_ = 0;
+    Clocks frameStart_;
+    double frameSeconds_ = 0;
+    std::optional<Phase> pendingPhase_;
     bool inFixedStep_ = false;
     bool quitRequested_ = false;
 };

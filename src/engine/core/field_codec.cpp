@@ -139,6 +139,14 @@ void FieldCodec<std::vector<Binding>>::read(const Json& j, std::vector<Binding>&
     }
 }
 
+void FieldCodec<std::vector<float>>::read(const Json& j, std::vector<float>& out,
+                                          LoadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected a list of numbers, got " + brief(j));
+    if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " numbers");
+    out.clear();
+    for (const Json& n : j) FieldCodec<float>::read(n, out.emplace_back(), ctx);
+}
+
 void FieldCodec<std::vector<Vec2>>::read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("expected a list of points, got " + brief(j));
     if (j.size() > kMostPoints) ctx.fail("at most " + std::to_string(kMostPoints) + " points");

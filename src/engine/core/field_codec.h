@@ -93,6 +93,11 @@ struct FieldCodec<std::vector<Binding>> {
     static void read(const Json& j, std::vector<Binding>& out, LoadContext& ctx);
 };
 template <>
+struct FieldCodec<std::vector<float>> {
+    static const char* name() { return "list of numbers"; }
+    static void read(const Json& j, std::vector<float>& out, LoadContext& ctx);
+};
+template <>
 struct FieldCodec<std::vector<Vec2>> {
     static const char* name() { return "list of [x, y]"; }
     static void read(const Json& j, std::vector<Vec2>& out, LoadContext& ctx);

@@ -115,7 +115,7 @@ public:
             // A final type has no kinds of its own: comparing the exact type is the whole test,
             // and far cheaper than a cast (levels look up sprites and colliders every frame).
             if constexpr (std::is_final_v<T>) {
-                if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+                if (exactType(*c) == typeid(T)) return static_cast<T*>(c.get());
             } else if (auto* t = dynamic_cast<T*>(c.get())) {
                 return t;
             }
@@ -140,6 +140,12 @@ public:
     std::optional<RectTransform> rect;
 
 private:
+    // The exact type of a component: a template, so that its type is looked at where it is used
+    // (Component is whole there), not here, where Component is only declared.
+    template <class C>
+    static const std::type_info& exactType(const C& component) {
+        return typeid(component);
+    }
     friend class Engine;
     friend class SceneBuilder;
     friend class ObjectRef;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/base/whole_file.h"
@@ -18,10 +18,10 @@
 namespace eng {
 namespace {
 
-using Values = std::map<std::string, int>;
+using Values = std::map<std::string, nlohmann::json>;
 
-// Far more than 130 levels' keys take (a few KB); a bigger file is not the game's.
-constexpr std::size_t kMostBytes = 1024 * 1024;
+// Far more than 130 levels' keys and results take (some KB); a bigger file is not the game's.
+constexpr std::size_t kMostBytes = 4 * 1024 * 1024;
 
 // A JSON value's kind as a message names it ("an array", "a string").
 std::string kindOf(const nlohmann::json& value) {
@@ -36,9 +36,38 @@ std::string quoted(const std::string& key) {
     return nlohmann::json(key).dump();
 }
 
+// The preferences' check: a 32-bit integer. Signed and unsigned JSON integers are held apart;
+// both must fit an int.
+std::string integerProblem(const std::string& key, const nlohmann::json& value) {
+    if (!value.is_number_integer())
+        return "the value of " + quoted(key) + " is " + kindOf(value) + ", not an integer";
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <=
+                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
+    return {};
+}
+
+// An integer value within its key's range (StoreRules::range); `clamped` says what was not.
+nlohmann::json ranged(const StoreRules& rules, const std::string& key, const nlohmann::json& value,
+                      std::string& clamped) {
+    if (!rules.range || !value.is_number_integer()) return value;
+    const auto range = rules.range(key);
+    if (!range) return value;
+    const std::int64_t read = value.get<std::int64_t>();
+    const std::int64_t kept = std::clamp<std::int64_t>(read, range->lowest, range->highest);
+    if (kept == read) return value;
+    clamped += (clamped.empty() ? "" : "; ") + quoted(key) + " holds " + std::to_string(read) +
+               ", outside " + std::to_string(range->lowest) + " to " +
+               std::to_string(range->highest) + ": read as " + std::to_string(kept);
+    return kept;
+}
+
 // Why `text` is not a store file, or empty when it is one; on success `out` holds its values,
 // each within its key's range, and `clamped` says which were not.
-std::string parseValues(const std::string& text, const PrefStore::Ranges& ranges, Values& out,
+std::string parseValues(const std::string& text, const StoreRules& rules, Values& out,
                         std::string& clamped) {
     if (text.empty()) return "the file is empty";
     nlohmann::json doc;
@@ -51,26 +80,9 @@ std::string parseValues(const std::string& text, const PrefStore::Ranges& ranges
     }
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
-        if (!value.is_number_integer())
-            return "the value of " + quoted(key) + " is " + kindOf(value) + ", not an integer";
-        // Signed and unsigned JSON integers are held apart; both must fit an int.
-        const bool fits = value.is_number_unsigned()
-                              ? value.get<std::uint64_t>() <=
-                                    static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                              : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                    value.get<std::int64_t>() <= std::numeric_limits<int>::max();
-        if (!fits) return "the value of " + quoted(key) + " is outside the 32-bit integer range";
-        int read = value.get<int>();
-        if (const auto range = ranges ? ranges(key) : std::nullopt) {
-            const int kept = std::clamp(read, range->lowest, range->highest);
-            if (kept != read)
-                clamped += (clamped.empty() ? "" : "; ") + quoted(key) + " holds " +
-                           std::to_string(read) + ", outside " + std::to_string(range->lowest) +
-                           " to " + std::to_string(range->highest) + ": read as " +
-                           std::to_string(kept);
-            read = kept;
-        }
-        out[key] = read;
+        std::string problem = rules.check ? rules.check(key, value) : integerProblem(key, value);
+        if (!problem.empty()) return problem;
+        out[key] = ranged(rules, key, value, clamped);
     }
     return {};
 }
@@ -87,17 +99,25 @@ std::string folderOf(const std::string& path) {
 
 enum class FileState { Missing, Valid, Damaged, Unreadable };
 
-// Reads the store file at `path`; `problem` says what is wrong when it is not Valid, `clamped`
-// which values were brought into their ranges when it is.
-FileState readStore(const std::string& path, const PrefStore::Ranges& ranges, Values& out,
-                    std::string& problem, std::string& clamped) {
+// The text of the file at `path` (only a regular file, never waited on, at most kMostBytes);
+// Missing when there is none, Unreadable with `problem` when it cannot be read.
+FileState readText(const std::string& path, const StoreRules& rules, std::string& text,
+                   std::string& problem) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::status(path, ec).type() == fs::file_type::not_found) return FileState::Missing;
+    problem = readWholeFile(path, kMostBytes, "a " + rules.name + " file", text);
+    return problem.empty() ? FileState::Valid : FileState::Unreadable;
+}
+
+// Reads the store file at `path`; `problem` says what is wrong when it is not Valid, `clamped`
+// which values were brought into their ranges when it is.
+FileState readStore(const std::string& path, const StoreRules& rules, Values& out,
+                    std::string& problem, std::string& clamped) {
     std::string text;
-    problem = readWholeFile(path, kMostBytes, "a preference file", text);
-    if (!problem.empty()) return FileState::Unreadable;
-    problem = parseValues(text, ranges, out, clamped);
+    if (const FileState state = readText(path, rules, text, problem); state != FileState::Valid)
+        return state;
+    problem = parseValues(text, rules, out, clamped);
     return problem.empty() ? FileState::Valid : FileState::Damaged;
 }
 
@@ -115,9 +135,9 @@ std::string moveAside(const std::string& path) {
     return ec ? "could not move it aside (" + ec.message() + ")" : "moved it to " + aside;
 }
 
-void reportDamaged(const std::string& path, const std::string& problem) {
-    std::cerr << "prefs: " << path << " is damaged: " << problem << "; " << moveAside(path)
-              << ", starting with no preferences\n";
+void reportDamaged(const StoreRules& rules, const std::string& path, const std::string& problem) {
+    std::cerr << rules.name << ": " << path << " is damaged: " << problem << "; " << moveAside(path)
+              << ", starting with no " << rules.name << "\n";
 }
 
 std::string keyList(const Values& values) {
@@ -126,24 +146,59 @@ std::string keyList(const Values& values) {
     return out;
 }
 
-std::string storeText(const Values& values) {
+std::string storeText(const nlohmann::json& doc) {
     // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
-    return nlohmann::json(values).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
-           "\n";
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::string secondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", seconds);
-    return text;
+// The side file: what a closing save could not write, as the save would have written it (this
+// store's changes, what each key held before them, and whether it cleared the store first).
+struct Pending {
+    Values changed, before;
+    bool cleared = false;
+};
+
+nlohmann::json pendingJson(const Pending& p) {
+    return {{"changed", p.changed}, {"before", p.before}, {"cleared", p.cleared}};
+}
+
+// Why `text` is not a side file of a store of `rules`, or empty; on success `out` holds it.
+std::string parsePending(const std::string& text, const StoreRules& rules, Pending& out) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+        return "not valid JSON";
+    }
+    const bool shaped = doc.is_object() && doc.contains("changed") && doc["changed"].is_object() &&
+                        doc.contains("before") && doc["before"].is_object() &&
+                        doc.contains("cleared") && doc["cleared"].is_boolean();
+    if (!shaped) return "not {\"changed\": {...}, \"before\": {...}, \"cleared\": ...}";
+    std::string clamped;
+    const nlohmann::json& changed = doc["changed"];
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+        std::string problem =
+            rules.check ? rules.check(it.key(), *it) : integerProblem(it.key(), *it);
+        if (!problem.empty()) return problem;
+        out.changed[it.key()] = ranged(rules, it.key(), *it, clamped);
+    }
+    const nlohmann::json& before = doc["before"];
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (out.changed.count(it.key())) out.before[it.key()] = *it;
+    out.cleared = doc["cleared"].get<bool>();
+    return {};
 }
 
 }  // namespace
 
-PrefStore::PrefStore(std::string path, Clock clock, Ranges ranges)
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name) {
+    return (std::filesystem::path(prefsPath).parent_path() / (name + ".json")).string();
+}
+
+PrefStore::PrefStore(std::string path, Clock clock, StoreRules rules)
     : path_(std::move(path)),
       clock_(clock ? std::move(clock) : Clock(platform::nowSeconds)),
-      ranges_(std::move(ranges)) {
+      rules_(std::move(rules)) {
     if (!path_.empty()) load();
 }
 
@@ -154,18 +209,20 @@ void PrefStore::load() {
     if (lock.held() && removeLeftoverTemporary(path_)) platform::persistWrites();
     Values parsed;
     std::string problem, clamped;
-    switch (readStore(path_, ranges_, parsed, problem, clamped)) {
+    switch (readStore(path_, rules_, parsed, problem, clamped)) {
         case FileState::Missing:  // the first run
             break;
         case FileState::Valid:
             values_ = std::move(parsed);
-            if (!clamped.empty()) std::cerr << "prefs: " << path_ << ": " << clamped << "\n";
+            if (!clamped.empty())
+                std::cerr << rules_.name << ": " << path_ << ": " << clamped << "\n";
             break;
         case FileState::Unreadable:
-            std::cerr << "prefs: " << path_ << " " << problem << "; starting with no preferences\n";
+            std::cerr << rules_.name << ": " << path_ << " " << problem << "; starting with no "
+                      << rules_.name << "\n";
             break;
         case FileState::Damaged:
-            reportDamaged(path_, problem);
+            reportDamaged(rules_, path_, problem);
             break;
     }
     mergeSideFile();
@@ -173,33 +230,59 @@ void PrefStore::load() {
 
 void PrefStore::mergeSideFile() {
     const std::string side = sideFileOf(path_);
-    Values kept;
-    std::string problem, clamped;
-    switch (readStore(side, ranges_, kept, problem, clamped)) {
+    std::string text, problem;
+    switch (readText(side, rules_, text, problem)) {
         case FileState::Missing:
-            return;
-        case FileState::Unreadable:
-            std::cerr << "prefs: " << side << " " << problem << "; its keys are not merged in\n";
-            return;
-        case FileState::Damaged:
-            reportDamaged(side, problem);
             return;
         case FileState::Valid:
             break;
+        default:
+            std::cerr << rules_.name << ": " << side << " " << problem
+                      << "; what it holds is not merged in\n";
+            return;
     }
-    // Pending changes, so the first save writes them; the side file goes once it has.
-    for (const auto& [key, value] : kept) {
+    Pending kept;
+    if (problem = parsePending(text, rules_, kept); !problem.empty()) {
+        reportDamaged(rules_, side, problem);
+        return;
+    }
+    // Pending changes again, as the closing save left them: the first save writes them, joined
+    // with the newest file as that save would have, and then the side file goes.
+    if (kept.cleared) {
+        values_.clear();
+        changed_.clear();
+        before_.clear();
+        cleared_ = true;
+    }
+    for (const auto& [key, value] : kept.changed) {
+        const auto before = kept.before.find(key);
+        before_[key] = before == kept.before.end() ? nlohmann::json() : before->second;
         values_[key] = value;
         changed_[key] = value;
     }
     sideFileMerged_ = true;
-    std::cerr << "prefs: " << path_ << ": merging " << kept.size()
-              << " keys an earlier closing could not save (" << side << ")\n";
+    std::cerr << rules_.name << ": " << path_ << ": merging " << kept.changed.size()
+              << (kept.changed.size() == 1 ? " key" : " keys")
+              << " an earlier closing could not save (" << side << ")\n";
 }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
     const auto found = values_.find(key);
-    return found == values_.end() ? defaultValue : found->second;
+    if (found == values_.end() || !integerProblem(key, found->second).empty()) return defaultValue;
+    return found->second.get<int>();
+}
+
+const nlohmann::json& PrefStore::getValue(const std::string& key) const {
+    static const nlohmann::json none;
+    const auto found = values_.find(key);
+    return found == values_.end() ? none : found->second;
+}
+
+std::map<std::string, int> PrefStore::values() const {
+    std::map<std::string, int> out;
+    for (const auto& [key, value] : values_)
+        if (integerProblem(key, value).empty()) out[key] = value.get<int>();
+    return out;
 }
 
 bool PrefStore::hasKey(const std::string& key) const {
@@ -207,64 +290,106 @@ bool PrefStore::hasKey(const std::string& key) const {
 }
 
 void PrefStore::setInt(const std::string& key, int value) {
-    const auto [slot, inserted] = values_.try_emplace(key, value);
-    if (!inserted) {
-        if (slot->second == value) return;
-        slot->second = value;
-    }
-    changed_[key] = value;
+    setValue(key, value);
+}
+
+void PrefStore::setValue(const std::string& key, nlohmann::json value) {
+    const std::string problem =
+        rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+    if (!problem.empty()) throw std::invalid_argument(rules_.name + ": " + problem);
+    const auto found = values_.find(key);
+    if (found != values_.end() && found->second == value) return;
+    // What the key held when this store last agreed with its file: a merge starts from it.
+    if (!before_.count(key))
+        before_[key] = found == values_.end() ? nlohmann::json() : found->second;
+    values_[key] = value;
     if (onChange) onChange(key, value);
+    changed_[key] = std::move(value);
 }
 
 void PrefStore::deleteAll() {
     if (values_.empty()) return;
     values_.clear();
     changed_.clear();
+    before_.clear();
     cleared_ = true;
+}
+
+std::string PrefStore::loadValues(const std::map<std::string, nlohmann::json>& entries) {
+    for (const auto& [key, value] : entries) {
+        const std::string problem =
+            rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+        if (!problem.empty()) return problem;
+    }
+    values_ = entries;
+    changed_.clear();
+    before_.clear();
+    cleared_ = false;
+    return {};
 }
 
 bool PrefStore::flush() {
     if (dirty() && !path_.empty() && clock_() < retryAt_) return false;
-    return flushNow();
+    // One try at the lock: a frame never stands still while another instance saves; a busy lock
+    // is tried again after the short back-off.
+    return saveWaiting(0);
 }
 
 bool PrefStore::flushNow() {
+    return saveWaiting(kLockWait);
+}
+
+bool PrefStore::saveWaiting(double lockWait) {
     if (!dirty() || closed_) return false;
     if (path_.empty()) {
         changed_.clear();
+        before_.clear();
         cleared_ = false;
         return false;
     }
-    return save(kLockWait);
+    return save(lockWait);
 }
 
 bool PrefStore::saveBeforeClosing(double lockWait) {
     if (closed_) return unsaved_.empty();
     closed_ = true;  // from here on nothing writes, and a failure is said once, below
     if (path_.empty() || !dirty() || save(lockWait)) return true;
-    // A clear that did not reach the file cannot be replayed key by key: the whole store then.
     unsaved_ = cleared_ ? values_ : changed_;
     std::string sideError;
     const bool kept = keepInSideFile(sideError);
-    const std::string keys =
-        std::to_string(unsaved_.size()) + " unsaved keys (" + keyList(unsaved_) + ")";
+    const bool one = unsaved_.size() == 1;
+    const std::string keys = std::to_string(unsaved_.size()) +
+                             (one ? " unsaved key (" : " unsaved keys (") + keyList(unsaved_) + ")";
     closingProblem_ =
-        "prefs: cannot save " + path_ + " (" + lastError_ + "); " +
-        (kept ? "its " + keys + " are kept in " + sideFileOf(path_) +
-                    " and go into it at the next start"
-              : "its " + keys + " could not be kept either (" + sideError + "): they are lost");
-    report(closingProblem_);
+        rules_.name + ": cannot save " + path_ + " (" + lastError_ + "); its " + keys +
+        (kept ? (one ? " is" : " are") + std::string(" kept in ") + sideFileOf(path_) + " and go" +
+                    (one ? "es" : "") + " into it at the next start"
+              : " could not be kept either (" + sideError + "): " + (one ? "it is" : "they are") +
+                    " lost");
+    std::cerr << closingProblem_ << "\n";  // the closing game tells its player, once for all
     return false;
 }
 
 bool PrefStore::keepInSideFile(std::string& error) {
     const std::string side = sideFileOf(path_);
-    Values kept;
-    std::string problem, clamped;
-    if (readStore(side, ranges_, kept, problem, clamped) == FileState::Damaged)
-        reportDamaged(side, problem);
-    for (const auto& [key, value] : unsaved_) kept[key] = value;
-    error = writeWholeFile(side, storeText(kept));
+    // An earlier closing's side file not merged yet: this one's changes go on top of it.
+    Pending pending;
+    std::string text, problem;
+    if (readText(side, rules_, text, problem) == FileState::Valid) {
+        if (problem = parsePending(text, rules_, pending); !problem.empty()) {
+            reportDamaged(rules_, side, problem);
+            pending = Pending{};
+        }
+    }
+    if (cleared_) pending = Pending{{}, {}, true};
+    for (const auto& [key, value] : changed_) {
+        if (!pending.before.count(key)) {
+            const auto before = before_.find(key);
+            pending.before[key] = before == before_.end() ? nlohmann::json() : before->second;
+        }
+        pending.changed[key] = value;
+    }
+    error = writeWholeFile(side, storeText(pendingJson(pending)));
     platform::persistWrites();
     return error.empty();
 }
@@ -273,8 +398,7 @@ bool PrefStore::save(double lockWait) {
     const platform::FolderLock lock(folderOf(path_), lockWait);
     if (!lock.held()) {
         if (lock.error() == "busy") {
-            lastError_ = "its folder's lock stayed busy for " + secondsText(lockWait) +
-                         " (another instance of the game holds it)";
+            lastError_ = "another instance of the game holds its folder's lock";
             retryAt_ = clock_() + kBusyRetryWait;  // another instance is saving: not a failure
             return false;
         }
@@ -285,21 +409,31 @@ bool PrefStore::save(double lockWait) {
     // this store knows is the best there is.
     Values merged;
     std::string problem, clamped;
-    switch (readStore(path_, ranges_, merged, problem, clamped)) {
+    switch (readStore(path_, rules_, merged, problem, clamped)) {
         case FileState::Valid:
             break;
         case FileState::Damaged:
-            reportDamaged(path_, problem);
-            merged = values_;
+            reportDamaged(rules_, path_, problem);
+            merged = lastAgreed();
             break;
         case FileState::Missing:
         case FileState::Unreadable:
-            merged = values_;
+            merged = lastAgreed();
             break;
     }
     if (cleared_) merged.clear();
-    for (const auto& [key, value] : changed_) merged[key] = value;
-    const std::string error = writeWholeFile(path_, storeText(merged));
+    for (const auto& [key, value] : changed_) {
+        if (!rules_.merge) {
+            merged[key] = value;
+            continue;
+        }
+        const auto onFile = merged.find(key);
+        const auto before = before_.find(key);
+        merged[key] = rules_.merge(
+            key, onFile == merged.end() ? nlohmann::json() : onFile->second,
+            cleared_ || before == before_.end() ? nlohmann::json() : before->second, value);
+    }
+    const std::string error = writeWholeFile(path_, storeText(nlohmann::json(merged)));
     if (!error.empty()) {
         saveFailed(error);
         return false;
@@ -312,11 +446,24 @@ bool PrefStore::save(double lockWait) {
     platform::persistWrites();
     values_ = std::move(merged);
     changed_.clear();
+    before_.clear();
     cleared_ = false;
     writeFailureReported_ = false;
     retryWait_ = 0;
     retryAt_ = 0;
     return true;
+}
+
+std::map<std::string, nlohmann::json> PrefStore::lastAgreed() const {
+    Values known = values_;
+    for (const auto& [key, value] : before_) {
+        if (value.is_null()) {
+            known.erase(key);
+        } else {
+            known[key] = value;
+        }
+    }
+    return known;
 }
 
 void PrefStore::saveFailed(const std::string& error) {
@@ -325,7 +472,7 @@ void PrefStore::saveFailed(const std::string& error) {
     retryAt_ = clock_() + retryWait_;
     // The closing save says it once, in its own words.
     if (!writeFailureReported_ && !closed_)
-        report("prefs: cannot save " + path_ + " (" + error +
+        report(rules_.name + ": cannot save " + path_ + " (" + error +
                "); keeping the values and trying again later");
     writeFailureReported_ = true;
 }

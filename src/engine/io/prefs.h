@@ -5,35 +5,60 @@
 // the old or the new content. A damaged file is moved aside (every one kept, numbered) and the
 // game starts fresh. After a failed save the store waits before it tries again. A symbolic link
 // in the file's place is written through to the file it leads to; a folder, device or FIFO there
-// is reported and never replaced.
+// is reported and never replaced (engine/base/whole_file.h).
 //
-// Closing, the store waits a few seconds for a busy lock; when it still cannot write, the keys it
-// could not save go into a side file beside the store (PATH.unsaved), which the next start merges
-// in. The values read are clamped to the ranges the game gives its keys.
+// Closing, the store waits a few seconds for a busy lock; when it still cannot write, what it
+// could not save goes into a side file beside it (FILE.unsaved), which the next start merges in.
+//
+// The same machinery keeps other stores of the game beside the preferences (StoreRules): their
+// values may be JSON documents of the store's own kind, and a save may join this store's change
+// of a key with the value another instance wrote there (adding up counts, keeping the best).
 #pragma once
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace eng {
+
+// The integers a key may hold, both ends included.
+struct ValueRange {
+    int lowest, highest;
+};
+
+// What a store's values may be and how a save joins this store's changes to the newest file.
+// Empty functions give the preferences' rules: every value a 32-bit integer, and a changed value
+// replaces the one on file.
+struct StoreRules {
+    // Why `value` may not stand under `key` in the file (a reason as "the value of \"k\" is a
+    // string, not an integer"), or empty when it may. A file with one such value is damaged.
+    std::function<std::string(const std::string& key, const nlohmann::json& value)> check;
+    // The value a save writes under a key this store changed: from the newest file's value
+    // (null when it has none), the value this store held before its change (null when none) and
+    // the value it holds now.
+    std::function<nlohmann::json(const std::string& key, const nlohmann::json& onFile,
+                                 const nlohmann::json& before, const nlohmann::json& ours)>
+        merge;
+    // How messages name the store ("prefs: FILE is damaged ...").
+    std::string name = "prefs";
+    // The range of an integer key (nothing: any integer): an integer read outside it is read as
+    // its nearest end, reported once, and so written at the next save.
+    std::function<std::optional<ValueRange>(const std::string& key)> range;
+};
+
+// The file of the store `name` beside the preference file `prefsPath`: NAME.json in its folder.
+std::string storeFileBeside(const std::string& prefsPath, const std::string& name);
 
 class PrefStore {
 public:
     // Seconds from a fixed point, for the wait after a failed save (the platform's clock unless
     // a test gives its own).
     using Clock = std::function<double()>;
-    // The values a key may hold, both ends included.
-    struct Range {
-        int lowest, highest;
-    };
-    // The range of a key, or nothing for a key of any value.
-    using Ranges = std::function<std::optional<Range>(const std::string& key)>;
 
     // Opens the store kept in the file at `path`; an empty path keeps the store in memory only.
-    // A value read outside its key's range is read as the nearest end (reported once).
-    explicit PrefStore(std::string path, Clock clock = {}, Ranges ranges = {});
+    explicit PrefStore(std::string path, Clock clock = {}, StoreRules rules = {});
 
     // The value stored under `key`, or `defaultValue` when there is none.
     int getInt(const std::string& key, int defaultValue = 0) const;
@@ -41,17 +66,29 @@ public:
     bool hasKey(const std::string& key) const;
     // Stores `value` under `key`; writing the value already there is no change.
     void setInt(const std::string& key, int value);
+    // The document stored under `key`, or null when there is none.
+    const nlohmann::json& getValue(const std::string& key) const;
+    // Stores `value` under `key` (it must pass the store's check); the same value is no change.
+    void setValue(const std::string& key, nlohmann::json value);
     // Removes every value.
     void deleteAll();
+    // Takes `entries` as the store's values, as reading a file would: no change to save and none
+    // reported (a run played again starts from the values its recording kept). Returns why an
+    // entry fails the store's check, and then takes none.
+    std::string loadValues(const std::map<std::string, nlohmann::json>& entries);
     // Saves the changes since the last save, unless the wait after a failed save is still on;
-    // returns whether it wrote.
+    // returns whether it wrote. It tries the folder's lock once: a busy lock is tried again
+    // 0.1 s later, so no frame waits on another instance.
     bool flush();
     // The same, without the wait (after a broken file, before the game goes on).
     bool flushNow();
     // The last save, as the game closes: waits up to `lockWait` seconds for a busy lock. When it
-    // cannot write, it says so on standard error and keeps the unsaved keys in the side file;
-    // returns whether every change is in the store's file. The store writes nothing after it.
+    // cannot write, it says so on standard error (closingProblem() keeps the line, for the game
+    // to show) and keeps what it could not save in the side file; returns whether every change
+    // is in the store's file. The store writes nothing after it.
     bool saveBeforeClosing(double lockWait = kClosingLockWait);
+    // Whether changes wait for a save.
+    bool dirty() const { return cleared_ || !changed_.empty(); }
 
     // Seconds a store waits after its first failed save; each further failure doubles the wait,
     // up to kMaxRetryWait.
@@ -60,43 +97,50 @@ public:
     // Seconds the closing save waits for a lock another instance holds.
     static constexpr double kClosingLockWait = 5;
 
+    // Every stored integer, by key.
+    std::map<std::string, int> values() const;
     // Every stored value, by key.
-    const std::map<std::string, int>& values() const { return values_; }
-    // The keys the closing save could not write into the store's file (empty when it could, and
-    // before it ran), and the line it said about them ("prefs: cannot save ...").
-    const std::map<std::string, int>& unsaved() const { return unsaved_; }
-    const std::string& closingProblem() const { return closingProblem_; }
+    const std::map<std::string, nlohmann::json>& entries() const { return values_; }
     // The file this store is kept in (empty for a store in memory only).
     const std::string& path() const { return path_; }
+    // The keys the closing save could not write into the store's file, with their values (empty
+    // when it could, and before it ran), and the line it said about them ("prefs: cannot ...").
+    const std::map<std::string, nlohmann::json>& unsaved() const { return unsaved_; }
+    const std::string& closingProblem() const { return closingProblem_; }
     // The side file of the store kept at `path`.
     static std::string sideFileOf(const std::string& path) { return path + ".unsaved"; }
 
-    // Called with key and value whenever setInt changes a value.
-    std::function<void(const std::string&, int)> onChange;
-    // Called with the message whenever a save problem is reported on standard error (a player's
-    // window shows it too).
+    // Called with key and value whenever setInt or setValue changes a value.
+    std::function<void(const std::string&, const nlohmann::json&)> onChange;
+    // Called with the message whenever a failed save during the game is said on standard error
+    // (a player's window shows it too).
     std::function<void(const std::string&)> onProblem;
 
 private:
     void load();
     void mergeSideFile();
+    bool keepInSideFile(std::string& error);
+    bool saveWaiting(double lockWait);
     bool save(double lockWait);
     void saveFailed(const std::string& error);
-    bool keepInSideFile(std::string& error);
     void report(const std::string& message);
-    bool dirty() const { return cleared_ || !changed_.empty(); }
+    // The values as this store last read or wrote them, before its unsaved changes: what the
+    // file held, as far as this store knows, when no newer file can be read.
+    std::map<std::string, nlohmann::json> lastAgreed() const;
 
     std::string path_;
     Clock clock_;
-    Ranges ranges_;
-    std::map<std::string, int> values_;
-    // What this store did since its last save: only that is written onto the newest file.
-    std::map<std::string, int> changed_;
+    StoreRules rules_;
+    std::map<std::string, nlohmann::json> values_;
+    // What this store did since its last save: only that is written onto the newest file, joined
+    // by the rules' merge with what the key held before the change.
+    std::map<std::string, nlohmann::json> changed_;
+    std::map<std::string, nlohmann::json> before_;
     bool cleared_ = false;
-    // The side file was merged in at the start: removed once a save has written its keys.
+    // The side file was merged in at the start: removed once a save has written its changes.
     bool sideFileMerged_ = false;
     bool closed_ = false;
-    std::map<std::string, int> unsaved_;
+    std::map<std::string, nlohmann::json> unsaved_;
     std::string closingProblem_;
     // Why the last save failed, for the closing save's message.
     std::string lastError_;

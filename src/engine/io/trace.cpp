@@ -93,4 +93,15 @@ void Trace::emitChangedWatches() {
     }
 }
 
+nlohmann::json Trace::watchState() const {
+    nlohmann::json state = nlohmann::json::array();
+    for (const Watch& w : watches_) state.push_back(w.last);
+    return state;
+}
+
+void Trace::restoreWatchState(const nlohmann::json& state) {
+    if (!state.is_array()) return;
+    for (size_t i = 0; i < watches_.size() && i < state.size(); ++i) watches_[i].last = state[i];
+}
+
 }  // namespace eng

@@ -50,6 +50,10 @@ public:
     void watchInt(std::string event, nlohmann::json extra, std::function<int()> read);
     // Emits the event of every watched value that changed since it was last traced.
     void emitChangedWatches();
+    // The values last traced of every watch, in the order they were added (null: not traced
+    // yet), and setting them back: a play recorded in the middle of a run traces from them.
+    nlohmann::json watchState() const;
+    void restoreWatchState(const nlohmann::json& state);
 
 private:
     struct Watch {

@@ -38,6 +38,8 @@ public:
     std::vector<PointerEvent> take();
     // Nothing is waiting.
     bool empty() const { return queue_.empty(); }
+    // What is waiting, in order (a recorder looks without taking).
+    const std::vector<PointerEvent>& pending() const { return queue_; }
 
 private:
     std::vector<PointerEvent> queue_;

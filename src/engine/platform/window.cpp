@@ -261,6 +261,10 @@ void Window::pollEvents(PointerInput& pointers, WindowRequests& requests) {
     }
 }
 
+void Window::setDrawingSize(int width, int height) {
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
 void Window::present() {
     SDL_RenderPresent(renderer_);
 #ifdef __EMSCRIPTEN__

@@ -72,6 +72,9 @@ public:
     void pollEvents(PointerInput& pointers, WindowRequests& requests);
     // Shows the frame drawn since the last call.
     void present();
+    // Draws at `width` by `height` pixels, scaled to fit the window (a run played again at the
+    // screen it was recorded on); 0 by 0 draws at the window's own pixels again.
+    void setDrawingSize(int width, int height);
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer);

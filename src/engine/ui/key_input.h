@@ -28,6 +28,12 @@ public:
     void loseFocus() { focusQueued_ = true; }
     // Whether it did since the previous frame's input step.
     bool focusLostThisFrame() const { return focusThisFrame_; }
+    // Forgets what the platform queued for the coming frame (input that is not the game's while
+    // a recording plays).
+    void dropQueued() {
+        queued_ = {};
+        focusQueued_ = false;
+    }
 
 private:
     static constexpr size_t kKeys = 3;

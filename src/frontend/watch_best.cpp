@@ -1,0 +1,71 @@
+#include "frontend/watch_best.h"
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "frontend/level_select.h"
+#include "progress/plays.h"
+#include "progress/results.h"
+#include "progress/watching.h"
+#include "services/lang.h"
+#include "services/sound_manager.h"
+
+namespace {
+constexpr const char* kLevelSelect = "LevelSelect";
+}  // namespace
+
+void StarTotal::Start() {
+    requireField(_count, "_count")
+        .setText(std::to_string(progress::Results(engine()).totalStars()) + "/" +
+                 std::to_string(progress::kLevelCount * progress::kMostStars));
+}
+
+void WatchBestSwitch::Start() {
+    ClickSound_ = engine().resources().load<eng::AudioClip>("Music/Click");
+    if (auto* plate = requireField(_plate, "_plate").getComponent<eng::Image>())
+        offColor_ = plate->color();
+}
+
+void WatchBestSwitch::Toggle() {
+    SoundManager::of(*this).RandomizeSfx({ClickSound_});
+    on_ = !on_;
+    show();
+}
+
+void WatchBestSwitch::show() {
+    if (auto* plate = _plate->getComponent<eng::Image>())
+        plate->setColor(on_ ? onColor : offColor_);
+    eng::Text& hint = requireField(_hint, "_hint");
+    eng::Text& title = requireField(_title, "_title");
+    if (on_) {
+        const auto lang = game::Lang::Get();
+        progressText_ = hint.text();
+        titleText_ = title.text();
+        hint.setText(lang->PickABest());
+        title.setText(lang->WatchYourBest());
+    } else {
+        hint.setText(progressText_);
+        title.setText(titleText_);
+    }
+    for (LevelButtonsManager* button : engine().componentsOfType<LevelButtonsManager>())
+        if (eng::GameObject* mark = button->gameObject().findChild("Watch"))
+            mark->setActive(on_ && watchable(engine(), button->SimdikiSahne));
+}
+
+bool WatchBestSwitch::watchable(eng::Engine& engine, int level) {
+    const std::string name = std::to_string(level);
+    const auto best = progress::Plays(engine).best(name);
+    if (!best) return false;
+    const std::string scene = engine.resources().locate("Scenes/" + best->start.scene, ".json");
+    return best->info.value("scene", std::string()) == progress::sceneFingerprint(scene);
+}
+
+bool WatchBestSwitch::watchInstead(eng::Engine& engine, int level) {
+    const auto switches = engine.componentsOfType<WatchBestSwitch>();
+    if (switches.empty() || !switches.front()->on_ || !watchable(engine, level)) return false;
+    const std::string name = std::to_string(level);
+    progress::startWatch(engine, progress::Watch::Best, name,
+                         engine.hasScene(kLevelSelect) ? kLevelSelect : engine.sceneName(),
+                         *progress::Plays(engine).best(name));
+    return true;
+}
