@@ -53,7 +53,11 @@ row() {
   local problems=""
   [ "$status" -eq 2 ] || problems+=" status $status, not 2;"
   grep -q "No space left on device" "$errors" || problems+=" no 'No space left on device' in: $(head -c 300 "$errors");"
-  [ "$(wc -l < "$errors")" -le 2 ] || problems+=" more than two lines said;"
+  # One line for each file that could not be written (the game's stores each say their own),
+  # every one beginning with the program's or the store's name.
+  if grep -vqE '^(game|level_bot|make_levels|make_sounds|make_sprites|pack_web_assets|prefs|results|plays): ' "$errors"; then
+    problems+=" a line not of the program's own: $(grep -vE '^[a-z_]+: ' "$errors" | head -n 1);"
+  fi
   if find "$disk" -name '*.tmp' | grep -q .; then problems+=" a temporary file left: $(find "$disk" -name '*.tmp');"; fi
   if [ -n "$problems" ]; then
     echo "FAIL $what:$problems"
@@ -82,8 +86,10 @@ f = sys.argv[1]
 j = json.load(open(f)); j.pop('plan', None)
 open(f, 'w').write(json.dumps(j, indent=2) + '\n')" "$d/Level1.json"
 cp "$d/Level1.json" "$work/Level1.old"
+# The scenes carry the plans: made again, off the full disk, from the descriptions as they are.
+"$build/make_levels" --in "$d" --out "$work/scenes" --assets "$assets" >/dev/null
 fill "$d"
-"$build/level_bot" --level 1 --write --in "$d" --assets "$assets" --scenes "$assets/Scenes" \
+"$build/level_bot" --level 1 --write --in "$d" --assets "$assets" --scenes "$work/scenes" \
   --search-seconds 5 >/dev/null 2>"$err"
 row "level_bot --write" $? "$err" "$d"
 same "level_bot --write" "$d/Level1.json" "$work/Level1.old"
