@@ -41,7 +41,7 @@ nlohmann::json keepTheBetter(const std::string&, const nlohmann::json& onFile,
 }  // namespace
 
 const eng::StoreRules& playRules() {
-    static const eng::StoreRules rules{playProblem, keepTheBetter, kPlaysStore, {}};
+    static const eng::StoreRules rules{playProblem, keepTheBetter, kPlaysStore};
     return rules;
 }
 

@@ -116,7 +116,7 @@ int starsFor(int shotsUsed, int planShots, bool helped) {
 }
 
 const eng::StoreRules& resultRules() {
-    static const eng::StoreRules rules{recordProblem, joinRecords, kResultsStore, {}};
+    static const eng::StoreRules rules{recordProblem, joinRecords, kResultsStore};
     return rules;
 }
 

@@ -45,7 +45,8 @@ struct StoreRules {
     std::string name = "prefs";
     // The range of an integer key (nothing: any integer): an integer read outside it is read as
     // its nearest end, reported once, and so written at the next save.
-    std::function<std::optional<ValueRange>(const std::string& key)> range;
+    // (Given a default, so that rules written as {check, merge, name} need not name it.)
+    std::function<std::optional<ValueRange>(const std::string& key)> range = {};
 };
 
 // The file of the store `name` beside the preference file `prefsPath`: NAME.json in its folder.
