@@ -311,7 +311,7 @@ def level_select():
                         children=[image("Star", "Sprites/UI/Star", (-80, 0), (44, 44), WARM, raycast=False),
                                   text("Count", "", (25, 0), (150, 56), 38, [1, 1, 1, 0.8])],
                         extra=[{"type": "StarTotal", "_count": {"ref": "Canvas/StarTotal/Count"}}]),
-                  icon_button("Watch", (-80, -100), (FINGERTIP, FINGERTIP), "Play", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
+                  icon_button("Watch", (-80, -100), (FINGERTIP, FINGERTIP), "Watch", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
                               extra=[{"type": "WatchBestSwitch", "_plate": {"ref": "Canvas/Watch"}, "_hint": {"ref": "Canvas/Progress"},
                                       "_title": {"ref": "Canvas/Title"},
                                       "onColor": WARM}]),

@@ -650,6 +650,16 @@ void drawPrivacyIcon(Canvas& canvas) {
     drawIcon(canvas, subtract(shield, tick));
 }
 
+// An eye: watch a play already made. A play triangle would read as "start the level".
+void drawWatchIcon(Canvas& canvas) {
+    const double s = canvas.width(), r = 0.46 * s, drop = 0.22 * s;
+    const Vec c = canvas.centre();
+    // The lids: where two large circles above and below the centre overlap.
+    const Shape lids = intersect(circle(c + Vec{0, drop}, r), circle(c - Vec{0, drop}, r));
+    const Shape white = subtract(lids, circle(c, 0.16 * s));
+    drawIcon(canvas, unite({white, circle(c, 0.10 * s)}));
+}
+
 // A cross: closes a panel.
 void drawCloseIcon(Canvas& canvas) {
     const double s = canvas.width(), half = 0.07 * s, d = 0.22 * s;
@@ -730,6 +740,7 @@ std::vector<Picture> catalogue() {
         {"UI/Lock", 128, 128, drawLockIcon},
         {"UI/Privacy", 128, 128, drawPrivacyIcon},
         {"UI/Close", 128, 128, drawCloseIcon},
+        {"UI/Watch", 128, 128, drawWatchIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Gear", 128, 128, drawGearIcon},
