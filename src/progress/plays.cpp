@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/whole_file.h"
 #include "engine/core/engine.h"
 #include "engine/io/prefs.h"
 
@@ -55,11 +56,12 @@ PlayRank rankOf(const eng::Recording& play) {
 }
 
 std::string sceneFingerprint(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+    std::string bytes;
+    if (!eng::readWholeFile(file, eng::kMostDataFileBytes, "a scene file", bytes).empty())
+        return {};
     uint64_t hash = 14695981039346656037ull;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
-        hash ^= static_cast<unsigned char>(*it);
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
     char text[17];
