@@ -112,7 +112,8 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.errors;
 
     // A tap edited by hand is no longer proven: the check and the replay name it, and proving it
-    // again as it stands (it still wins) stores a new proof.
+    // again as it stands (it still wins) stores a new proof. The scene carries the plan's taps, so
+    // until it is made again the bot refuses it first.
     json edited = json::parse(std::ifstream(description(1)));
     edited["plan"]["taps"][1] = edited["plan"]["taps"][1].get<double>() + 0.1;
     std::ofstream(description(1)) << edited.dump(2);
@@ -120,6 +121,12 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     EXPECT_EQ(check.status, 1);
     EXPECT_NE(check.errors.find("stale plan: " + description(1)), std::string::npos)
         << check.errors;
+    const ToolRun unmade = bot("--level 1 --replay --players 0 --plays 0");
+    EXPECT_EQ(unmade.status, 2);
+    EXPECT_NE(unmade.errors.find("run make_levels"), std::string::npos) << unmade.errors;
+    const ToolRun remade = make();
+    EXPECT_NE(remade.errors.find("stale plan: " + description(1)), std::string::npos)
+        << remade.errors;
     const ToolRun refused = bot("--level 1 --replay --players 0 --plays 0");
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.out.find("its taps changed since its plan was proven"), std::string::npos)
