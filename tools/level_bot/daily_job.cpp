@@ -92,6 +92,7 @@ levels::Json makeDay(const Workshop& w, long day, int index, int firstAttempt,
         json[levels::kPlanKey] = levels::planJson(plan);
         r.taps = found->taps;
         r.windows = found->windows;
+        r.joint = found->joint;
         r.ok = true;
         r.shots = candidate->description.shots;
         r.difficulty = difficulty;
@@ -166,6 +167,7 @@ std::vector<LevelReport> proveDays(const LevelFolders& folders, const std::vecto
                 judgePlan(game, planFrames(*descriptions[i].plan), settings.bot, false);
             r.taps = played.taps;
             r.windows = played.windows;
+            r.joint = played.joint;
             r.problem = played.problem;
             r.ok = played.ok;
             if (settings.bot.players > 0)

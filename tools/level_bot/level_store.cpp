@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/base/whole_file.h"
-
 #include "level_game.h"
 
 namespace fs = std::filesystem;
