@@ -5,9 +5,12 @@
 set(WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Folder the browser page is written to")
 find_program(PYTHON3 python3 REQUIRED)
 
-# The loader throws (eng::LoadError); Emscripten leaves exceptions off unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The loader throws (eng::LoadError); Emscripten leaves exceptions off unless asked. WebAssembly's
+# own exceptions, not Emscripten's: a call that may throw then costs nothing until it throws,
+# where Emscripten's way sends every such call out through a JavaScript wrapper (slower frames,
+# and a larger program).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # A phone downloads every byte: the program is optimized for size, across files at link time,
 # and the linked WebAssembly goes once more through binaryen's optimizer for size.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
@@ -34,7 +37,7 @@ function(web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${WEB_PAGE_DIR}
                         LINK_DEPENDS "${stamp};${web}/storage.js;${web}/sound.js")
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${WASM_OPT} -Oz --strip-debug --strip-producers ${WEB_PAGE_DIR}/game.wasm -o ${WEB_PAGE_DIR}/game.wasm
+    COMMAND ${WASM_OPT} -Oz --enable-exception-handling --strip-debug --strip-producers ${WEB_PAGE_DIR}/game.wasm -o ${WEB_PAGE_DIR}/game.wasm
     COMMENT "Optimizing game.wasm for size")
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1
