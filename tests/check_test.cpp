@@ -39,7 +39,7 @@ TEST(Check, EveryShippedSceneTemplateAndAssetOpensOnItsOwn) {
     for (const char* file :
          {"Scenes/Level1.json", "Scenes/AnaSayfa.json", "Scenes/LevelSelect.json",
           "Scenes/Splash.json", "Prefabs/LevelBase.json", "Anims/Fade.json", "Material/Duvar.json",
-          "Music/Click.wav", "Sprites/Ball.png"})
+          "Music/Click.wav", "Sprites/Ball.png", "Daily/Levels.json"})
         EXPECT_EQ(lineAbout(run.out, file).rfind("ok ", 0), 0u) << file << " in:\n" << run.out;
     // Templates made for a level only miss the level around them.
     for (const char* file : {"Prefabs/Pieces/Area.json", "Extra/Level.json"})
@@ -81,6 +81,8 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
              "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0\0\0\0\0",
              33),
          "broken ", "100000 by 100000 pixels (at most 8192 a side)"},
+        {"Daily/Levels.json", R"({"first": "2027-01-01", "palette": {}, "levels": [{"shots": 0}]})",
+         "broken ", "key 'difficulty'"},
     };
     TempDir dir;
     dir.write("build.json", R"({"scenes": ["Good"]})");
@@ -92,7 +94,7 @@ TEST(Check, ListsEachBrokenFileWithItsMessage) {
         EXPECT_EQ(line.rfind(c.verdict, 0), 0u) << c.file << ": " << line;
         EXPECT_NE(line.find(c.part), std::string::npos) << c.file << ": " << line;
     }
-    EXPECT_NE(run.out.find("checked 12 files: 9 broken"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("checked 13 files: 10 broken"), std::string::npos) << run.out;
 }
 
 TEST(Check, ABadPathIsABadArgument) {

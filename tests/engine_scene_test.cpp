@@ -256,3 +256,33 @@ TEST(EngineScene, AWorldPositionReadOnceFollowsEveryLaterChangeAbove) {
         EXPECT_NEAR(child->position().y, c.expect.y, 1e-4) << c.what;
     }
 }
+
+TEST(EngineScene, AMadeSceneIsBuiltAtEveryLoadOfItsName) {
+    auto e = makeEngine();
+    int made = 0;
+    e->addSceneSource("Made", [&made] {
+        ++made;
+        return nlohmann::json{{"buildIndex", 7},
+                              {"objects", {{{"name", "Made " + std::to_string(made)}}}}};
+    });
+    EXPECT_TRUE(e->hasScene("Made")) << "a scene the game makes is one it has";
+    EXPECT_FALSE(e->hasScene("Unmade"));
+    e->loadScene("Made");
+    e->frame(kFrame);
+    EXPECT_EQ(e->sceneName(), "Made");
+    EXPECT_EQ(e->sceneBuildIndex(), 7);
+    ASSERT_NE(e->find("Made 1"), nullptr);
+    e->loadScene(e->sceneName());  // a restart builds it again
+    e->frame(kFrame);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(e->find("Made 1"), nullptr);
+    EXPECT_NE(e->find("Made 2"), nullptr);
+    // A source that cannot make its scene stops the load with its message; nothing of it stays.
+    e->addSceneSource("Made", []() -> nlohmann::json { throw eng::LoadError("Made: no days"); });
+    e->loadScene("Made");
+    expectLoadError([&] { e->frame(kFrame); }, "a broken source", {"Made: no days"});
+    e->addSceneSource("Made", [] { return nlohmann::json::array(); });
+    e->loadScene("Made");
+    expectLoadError([&] { e->frame(kFrame); }, "a made scene that is no scene",
+                    {"Made (made by the game)", "objects"});
+}

@@ -83,7 +83,7 @@ TEST_P(FirstTapsSweep, NoSingleTapInTheFirstSecondAndAHalfOfPlayLoses) {
     constexpr int kFrames = 90;  // 1.5 s
     const int first = bot::kFirstPlayableFrame;
     bot::SharedRecords<bot::ShotResult> results(kFrames + 1);
-    bot::LevelGame game({GetParam(), {}, 0});
+    bot::LevelGame game({GetParam(), {}, 0, {}, {}});
     for (int i = 0; i <= kFrames; ++i) {
         game.stepTo(first + i - 1);
         bot::inCopy([&] {

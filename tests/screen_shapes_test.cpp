@@ -21,11 +21,13 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/level_select.h"
 #include "hud/play_field_fit.h"
 #include "hud/ui_manager.h"
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
+#include "progress/progress_code.h"
 #include "shot_support.h"
 #include "test_support.h"
 
@@ -163,10 +165,12 @@ void expectWholeRingClearOfTheInterface(Shot& shot, const std::string& what) {
 
 class ScreenShape : public testing::TestWithParam<Screen> {};
 
-// The first, tutorial level (guides above and below the ring) and a level of two turning rings.
+// The first, tutorial level (guides above and below the ring), a level of two turning rings, a
+// level with a time limit (its running clock beside the shot counter), and a daily level (its
+// label a date: 2027-09-28).
 TEST_P(ScreenShape, LevelsShowTheWholeRingAndACleanInterface) {
-    for (const char* level : {"Level1", "Level2", "Level7"}) {
-        Shot shot(level, GetParam());
+    for (const char* level : {"Level1", "Level2", "Level7", "Level35", "Daily"}) {
+        Shot shot(level, GetParam(), {0, 0}, {}, 21089);
         shot.run(1.0);
         const std::string what = std::string(level) + " at " + named(GetParam());
         shot.save(std::string(level) + "_" + named(GetParam()));
@@ -193,12 +197,28 @@ TEST_P(ScreenShape, WinAndLossPanelsKeepClearOfTheRing) {
 }
 
 TEST_P(ScreenShape, FrontPagesAreWholeAndUncluttered) {
-    for (const char* page : {"AnaSayfa", "LevelSelect"}) {
+    for (const char* page : {"AnaSayfa", "LevelSelect", "Settings"}) {
         Shot shot(page, GetParam());
         shot.run(1.0);
         shot.save(std::string(page) + "_" + named(GetParam()));
         expectCleanInterface(shot.engine(), std::string(page) + " at " + named(GetParam()));
     }
+    // The settings page's keypad, a code of every level typed on it and refused.
+    Shot shot("Settings", GetParam());
+    shot.run(0.5);
+    EXPECT_EQ(shot.engine().find("CodePad"), nullptr) << "the keypad is hidden until asked for";
+    CodePad* pad = nullptr;
+    shot.engine().forEachObject([&](eng::GameObject& o) {
+        if (!pad) pad = o.getComponent<CodePad>();
+    });
+    ASSERT_NE(pad, nullptr);
+    CodePad& keypad = *pad;
+    keypad.Open();
+    for (int i = 0; i < 162; ++i) keypad.type(progress::kCodeLetters[i % 32]);
+    keypad.Add();
+    shot.run(0.5);
+    shot.save("CodePad_" + named(GetParam()));
+    expectCleanInterface(shot.engine(), "the keypad at " + named(GetParam()));
 }
 
 // --- the level select page's sets --------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,12 @@ struct Frame {
 // change shape during the run (the drawing uses its top left part).
 class Shot {
 public:
+    // `dailyDay`: the day the daily level's scene ("Daily") plays.
     Shot(const std::string& scene, Screen screen, Screen surface = {0, 0},
-         const std::string& prefs = {})
+         const std::string& prefs = {}, std::optional<long> dailyDay = std::nullopt)
         : target_(std::max(screen.w, surface.w), std::max(screen.h, surface.h)) {
         Options o;
+        o.dailyDay = dailyDay;
         o.headless = true;
         o.scene = scene;
         o.width = screen.w;

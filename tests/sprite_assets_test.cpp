@@ -108,6 +108,13 @@ const std::vector<Expected>& pictures() {
          {{0.42, 0.70}, {0.22, 0.50}, {0.78, 0.30}},
          {{0.5, 0.3}, {0.3, 0.75}}},
         {"UI/Star", 128, 128, Edges::Clear, {{0.5, 0.53}}, {{0.25, 0.2}}},
+        // The cog's ring, a tooth, its hole and the gap between two teeth.
+        {"UI/Gear",
+         128,
+         128,
+         Edges::Clear,
+         {{0.5, 0.28}, {0.5, 0.13}},
+         {{0.5, 0.5}, {0.645, 0.149}}},
         {"UI/Back", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.3, 0.42}}, {{0.7, 0.42}}},
     };
     return table;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the front end's scenes: the splash, the main page, the level select page and the
-line-drawing test scene. Run from the project's root: python3 tools/make_frontend_scenes.py
+"""Writes the front end's scenes: the splash, the main page, the level select page, the settings
+page and the line-drawing test scene. Run from the project's root: python3 tools/make_frontend_scenes.py
 (the scenes are data under assets/Scenes/; this script only saves typing their 130 buttons)."""
 import json
 import os
@@ -164,7 +164,7 @@ def main_page():
                   icon_button("Privacy", (60, 60), (150, 150), "Privacy", [("Canvas/Privacy", "privacybutton.Click")], [1, 1, 1, 0.92], anchor=(0, 0),
                               extra=[{"type": "privacybutton"}]),
                   rate_panel(),
-                  fader("LevelSelect")]}
+                  fader("LevelSelect")] + main_page_daily_and_settings()}
     save("AnaSayfa", 131, [camera(), sound_service(), backdrop(), rings_decoration(), canvas])
 
 
@@ -185,6 +185,23 @@ def rate_panel():
         icon_button("Close", (350, 0), (170, 170), "Close", [(panel, "RateController.Cancal")], [0.86, 0.87, 0.91, 1])],
         extra=[{"type": "RateController"},
                {"type": "RatePanelTexts", "_Question": {"ref": panel + "/Question"}, "_Rate": {"ref": panel + "/Rate/Label"}}])
+
+
+def main_page_daily_and_settings():
+    """The main page's way to the level of the day (with the streak under its label and a tick
+    once today's is won) and to the settings page."""
+    today = image("Today", "Sprites/UI/Button", (0, 60), (440, 150), WARM, anchor=(0.5, 0),
+                  children=[text("Label", "", (0, 24), (400, 64), 52, WHITE, extra=[{"type": "LocalizedText", "Entry": "Today"}]),
+                            text("Streak", "", (0, -38), (420, 46), 28, [1, 1, 1, 0.85]),
+                            image("Done", "Sprites/UI/Round", (-18, 18), (62, 62), ACCENT, anchor=(1, 1), raycast=False,
+                                  children=[image("Icon", "Sprites/UI/Check", (0, 0), (36, 36), WHITE, raycast=False)])],
+                  extra=[{"type": "Button", "onClick": [{"ref": "Canvas/Today", "call": "TodayButton.Open"}]},
+                         {"type": "TodayButton", "_Streak": {"ref": "Canvas/Today/Streak"}, "_Done": {"ref": "Canvas/Today/Done"}}])
+    today["children"][2]["active"] = False
+    # A fingertip in the corner, above the title's box (which starts 160 below the top of a 9:16 page).
+    settings = icon_button("Settings", (-30, -6), (FINGERTIP, FINGERTIP), "Gear", [("Canvas/Settings", "RestartLevel.Restart")],
+                           [1, 1, 1, 0.92], anchor=(1, 1), extra=[{"type": "RestartLevel", "LevelName": "Settings"}])
+    return [today, settings]
 
 
 def level_marks():
@@ -300,6 +317,125 @@ def level_select():
     save("LevelSelect", 132, [camera(), sound_service(), backdrop(), canvas])
 
 
+def setting_switch(name, key, on_when, y, label_entry, note=None):
+    """A row of the settings page: its label, and a switch that shows "<name>On" or "<name>Off"
+    as the stored value reads and flips it when tapped."""
+    path = "Canvas/Page/%sRow/%s" % (name, name)
+    knob = lambda x: image("Knob", "Sprites/UI/Round", (x, 0), (84, 84), WHITE, raycast=False)
+    on = image(name + "On", "Sprites/UI/Button", (0, 0), (200, 96), ACCENT, raycast=False, children=[knob(50)])
+    off = image(name + "Off", "Sprites/UI/Button", (0, 0), (200, 96), [0.42, 0.45, 0.55, 1], raycast=False, children=[knob(-50)])
+    switch = image(name, None, (300, 0), (240, FINGERTIP), [0, 0, 0, 0], children=[on, off],
+                   extra=[{"type": "Button", "onClick": [{"ref": path, "call": "SettingSwitch.Toggle"}]},
+                          {"type": "SettingSwitch", "Key": key, "OnWhen": on_when,
+                           "_On": {"ref": path + "/" + name + "On"}, "_Off": {"ref": path + "/" + name + "Off"}}])
+    # The label keeps the row's middle; a note (shown on some devices only) goes under it.
+    children = [text("Label", "", (-90, 0), (540, 50 if note else 70), 46, WHITE, extra=[{"type": "LocalizedText", "Entry": label_entry}]),
+                switch]
+    children[0]["components"][0]["alignment"] = "left"
+    if note:
+        n = text("Note", "", (-90, -46), (540, 30), 28, [1, 1, 1, 0.6], extra=[{"type": "LocalizedText", "Entry": note}, {"type": note_component(note)}])
+        n["components"][0]["alignment"] = "left"
+        children.append(n)
+    return image(name + "Row", "Sprites/UI/Panel", (0, y), (900, 150), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False, children=children)
+
+
+def note_component(note):
+    return {"SettingNoHaptics": "VibrationNote"}[note]
+
+
+def language_choice(name, value, x, entry):
+    """A language button, lit while its language is the one chosen."""
+    path = "Canvas/Page/Languages/" + name
+    label = text("Label", "", (0, 0), (260, 80), 40, WHITE, extra=[{"type": "LocalizedText", "Entry": entry}])
+    return image(name, "Sprites/UI/Button", (x, 0), (280, FINGERTIP), [1, 1, 1, 0.14], children=[label],
+                 extra=[{"type": "Button", "onClick": [{"ref": path, "call": "LanguageChoice.Choose"}]},
+                        {"type": "LanguageChoice", "Value": value, "selectedColor": ACCENT, "idleColor": [1, 1, 1, 0.14]}])
+
+
+# The code's letters, in the order of their values (progress/progress_code.h).
+CODE_LETTERS = "0123456789ABCDEFGHJKMNPQRSTVWXYZ"
+
+
+def code_key(name, label, x, y, width, call, letter=None, entry=None):
+    """A key of the progress code's keypad: a letter, or a word (localized) that does `call`."""
+    path = "Canvas/CodePad/Keys/" + name
+    word = text("Label", label, (0, 4), (width - 20, 110), 56 if letter else 40, WHITE,
+                extra=[{"type": "LocalizedText", "Entry": entry}] if entry else None)
+    extra = [{"type": "Button", "onClick": [{"ref": path if letter else "Canvas/CodePad", "call": call}]}]
+    if letter:
+        extra.append({"type": "CodeKey", "Letter": letter})
+    b = plate(name, "Button", (x, y), (width, FINGERTIP), [1, 1, 1, 0.14], anchor=(0.5, 1), children=[word], extra=extra)
+    b["rect"]["pivot"] = [0.5, 0.5]
+    return b
+
+
+def code_pad():
+    """The keypad that takes another device's progress code: shown instead of the page."""
+    pitch_x, pitch_y, top = FINGERTIP + 24, FINGERTIP + 20, -735
+    xs = [(i - 2.5) * pitch_x for i in range(6)]
+    keys = []
+    for i, letter in enumerate(CODE_LETTERS[:30]):
+        keys.append(code_key("Key" + letter, letter, xs[i % 6], top - (i // 6) * pitch_y, FINGERTIP, "CodeKey.Press", letter=letter))
+    last = top - 5 * pitch_y
+    keys.append(code_key("KeyY", "Y", xs[0], last, FINGERTIP, "CodeKey.Press", letter="Y"))
+    keys.append(code_key("KeyZ", "Z", xs[1], last, FINGERTIP, "CodeKey.Press", letter="Z"))
+    erase = code_key("Erase", "", (xs[2] + xs[3]) / 2, last, FINGERTIP + pitch_x, "CodePad.Erase")
+    erase["children"] = [image("Icon", "Sprites/UI/Back", (0, 0), (82, 82), WHITE, raycast=False)]
+    keys.append(erase)
+    keys.append(code_key("Clear", "", (xs[4] + xs[5]) / 2, last, FINGERTIP + pitch_x, "CodePad.Clear", entry="CodeClear"))
+    pad = "Canvas/CodePad"
+    entry_box = plate("EntryBox", "Panel", (0, -230), (900, 300), [1, 1, 1, 0.08], anchor=(0.5, 1), raycast=False,
+                      children=[text("Entry", "", (0, 0), (860, 270), 44, WHITE),
+                                text("Hint", "", (0, 0), (860, 80), 38, [1, 1, 1, 0.5],
+                                     extra=[{"type": "LocalizedText", "Entry": "CodeHint"}])])
+    add = text_button("Add", (0, -1780), (600, FINGERTIP), "", 46, [(pad, "CodePad.Add")])
+    add["rect"]["anchorMin"] = add["rect"]["anchorMax"] = [0.5, 1]
+    add["children"][0]["components"].append({"type": "LocalizedText", "Entry": "CodeAdd"})
+    return {"name": "CodePad", "active": False, "rect": rect(stretch=True),
+            "components": [{"type": "CodePad", "_entry": {"ref": pad + "/EntryBox/Entry"}, "_message": {"ref": pad + "/Message"},
+                            "_hint": {"ref": pad + "/EntryBox/Hint"}, "_page": {"ref": "Canvas/Page"},
+                            "_view": {"ref": "Canvas/Page/Code"}},
+                           # Escape (a phone's back key) closes the keypad, back to the page.
+                           {"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": pad, "call": "CodePad.Close"}]}],
+            "children": [text("Title", "", (0, -110), (600, 120), 60, WHITE, anchor=(0.5, 1), extra=[{"type": "LocalizedText", "Entry": "CodeEnter"}]),
+                         icon_button("Close", (80, -35), (FINGERTIP, FINGERTIP), "Back", [(pad, "CodePad.Close")], [1, 1, 1, 0.92], anchor=(0, 1)),
+                         entry_box,
+                         text("Message", "", (0, -590), (900, 70), 40, WHITE, anchor=(0.5, 1)),
+                         {"name": "Keys", "rect": rect(stretch=True), "children": keys},
+                         add]}
+
+
+def settings_page():
+    rows = [setting_switch("Music", "Music", 0, -250, "SettingMusic"),
+            setting_switch("Effects", "Eff", 0, -415, "SettingEffects"),
+            setting_switch("Haptics", "HapticsOff", 0, -580, "SettingHaptics", note="SettingNoHaptics"),
+            setting_switch("ReducedMotion", "ReducedMotion", 1, -745, "SettingReducedMotion"),
+            setting_switch("AimLine", "AimLineOff", 0, -910, "SettingAimLine")]
+    language_title = text("LanguageTitle", "", (0, -1120), (900, 70), 46, WHITE, anchor=(0.5, 1),
+                          extra=[{"type": "LocalizedText", "Entry": "SettingLanguage"}])
+    languages = {"name": "Languages", "rect": rect((0, -1170), (900, FINGERTIP), anchor=(0.5, 1), pivot=(0.5, 1)),
+                 "children": [language_choice("LangDevice", 0, -305, "LanguageDevice"),
+                              language_choice("LangEnglish", 1, 0, "LanguageEnglish"),
+                              language_choice("LangTurkish", 2, 305, "LanguageTurkish")]}
+    # The progress code: this device's, and the keypad for another's.
+    code_title = text("CodeTitle", "", (0, -1385), (900, 70), 46, WHITE, anchor=(0.5, 1),
+                      extra=[{"type": "LocalizedText", "Entry": "SettingProgressCode"}])
+    code = text("Code", "", (0, -1530), (900, 200), 44, [1, 1, 1, 0.85], anchor=(0.5, 1), extra=[{"type": "ProgressCodeView"}])
+    enter = text_button("EnterCode", (0, -1760), (520, FINGERTIP), "", 44, [("Canvas/CodePad", "CodePad.Open")], color=[1, 1, 1, 0.14])
+    enter["rect"]["anchorMin"] = enter["rect"]["anchorMax"] = [0.5, 1]
+    enter["children"][0]["components"].append({"type": "LocalizedText", "Entry": "CodeEnter"})
+    page = {"name": "Page", "rect": rect(stretch=True),
+            # Escape (a phone's back key) is the back button.
+            "components": [{"type": "KeyBinding", "key": "Escape", "onPress": [{"ref": "Canvas/Page/Back", "call": "Button.Click"}]}],
+            "children": [
+                text("Title", "", (0, -110), (600, 140), 84, WHITE, anchor=(0.5, 1), extra=[{"type": "LocalizedText", "Entry": "SettingsTitle"}]),
+                icon_button("Back", (80, -35), (FINGERTIP, FINGERTIP), "Back", [("Canvas/Page/Back", "RestartLevel.Restart")], [1, 1, 1, 0.92], anchor=(0, 1),
+                            extra=[{"type": "RestartLevel", "LevelName": "AnaSayfa"}])] + rows + [language_title, languages, code_title, code, enter]}
+    canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
+              "children": [page, code_pad()]}
+    save("Settings", 134, [camera(), sound_service(), backdrop(), canvas])
+
+
 def line_test():
     canvas = {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "match": 0.5}],
               "children": [{"name": "Polyline", "rect": rect((0, 700), (600, 12)),
@@ -315,4 +451,5 @@ if __name__ == "__main__":
     splash()
     main_page()
     level_select()
+    settings_page()
     line_test()

@@ -663,6 +663,20 @@ void drawCheckIcon(Canvas& canvas) {
                             capsule(corner, {0.78 * s, 0.30 * s}, half)}));
 }
 
+// A cog of eight teeth round a hole: the way to the settings page.
+void drawGearIcon(Canvas& canvas) {
+    const double s = canvas.width(), tooth = 0.07 * s;
+    const Vec c{0.5 * s, 0.5 * s};
+    std::vector<Shape> parts = {circle(c, 0.29 * s)};
+    for (int k = 0; k < 8; ++k) {
+        const Vec out = polar(1, k * kPi / 4), side = polar(1, k * kPi / 4 + kPi / 2);
+        parts.push_back(polygon(
+            {c + out * (0.2 * s) + side * tooth, c + out * (0.41 * s) + side * (0.75 * tooth),
+             c + out * (0.41 * s) - side * (0.75 * tooth), c + out * (0.2 * s) - side * tooth}));
+    }
+    drawIcon(canvas, subtract(grow(unite(parts), 0.02 * s), circle(c, 0.12 * s)));
+}
+
 void drawStarIcon(Canvas& canvas) {
     const double s = canvas.width();
     drawIcon(canvas,
@@ -715,6 +729,7 @@ std::vector<Picture> catalogue() {
         {"UI/Close", 128, 128, drawCloseIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
+        {"UI/Gear", 128, 128, drawGearIcon},
         {"UI/Back", 128, 128, drawBackIcon},
     };
 }

@@ -10,6 +10,7 @@
 
 #include "app/game_types.h"
 #include "app/runner.h"
+#include "daily/daily_year.h"
 #include "engine/anim/animation_set.h"
 #include "engine/audio/clip.h"
 #include "engine/base/load_error.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr double kRunSeconds = 1.5;
 constexpr double kTapAt = 0.8;
 
-enum class Kind { Scene, Template, Animation, Material, Sound, Picture, BuildList, Other };
+enum class Kind { Scene, Template, Animation, Material, Sound, Picture, BuildList, Daily, Other };
 
 struct AssetFile {
     fs::path file;
@@ -54,6 +55,7 @@ Kind kindOf(const fs::path& file, const fs::path& root) {
     if (top == "Scenes") return Kind::Scene;
     if (top == "Anims") return Kind::Animation;
     if (top == "Material") return Kind::Material;
+    if (top == "Daily") return Kind::Daily;
     // Elsewhere a file says what it is: a template holds exactly one object and no scene keys,
     // a scene any other list of objects; JSON of other tools is not the game's.
     std::string error;
@@ -177,6 +179,16 @@ Outcome checkOne(const AssetFile& a, const Options& options) {
         case Kind::BuildList:
             try {
                 eng::BuildList::fromFile(a.file.string());
+            } catch (const std::exception& e) {
+                return {Outcome::Broken, e.what()};
+            }
+            return {};
+        case Kind::Daily:
+            // Every stored day read and checked, as the daily scene reads them; the level base
+            // they are built on may come from the game's own folder.
+            try {
+                eng::Resources resources({a.root.string(), eng::defaultAssetFolder()});
+                resources.load<DailyYear>(resourcePath(a));
             } catch (const std::exception& e) {
                 return {Outcome::Broken, e.what()};
             }

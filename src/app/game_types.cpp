@@ -1,5 +1,7 @@
 #include "app/game_types.h"
 
+#include "daily/daily_level.h"
+#include "daily/today_button.h"
 #include "engine/anim/animator.h"
 #include "engine/core/template.h"
 #include "engine/core/type_registry.h"
@@ -7,11 +9,14 @@
 #include "engine/runtime/engine_types.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "frontend/code_pad.h"
 #include "frontend/level_marks.h"
 #include "frontend/level_select.h"
+#include "frontend/localized_text.h"
 #include "frontend/main_page.h"
 #include "frontend/scene_changers.h"
 #include "frontend/ses_ac_kapat.h"
+#include "frontend/settings_page.h"
 #include "frontend/watch_best.h"
 #include "hud/aim_line.h"
 #include "hud/guides.h"
@@ -79,7 +84,9 @@ void registerLevelPlay(eng::TypeRegistry& r) {
         .field("_WinnerUi", &GameManager::WinnerUi_)
         .field("_GameOverUi", &GameManager::GameOverUi_)
         .field("_PauseUi", &GameManager::PauseUi_)
-        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim);
+        .field("PlayerinKendiAnim", &GameManager::PlayerinKendiAnim)
+        .field("WritesProgress", &GameManager::WritesProgress)
+        .field("LevelTitle", &GameManager::LevelTitle);
     r.add<WinTextRandom>("WinTextRandom");
     r.add<PlayerScript>("PlayerScript")
         .field("bulletPre", &PlayerScript::bulletPre)
@@ -91,7 +98,9 @@ void registerLevelPlay(eng::TypeRegistry& r) {
     r.add<DestroyAfter>("DestroyAfter").field("saniye", &DestroyAfter::saniye);
     r.add<isPlayingOrNot>("isPlayingOrNot");
     r.add<LevelPlan>("LevelPlan").field("taps", &LevelPlan::taps);
-    r.add<LevelOutcome>("LevelOutcome").field("levelName", &LevelOutcome::levelName);
+    r.add<LevelOutcome>("LevelOutcome")
+        .field("levelName", &LevelOutcome::levelName)
+        .field("keepBest", &LevelOutcome::keepBest);
 }
 
 // Balls and glow balls share their fields.
@@ -259,6 +268,46 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("_title", &WatchBestSwitch::_title)
         .field("onColor", &WatchBestSwitch::onColor)
         .action("Toggle", &WatchBestSwitch::Toggle);
+    r.add<LocalizedText>("LocalizedText").field("Entry", &LocalizedText::Entry);
+    r.add<SettingSwitch>("SettingSwitch")
+        .field("Key", &SettingSwitch::Key)
+        .field("OnWhen", &SettingSwitch::OnWhen)
+        .field("_On", &SettingSwitch::_On)
+        .field("_Off", &SettingSwitch::_Off)
+        .action("Toggle", &SettingSwitch::Toggle);
+    r.add<LanguageChoice>("LanguageChoice")
+        .field("Value", &LanguageChoice::Value)
+        .field("selectedColor", &LanguageChoice::selectedColor)
+        .field("idleColor", &LanguageChoice::idleColor)
+        .action("Choose", &LanguageChoice::Choose);
+    r.add<VibrationNote>("VibrationNote");
+    r.add<ProgressCodeView>("ProgressCodeView");
+    r.add<CodePad>("CodePad")
+        .field("_entry", &CodePad::_entry)
+        .field("_message", &CodePad::_message)
+        .field("_hint", &CodePad::_hint)
+        .field("_page", &CodePad::_page)
+        .field("_view", &CodePad::_view)
+        .field("wrongColor", &CodePad::wrongColor)
+        .field("addedColor", &CodePad::addedColor)
+        .action("Open", &CodePad::Open)
+        .action("Close", &CodePad::Close)
+        .action("Erase", &CodePad::Erase)
+        .action("Clear", &CodePad::Clear)
+        .action("Add", &CodePad::Add);
+    r.add<CodeKey>("CodeKey").field("Letter", &CodeKey::Letter).action("Press", &CodeKey::Press);
+}
+
+void registerDaily(eng::TypeRegistry& r) {
+    r.add<DailyLevel>("DailyLevel")
+        .field("Date", &DailyLevel::Date)
+        .field("Index", &DailyLevel::Index)
+        .field("Level", &DailyLevel::Level)
+        .field("Today", &DailyLevel::Today);
+    r.add<TodayButton>("TodayButton")
+        .field("_Streak", &TodayButton::_Streak)
+        .field("_Done", &TodayButton::_Done)
+        .action("Open", &TodayButton::Open);
 }
 
 void registerDevelopmentTools(eng::TypeRegistry& r) {
@@ -289,4 +338,5 @@ void registerAllTypes() {
     registerInterface(r);
     registerFrontEnd(r);
     registerDevelopmentTools(r);
+    registerDaily(r);
 }

@@ -10,9 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "daily/daily_scene.h"
 #include "engine/base/load_error.h"
+#include "level_tool/calendar.h"
 
 namespace {
+
+// A day of the calendar written YYYY-MM-DD, as its day number.
+std::optional<long> parseDay(const std::string& text) {
+    const std::optional<levels::Date> date = levels::parseDate(text);
+    if (!date) return std::nullopt;
+    return levels::dayNumber(*date);
+}
 
 bool parseSize(const std::string& text, int& w, int& h) {
     int a = 0, b = 0;
@@ -102,8 +111,15 @@ int parseOptions(int argc, char** argv, Options& out) {
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
                                    "Open a scene file that is not in the build list")
                         ->check(CLI::ExistingFile);
-    levelOpt->excludes(sceneOpt)->excludes(fileOpt);
-    sceneOpt->excludes(fileOpt);
+    std::string daily, today;
+    auto* dailyOpt = app.add_option("--daily", daily, "Open the daily level of this date")
+                         ->type_name("YYYY-MM-DD");
+    levelOpt->excludes(sceneOpt)->excludes(fileOpt)->excludes(dailyOpt);
+    sceneOpt->excludes(fileOpt)->excludes(dailyOpt);
+    fileOpt->excludes(dailyOpt);
+    auto* todayOpt =
+        app.add_option("--today", today, "The device's date for this run (default: its clock)")
+            ->type_name("YYYY-MM-DD");
     app.add_option("--assets", out.assetFolders,
                    "One more asset folder, searched before the game's own")
         ->check(CLI::ExistingDirectory);
@@ -151,7 +167,7 @@ int parseOptions(int argc, char** argv, Options& out) {
                        "files and folders given) on its own and list what is broken")
             ->type_name("[PATH...]")
             ->expected(0, 1 << 20);
-    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt}) checkOpt->excludes(other);
+    for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, dailyOpt}) checkOpt->excludes(other);
     auto* exportOpt = app.add_flag("--export-progress", out.exportProgress,
                                    "Print the progress code of the preference file (--prefs, else "
                                    "the player's own) and the results beside it");
@@ -170,13 +186,14 @@ int parseOptions(int argc, char** argv, Options& out) {
             ->type_name("PATH");
     auto* prefsOpt = app.get_option("--prefs");
     recordOpt->excludes(replayOpt);
-    for (auto* other : {levelOpt, sceneOpt, fileOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
-                        prefsOpt, app.get_option("--size"), app.get_option("--lang"),
-                        app.get_option("--tap"), app.get_option("--press"), checkOpt})
+    for (auto* other :
+         {levelOpt, sceneOpt, fileOpt, dailyOpt, todayOpt, secondsOpt, framesOpt, seedOpt, dtOpt,
+          prefsOpt, app.get_option("--size"), app.get_option("--lang"), app.get_option("--tap"),
+          app.get_option("--press"), checkOpt})
         replayOpt->excludes(other);
     for (auto* command : {exportOpt, importOpt})
-        for (auto* other : {levelOpt, sceneOpt, fileOpt, shotOpt, checkOpt, secondsOpt, framesOpt,
-                            recordOpt, replayOpt})
+        for (auto* other : {levelOpt, sceneOpt, fileOpt, dailyOpt, shotOpt, checkOpt, secondsOpt,
+                            framesOpt, recordOpt, replayOpt})
             command->excludes(other);
 
     try {
@@ -206,6 +223,18 @@ int parseOptions(int argc, char** argv, Options& out) {
         if (!parseWhole(level, n) || n < 1 || n > 130)
             return bad("--level: expected a level number from 1 to 130, got '" + level + "'");
         out.scene = "Level" + std::to_string(n);
+    }
+    const std::string aDate = "expected a date YYYY-MM-DD (a day of the calendar from " +
+                              std::to_string(levels::kFirstYear) + " to " +
+                              std::to_string(levels::kLastYear) + "), got '";
+    if (*dailyOpt) {
+        out.dailyDay = parseDay(daily);
+        if (!out.dailyDay) return bad("--daily: " + aDate + daily + "'");
+        out.scene = kDailyScene;
+    }
+    if (*todayOpt) {
+        out.today = parseDay(today);
+        if (!out.today) return bad("--today: " + aDate + today + "'");
     }
     if (*dtOpt) {
         double d = 0;
@@ -316,6 +345,16 @@ int readReplay(Options& options) {
         options.width = start.width;
         options.height = start.height;
         options.lang = start.lang;
+        // The days a run depended on (a recording without them plays on the device's).
+        for (auto [field, day] :
+             {std::pair{"today", &options.today}, std::pair{"daily", &options.dailyDay}}) {
+            const auto value = recording->info.find(field);
+            if (value == recording->info.end()) continue;
+            *day = value->is_string() ? parseDay(value->get<std::string>()) : std::nullopt;
+            if (!*day)
+                throw eng::LoadError(options.replayPath + ": broken: info." + field +
+                                     ": expected a date YYYY-MM-DD, got " + value->dump());
+        }
         options.replay = std::move(recording);
         return 0;
     } catch (const eng::LoadError& e) {

@@ -33,6 +33,8 @@ struct Options {
     std::vector<std::string> checkPaths;    // the files and folders --check names (none: all)
     bool exportProgress = false;            // --export-progress: print the progress code
     std::optional<std::string> importCode;  // --import-progress CODE: merge a progress code
+    std::optional<long> dailyDay;           // --daily: the day (days since 1970-01-01) to play
+    std::optional<long> today;              // --today: the device's date for this run, as a day
     std::string recordPath;                 // --record: write the run's recording here
     std::string replayPath;                 // --replay: play this recording back
     std::shared_ptr<const eng::Recording> replay;  // the recording --replay names, once read

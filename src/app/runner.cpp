@@ -6,6 +6,8 @@
 
 #include "app/fresh_start.h"
 #include "app/game_types.h"
+#include "daily/daily_scene.h"
+#include "daily/daily_streak.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/files.h"
 #include "engine/platform/services.h"
@@ -16,8 +18,10 @@
 #include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "level/level_state_trace.h"
+#include "level_tool/calendar.h"
 #include "progress/plays.h"
 #include "progress/results.h"
+#include "services/settings.h"
 
 namespace {
 // Real time is a sum of frame times: the frame of a screenshot at 0.05 s must not slip by a
@@ -38,6 +42,13 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     registerAllTypes();
     forgetEarlierSessions();
     eng::platform::setLanguageOverride(options.lang);
+    std::optional<eng::platform::LocalDate> today;
+    if (options.today) {
+        const levels::Date d = levels::dateOfDay(*options.today);
+        today = eng::platform::LocalDate{d.year, d.month, d.day};
+    }
+    eng::platform::setLocalDateOverride(today);
+    today_ = deviceToday();
     eng::EngineConfig config;
     config.assetFolders = options.assetFolders;
     if (!config.assetFolders.empty()) config.assetFolders.push_back(eng::defaultAssetFolder());
@@ -47,6 +58,10 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     config.screenHeight = options.height;
     engine_ = eng::makeEngine(config);
     eng::Engine& e = *engine_;
+    // The stored choice of language, and the daily level's scene with the day asked for.
+    settings::applyLanguage(e);
+    installDailyLevels(e);
+    chooseDailyDay(options.dailyDay);
     watchLevelState(e.trace());
     if (!options.taps.empty()) e.addSystem(std::make_unique<eng::ScriptedTaps>(e, options.taps));
     // A recording's keys go down before the key input makes them the frame's.
@@ -71,6 +86,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     // recording starts from them.
     progress::Results{e};
     progress::Plays{e};
+    dailyStore(e);
     if (!options.recordPath.empty()) recorder->keepEverything(runStart());
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
@@ -84,7 +100,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         const std::string name = options.scene.empty() ? e.buildList().nameAt(0) : options.scene;
         // A recording names the file it came from: the scene is its.
         const std::string from = options.replay ? options.replayPath + ": " : std::string();
-        if (e.buildList().indexOf(name) < 0)
+        if (!e.hasScene(name) && e.buildList().indexOf(name) < 0)
             throw eng::LoadError(from + "scene '" + name + "' is not in the build list");
         if (!e.hasScene(name))
             throw eng::LoadError(from + "scene '" + name + "' has no scene file (Scenes/" + name +
@@ -149,9 +165,13 @@ eng::RecordingStart GameSession::runStart() const {
 
 std::string GameSession::saveRecording() const {
     if (options_.recordPath.empty()) return {};
-    const auto* recorder = engine_->system<eng::InputRecorder>();
+    eng::Recording run = engine_->system<eng::InputRecorder>()->run();
+    // The Today button and the daily level play the day they were given: a replay needs them.
+    run.info["today"] = levels::dateText(levels::dateOfDay(today_));
+    if (options_.dailyDay)
+        run.info["daily"] = levels::dateText(levels::dateOfDay(*options_.dailyDay));
     const std::string error = eng::platform::replaceFileDurably(
-        options_.recordPath, eng::recordingJson(recorder->run()).dump() + "\n");
+        options_.recordPath, eng::recordingJson(run).dump() + "\n");
     return error.empty() ? std::string() : options_.recordPath + ": " + error;
 }
 

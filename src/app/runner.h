@@ -43,7 +43,9 @@ public:
     // raises eng::LoadError, or for a player is gone on from (see the constructor). While a
     // recording plays, `realSeconds` paces its frames instead: as many run as fit in the time.
     void frame(double realSeconds, bool draw);
-    // Writes the run's recording (--record) to its file; returns what went wrong, or empty.
+    // Writes the run's recording (--record) to its file, with the days it depended on (its info:
+    // "today", the device's date, and "daily", the daily level's day, both YYYY-MM-DD); returns
+    // what went wrong, or empty.
     std::string saveRecording() const;
     // Runs frames until the options' --seconds or --frames are used up (10 s when neither) or the
     // game asks to quit.
@@ -65,6 +67,7 @@ private:
     bool screenshotTaken_ = false;
     bool forPlayer_;
     double pacing_ = 0;  // real seconds a playing recording's frames have not taken yet
+    long today_ = 0;     // the device's date as the run began, as a day number
     int failures_ = 0;
 
     // The one path for a broken file met by the session, in both modes (see the constructor):

@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "frontend/level_select.h"
 #include "progress/results.h"
+#include "services/motion.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -43,6 +44,10 @@ void LevelMarks::mark(LevelButtonsManager& button, int next) {
     show(o, "Stars", wonHere);
     if (wonHere) markStars(o, progress::Results(engine()).get(button.SimdikiSahne).stars);
     show(o, "Next", button.SimdikiSahne == next);
+    // With reduced motion the next level's ring stands still at its full colour.
+    if (eng::GameObject* ring = o.findChild("Next");
+        ring && button.SimdikiSahne == next && reducedMotion(engine()))
+        if (auto* pulse = ring->getComponent<eng::Animator>()) pulse->setEnabled(false);
     if (button.SimdikiSahne == next)
         if (auto* plate = o.getComponent<eng::Image>()) plate->setColor(nextColor);
     if (button.unlocked || !button.btn) return;
@@ -61,7 +66,9 @@ void LevelMarks::markStars(eng::GameObject& button, int stars) {
 }
 
 void LevelMarks::refuse(LevelButtonsManager& button) {
-    if (auto* animator = button.gameObject().getComponent<eng::Animator>())
+    // The refusal sound alone says "locked" when the player asked for reduced motion.
+    if (auto* animator = button.gameObject().getComponent<eng::Animator>();
+        animator && !reducedMotion(engine()))
         animator->SetTrigger("Shake");
     SoundManager::instance->RandomizeSfx({LockedSound_});
 }

@@ -2,6 +2,7 @@
 // lock on a locked level, a tick on a level won (its "Done" key) with the stars its best win
 // earned, and the next level to play (the first one open and not yet won) lit up and pulsing. A
 // tap on a locked level shakes its button and plays a short refusal sound instead of nothing.
+// With reduced motion nothing pulses or shakes.
 #pragma once
 
 #include <memory>

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "frontend/scene_changers.h"
 #include "services/lang.h"
+#include "services/settings.h"
 #include "services/sound_manager.h"
 
 bool RateController::yes = false;
@@ -26,13 +27,13 @@ void AnaSayfaUi::Start() {
 void AnaSayfaUi::SoundOff() {
     SesAcik_->setActive(false);
     SesKapali_->setActive(true);
-    engine().prefs().setInt("Eff", 1);
+    settings::switchAllSound(engine(), false);
 }
 
 void AnaSayfaUi::SoundOn() {
     SesAcik_->setActive(true);
     SesKapali_->setActive(false);
-    engine().prefs().setInt("Eff", 0);
+    settings::switchAllSound(engine(), true);
     SoundManager::of(*this).RandomizeSfx({ClickSound_});
 }
 

@@ -12,8 +12,12 @@ void LevelCanvas::Start() {
     Leveleksi = _gameManager->LevelNumber;
     eng::Text& label = requireComponent<eng::Text>();
     _lvl = &label;
-    // The entry ends with its own blank; nothing is added between word and number.
-    label.setText(game::Lang::Get()->Bolumler() + std::to_string(Leveleksi));
+    // The entry ends with its own blank; nothing is added between word and number. A level
+    // outside the numbered list names itself.
+    if (!_gameManager->LevelTitle.empty())
+        label.setText(_gameManager->LevelTitle);
+    else
+        label.setText(game::Lang::Get()->Bolumler() + std::to_string(Leveleksi));
 }
 
 void PlayerNisanicon::Start() {

@@ -11,6 +11,7 @@
 #include "hud/play_field_fit.h"
 #include "level/game_manager.h"
 #include "level/level_colors.h"
+#include "services/settings.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -204,12 +205,12 @@ void UiManager::GoNextLevel() {
 void UiManager::SoundOff() {
     SesAcik_->setActive(false);
     SesKapali_->setActive(true);
-    engine().prefs().setInt("Eff", 1);
+    settings::switchAllSound(engine(), false);
 }
 
 void UiManager::SoundOn() {
     SesAcik_->setActive(true);
     SesKapali_->setActive(false);
-    engine().prefs().setInt("Eff", 0);
+    settings::switchAllSound(engine(), true);
     requestClick();
 }

@@ -8,6 +8,7 @@
 #include "level/loss_cause.h"
 #include "level/win_text_random.h"
 #include "progress/watching.h"
+#include "services/haptics.h"
 #include "services/sound_manager.h"
 
 int GameManager::_hak = 0;
@@ -112,6 +113,7 @@ void GameManager::lossSequence() {
     PauseButton_->setActive(false);
     if (!btnRestarteklendimi) {
         SoundManager::of(*this).RandomizeSfx({LoseMusic_});
+        vibrateFor(engine(), Haptic::Loss);
         btnRestarteklendimi = true;
     }
     gameoverafter();
@@ -149,9 +151,10 @@ void GameManager::winSequence() {
         if (auto burst = winBurst()) engine().instantiate(*burst, {0, 0, 0}, 0);
         winparticle1 = true;
     }
-    // A play watched (a solution, a best) is not the player's win.
+    // A play watched (a solution, a best) is not the player's win; a daily level writes no
+    // level's keys.
     const bool watched = progress::watching().on();
-    if (!watched) {
+    if (WritesProgress && !watched) {
         auto& prefs = engine().prefs();
         prefs.setInt(std::to_string(LevelNumber) + "Done", 1);
         prefs.setInt(std::to_string(NextLevelNumber) + "Unlocked", 1);
@@ -161,6 +164,7 @@ void GameManager::winSequence() {
     WinnerUi_->setActive(!watched);
     if (!btnWineklendimi) {
         SoundManager::of(*this).RandomizeSfx({WinMusic_});
+        vibrateFor(engine(), Haptic::Win);
         btnWineklendimi = true;
         if (watched) return;  // no panel, so nothing on it to set up
         eng::GameObject& winGo = requireObject("WinGo");

@@ -54,6 +54,10 @@ public:
     bool girismuzigi = false;
     eng::ObjectRef _lvltext;
     eng::Ref<eng::SpriteRenderer> _backimg;
+    // Scene values of levels outside the list of 130 (the daily level): whether a win writes
+    // the progress keys, and the label shown instead of "Level N" (empty: that label).
+    bool WritesProgress = true;
+    std::string LevelTitle;
 
     void Start() override;
     void Update() override;

@@ -84,7 +84,8 @@ void LevelOutcome::keepPlay(const progress::LevelResult& before) {
     eng::Recording play = recorder->playSince(mark_);
     recorder->releasePlay();
     mark_ = {};
-    if (!won_ || play.frames.empty()) return;  // every play was recorded; only a best is kept
+    // Every play was recorded; only a best is kept.
+    if (!won_ || !keepBest || play.frames.empty()) return;
     eng::RecordingStart& start = play.start;
     start.scene = engine().sceneName();
     start.lang = eng::platform::deviceLanguage();

@@ -25,6 +25,9 @@ class LevelOutcome : public eng::Component {
 public:
     // The name the level's results go under; empty: its number (the build index), as "12".
     std::string levelName;
+    // Whether a win that beats the level's best is kept as its best play (a level made anew
+    // every day has no best to watch).
+    bool keepBest = true;
 
     void Start() override;
     void Update() override;

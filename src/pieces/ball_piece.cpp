@@ -11,6 +11,7 @@
 #include "level/game_manager.h"
 #include "level/loss_cause.h"
 #include "pieces/line_piece.h"
+#include "services/haptics.h"
 #include "services/sound_manager.h"
 #include "services/spawner_colour.h"
 
@@ -98,6 +99,8 @@ void BallPiece::crush(float delay) {
 void BallPiece::OnTriggerEnter(eng::Collider& other) {
     eng::GameObject& o = other.gameObject();
     const bool bullet = o.tag() == "Bullet";
+    // A bullet that crushes this ball or sets it off is felt in the hand.
+    if (bullet && !degdi && (PatlayanTop || Gecilebilir)) vibrateFor(engine(), Haptic::Crush);
     if (bullet && !degdi && !PatlayanTop && Gecilebilir) {
         crush(kValidCrushDelay);
         engine().destroy(&o);

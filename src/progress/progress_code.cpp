@@ -15,8 +15,8 @@ namespace {
 constexpr int kVersion = 1;
 constexpr int kVersionBits = 3, kLevelBits = 8, kStarBits = 2, kBestBits = 3, kCheckBits = 16;
 constexpr int kUnknownBest = 7;  // the best field's "not known" (levels allow at most 6 shots)
-constexpr int kGroup = 5;
-constexpr const char* kLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr int kGroup = kCodeGroup;
+constexpr const char* kLetters = kCodeLetters;
 
 using Bits = std::vector<bool>;
 
@@ -78,12 +78,20 @@ std::string exportProgress(const eng::PrefStore& prefs, const Results& results) 
     }
     while ((bits.size() + kCheckBits) % kGroup != 0) bits.push_back(false);
     put(bits, checkOf(bits, bits.size()), kCheckBits);
-    std::string code;
+    std::string letters;
     for (size_t i = 0; i < bits.size(); i += kGroup) {
-        if (i > 0 && (i / kGroup) % kGroup == 0) code += '-';
         unsigned letter = 0;
         for (size_t k = 0; k < kGroup; ++k) letter = (letter << 1) | (bits[i + k] ? 1u : 0u);
-        code += kLetters[letter];
+        letters += kLetters[letter];
+    }
+    return groupedCode(letters);
+}
+
+std::string groupedCode(const std::string& letters) {
+    std::string code;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0 && i % kGroup == 0) code += '-';
+        code += letters[i];
     }
     return code;
 }

@@ -37,6 +37,13 @@ enum class CodeProblem {
     NewerVersion,  // made by a newer version of the game
 };
 
+// The code's letters, in the order of their values, and how many go in a group.
+inline constexpr const char* kCodeLetters = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+inline constexpr int kCodeGroup = 5;
+
+// `letters` written as a code is shown: groups of five joined by dashes ("4Q2ZD-81KXA-P").
+std::string groupedCode(const std::string& letters);
+
 struct CodeImport {
     CodeProblem problem = CodeProblem::None;
     std::string message;  // in English, for the command line ("the check does not match: ...")

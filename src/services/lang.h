@@ -1,8 +1,10 @@
 // The game's texts in each language it speaks. English devices get English; every other device
-// gets Turkish, the game's home language. Texts are UTF-8.
+// gets Turkish, the game's home language, unless the player chose a language on the settings
+// page. Texts are UTF-8.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -13,9 +15,22 @@ public:
 
     // The texts last handed out by Get; empty until the first call.
     static std::shared_ptr<Lang> currentLang;
-    // Makes fresh texts for the device's language as it is now, keeps them in currentLang and
-    // returns them. Asks the platform at every call so a language change shows at once.
+    // Makes fresh texts for the chosen language, or the device's as it is now, keeps them in
+    // currentLang and returns them. Asks the platform at every call so a language change shows
+    // at once.
     static std::shared_ptr<Lang> Get();
+
+    // The player's choice (the preference "Language"): the device's language, or one of the two.
+    enum class Choice { Device = 0, English = 1, Turkish = 2 };
+    // Sets the choice; any other stored value reads as the device's language.
+    static void choose(int stored);
+    static Choice chosen();
+    // Grows at every change of the choice, for texts that follow it while they show.
+    static int choiceVersion();
+
+    // The text of the entry named `name` (an entry of the settings page, the daily level or the
+    // main page's buttons below), or nothing when no entry has that name.
+    std::optional<std::string> named(const std::string& name) const;
 
     // The cheers shown when a level is won, one picked at random.
     virtual std::string WinText1() const = 0;
@@ -68,6 +83,27 @@ public:
     // Its button that opens the store page.
     virtual std::string RateButton() const = 0;
 
+    // --- the daily level and the settings page, after the rate panel
+    // The main page's button to the level of the day.
+    virtual std::string Today() const = 0;
+    // Under it: how many days in a row the player has won the day's level (0: none yet).
+    virtual std::string Streak(int days) const = 0;
+    // The daily level's label: the word and the date (month 1 to 12).
+    virtual std::string DailyDate(int year, int month, int day) const = 0;
+    virtual std::string SettingsTitle() const = 0;
+    virtual std::string SettingMusic() const = 0;
+    virtual std::string SettingEffects() const = 0;
+    virtual std::string SettingHaptics() const = 0;
+    // Under the vibration switch on a device that cannot vibrate.
+    virtual std::string SettingNoHaptics() const = 0;
+    virtual std::string SettingReducedMotion() const = 0;
+    virtual std::string SettingAimLine() const = 0;
+    virtual std::string SettingLanguage() const = 0;
+    // The language choices: the device's, and each language by its own name.
+    virtual std::string LanguageDevice() const = 0;
+    std::string LanguageEnglish() const { return "English"; }
+    std::string LanguageTurkish() const { return "Türkçe"; }
+
     // --- results, the solution and recorded plays, after the loss reasons
     // What a win left: "3 shots left", "1 shot left", "No shots left".
     virtual std::string ShotsLeft(int shots) const = 0;
@@ -86,6 +122,14 @@ public:
     // A progress code entered: refused, or merged with so many levels new here.
     virtual std::string CodeWrong() const = 0;
     virtual std::string CodeMerged(int levelsAdded) const = 0;
+    // The settings page's progress code: its heading, the button that opens the keypad (and its
+    // heading), and on the keypad the hint while nothing is typed and its buttons.
+    virtual std::string SettingProgressCode() const = 0;
+    virtual std::string CodeEnter() const = 0;
+    virtual std::string CodeHint() const = 0;
+    virtual std::string CodeAdd() const = 0;
+    virtual std::string CodeClear() const = 0;
+    virtual std::string CodeClose() const = 0;
 
     // Cheer number n (1 to 15), or an empty string for any other n.
     std::string WinText(int n) const;
@@ -143,9 +187,27 @@ public:
         return "Progress added: " + std::to_string(levelsAdded) +
                (levelsAdded == 1 ? " level" : " levels");
     }
+    std::string SettingProgressCode() const override { return "Progress code"; }
+    std::string CodeEnter() const override { return "Enter a code"; }
+    std::string CodeHint() const override { return "Type the code of your other device"; }
+    std::string CodeAdd() const override { return "Add"; }
+    std::string CodeClear() const override { return "Clear"; }
+    std::string CodeClose() const override { return "Close"; }
     std::string PauseTitle() const override { return "Paused"; }
     std::string RateQuestion() const override { return "Enjoying Ring Breaker?"; }
     std::string RateButton() const override { return "Rate it"; }
+    std::string Today() const override { return "TODAY"; }
+    std::string Streak(int days) const override;
+    std::string DailyDate(int year, int month, int day) const override;
+    std::string SettingsTitle() const override { return "SETTINGS"; }
+    std::string SettingMusic() const override { return "Music"; }
+    std::string SettingEffects() const override { return "Sound effects"; }
+    std::string SettingHaptics() const override { return "Vibration"; }
+    std::string SettingNoHaptics() const override { return "This device does not vibrate"; }
+    std::string SettingReducedMotion() const override { return "Reduced motion"; }
+    std::string SettingAimLine() const override { return "Aim line"; }
+    std::string SettingLanguage() const override { return "Language"; }
+    std::string LanguageDevice() const override { return "Device"; }
 };
 
 class LangTR : public Lang {
@@ -198,9 +260,27 @@ public:
     std::string CodeMerged(int levelsAdded) const override {
         return "İlerleme eklendi: " + std::to_string(levelsAdded) + " bölüm";
     }
+    std::string SettingProgressCode() const override { return "İlerleme kodu"; }
+    std::string CodeEnter() const override { return "Kod gir"; }
+    std::string CodeHint() const override { return "Diğer cihazının kodunu yaz"; }
+    std::string CodeAdd() const override { return "Ekle"; }
+    std::string CodeClear() const override { return "Temizle"; }
+    std::string CodeClose() const override { return "Kapat"; }
     std::string PauseTitle() const override { return "Duraklatıldı"; }
     std::string RateQuestion() const override { return "Ring Breaker'ı sevdin mi?"; }
     std::string RateButton() const override { return "Puan ver"; }
+    std::string Today() const override { return "BUGÜN"; }
+    std::string Streak(int days) const override;
+    std::string DailyDate(int year, int month, int day) const override;
+    std::string SettingsTitle() const override { return "AYARLAR"; }
+    std::string SettingMusic() const override { return "Müzik"; }
+    std::string SettingEffects() const override { return "Ses efektleri"; }
+    std::string SettingHaptics() const override { return "Titreşim"; }
+    std::string SettingNoHaptics() const override { return "Bu cihaz titreşmiyor"; }
+    std::string SettingReducedMotion() const override { return "Azaltılmış hareket"; }
+    std::string SettingAimLine() const override { return "Nişan çizgisi"; }
+    std::string SettingLanguage() const override { return "Dil"; }
+    std::string LanguageDevice() const override { return "Cihazın dili"; }
 };
 
 }  // namespace game

@@ -8,7 +8,9 @@
 // history entry taken once, not in a loop); a phone held sideways is covered and its level paused,
 // and the page's own buttons are a finger wide both ways; the console shows no warning or error
 // from the page. Then a new build reaching a returning player (update_flow.mjs) and the page's
-// figures (figures.mjs). Every wait is for the state it needs, never a fixed time.
+// figures (figures.mjs). Today's daily level opens with no network (the desktop's level for the
+// date) and is won by its stored plan, the phone vibrating, and the settings outlive a reload.
+// Every wait is for the state it needs, never a fixed time.
 //
 // node browser_test.mjs --page DIR --game PROGRAM --plans FILE --modules DIR --out DIR
 //   --page     the built page (build/web)          --game  the desktop program, for references
@@ -97,6 +99,32 @@ const levelOne = pressPoint(route, 'Level (1)');
 const next = pressPoint(route, 'NextButton');
 const prefsWon = path.join(args.out, 'prefs-won.json');
 fs.writeFileSync(prefsWon, JSON.stringify({ '1Done': 1, '1Unlocked': 1, '2Unlocked': 1, LastLevelNumber: 1 }));
+// The daily level and the settings page: where their buttons are, and today's stored level.
+const todayRoute = desktop(['--seconds', '4.2', '--press', '3.9@Today']);
+const settingsRoute = desktop(['--seconds', '6', '--press', '3.9@Settings', '--press', '5.0@ReducedMotion',
+  '--press', '5.5@LangEnglish']);
+const daily = {
+  today: pressPoint(todayRoute, 'Today'),
+  settings: pressPoint(settingsRoute, 'Settings'),
+  reducedMotion: pressPoint(settingsRoute, 'ReducedMotion'),
+  english: pressPoint(settingsRoute, 'LangEnglish'),
+};
+// A progress code made on the desktop (levels 1 to 5 won), typed on the settings page's keypad:
+// where its button and the keys of the code's letters are.
+const keypadProgress = fs.mkdtempSync(path.join(os.tmpdir(), 'ring-breaker-keypad-'));
+fs.writeFileSync(path.join(keypadProgress, 'prefs.json'), JSON.stringify(
+  Object.fromEntries([1, 2, 3, 4, 5].map((n) => [`${n}Done`, 1]))));
+const keypadCode = execFileSync(args.game, ['--export-progress', '--prefs', path.join(keypadProgress, 'prefs.json')],
+  { encoding: 'utf8' }).trim();
+fs.rmSync(keypadProgress, { recursive: true });
+const keypadLetters = [...new Set(keypadCode.replace(/-/g, ''))];
+const keypadRoute = desktop(['--seconds', '7', '--press', '3.9@Settings', '--press', '5.0@EnterCode',
+  ...keypadLetters.flatMap((c, i) => ['--press', `${(5.5 + i * 0.05).toFixed(2)}@Key${c}`]), '--press', '6.8@Add']);
+const keypad = {
+  enter: pressPoint(keypadRoute, 'EnterCode'),
+  add: pressPoint(keypadRoute, 'Add'),
+  keys: Object.fromEntries(keypadLetters.map((c) => [c, pressPoint(keypadRoute, `Key${c}`)])),
+};
 // Level 1 won by its plan earns 3 stars: the results beside the preferences say so.
 const resultsWon = path.join(args.out, 'results.json');
 fs.writeFileSync(resultsWon, JSON.stringify({ 1: { attempts: 1, wins: 1, best: 3, stars: 3 } }));
@@ -228,6 +256,130 @@ const stored = (file) => page.evaluate((path) => new Promise((resolve) => {
     get.onerror = () => resolve(null);
   };
 }), file);
+// The preference file as IndexedDB holds it (what a reload reads), or null.
+const storedPrefs = async () => {
+  const key = ((await stored()) || []).find((k) => k.endsWith('/prefs.json'));
+  const text = key && await stored(key);
+  try {
+    return text ? JSON.parse(text) : null;
+  } catch (e) {
+    return null;
+  }
+};
+
+// Touches `point` until the trace shows `test` (a page takes touches once it has come in).
+async function tapUntil(what, point, test, seconds = 10) {
+  const mark = trace.length;
+  return poll(what, async () => {
+    await tap(point);
+    return poll(what, () => trace.find((e, i) => i >= mark && test(e)), 0.3).catch(() => null);
+  }, seconds);
+}
+
+async function dailyLevelAndSettings() {
+  const now = new Date();
+  const date = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+  const days = JSON.parse(fs.readFileSync(path.join(path.dirname(args.game), 'assets', 'Daily', 'Levels.json'), 'utf8'));
+  const dayOf = (text) => Date.UTC(...text.split('-').map((n, i) => Number(n) - (i === 1 ? 1 : 0))) / 86400000;
+  const count = days.levels.length;
+  const index = (((dayOf(date) - dayOf(days.first)) % count) + count) % count;
+  const expected = desktop(['--daily', date, '--seconds', '0.2']).find((e) => e.event === 'daily');
+  check(expected && expected.index === index && expected.level === days.levels[index].plan.proof,
+    `the desktop plays stored level ${index} on ${date}`);
+
+  // A new tab with no network: Today opens the level of the day.
+  await page.close();
+  resetTrace();
+  server.settings.online = false;
+  const recordVibrations = (p) => p.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
+  await openGame({ before: recordVibrations });
+  await sceneLoaded('AnaSayfa');
+  const opened = await tapUntil('the daily level', daily.today, (e) => e.event === 'daily');
+  check(opened.date === date && opened.index === index && opened.level === expected.level,
+    `offline, Today opens the level of ${date}, the desktop's (${JSON.stringify(opened)})`);
+  await shot('daily-level');
+
+  // Its stored plan, tapped by the game at the plan's own frames (a touch from here arrives a
+  // tenth of a second late, and some taps have no more room), wins it in the page: the phone
+  // vibrates and the day counts for the streak.
+  await page.close();
+  resetTrace();
+  const taps = days.levels[index].plan.taps.flatMap((t) => ['--tap', String(t)]);
+  await openGame({ args: ['--trace', '-', '--daily', date, ...taps], before: recordVibrations });
+  await until('the daily win', (e) => e.event === 'flag' && e.name === 'GameWin' && e.value === true, 20)
+    .then(() => check(true, 'the stored plan wins the daily level in the page'))
+    .catch(() => check(false, 'the stored plan wins the daily level in the page'));
+  // The streak has a store of its own beside the preferences, copied to IndexedDB as they are.
+  const streak = await poll('the streak in IndexedDB', async () => {
+    const text = await stored('/libsdl/RingBreaker/RingBreaker/daily.json');
+    const record = text && JSON.parse(text).streak;
+    return record && record.current === 1 && record;
+  }, 10).catch(() => null);
+  check(Boolean(streak), `the win starts a streak, stored in the page (${JSON.stringify(streak)})`);
+  await shot('daily-level-won');
+  const vibrations = await page.evaluate(() => window.vibrations);
+  check(vibrations.some((p) => p.length === 1 && p[0] === 15) && vibrations.some((p) => p.length === 5),
+    `the phone vibrates on a crush and on the win (${JSON.stringify(vibrations)})`);
+  server.settings.online = true;
+
+  // The settings: reduced motion on and English chosen, then the page reloaded.
+  await page.close();
+  resetTrace();
+  await openGame();
+  const toSettings = async (reload) => {
+    if (reload) {
+      resetTrace();
+      await page.reload({ waitUntil: 'load' });
+    }
+    await sceneLoaded('AnaSayfa');
+    await tapUntil('the settings page', daily.settings, (e) => e.event === 'scene' && e.name === 'Settings');
+  };
+  await toSettings(false);
+  await until('the vibration note hidden', (e) => e.event === 'hide' && e.object === 'Note', 5)
+    .then(() => check(true, 'a phone that vibrates has no note under the vibration switch'))
+    .catch(() => check(false, 'a phone that vibrates has no note under the vibration switch'));
+  // One touch each: a second would switch reduced motion back off.
+  await tap(daily.reducedMotion);
+  await until('reduced motion on', (e) => e.event === 'prefs' && e.key === 'ReducedMotion' && e.value === 1, 5);
+  await tap(daily.english);
+  await until('English chosen', (e) => e.event === 'prefs' && e.key === 'Language' && e.value === 1, 5);
+  await shot('settings');
+  const kept = await poll('the settings in IndexedDB', async () => {
+    const p = await storedPrefs();
+    return p && p.ReducedMotion === 1 && p.Language === 1 && p;
+  }, 5).catch(() => storedPrefs());
+  check(kept && kept.ReducedMotion === 1 && kept.Language === 1, `the settings are stored (${JSON.stringify(kept)})`);
+  await toSettings(true);
+  await until('reduced motion shown on', (e) => e.event === 'hide' && e.object === 'ReducedMotionOff', 5)
+    .then(() => check(true, 'after a reload reduced motion is still on'))
+    .catch(() => check(false, 'after a reload reduced motion is still on'));
+  await until('the English title', (e) => e.event === 'text' && e.object === 'Title' && e.value === 'SETTINGS', 5)
+    .then(() => check(true, 'after a reload the page is still in English'))
+    .catch(() => check(false, 'after a reload the page is still in English'));
+
+  // The progress code typed by touch on the page's keypad, then added: levels 1 to 5 are won here.
+  await tapUntil('the keypad', keypad.enter, (e) => e.event === 'show' && e.object === 'CodePad');
+  for (const c of keypadCode.replace(/-/g, '')) {
+    await tap(keypad.keys[c]);
+    await sleep(0.08);
+  }
+  const typed = await until('the code typed', (e) => e.event === 'text' && e.object === 'Entry' &&
+    e.value.replace(/[-\n]/g, '') === keypadCode.replace(/-/g, ''), 5).catch(() => null);
+  check(Boolean(typed), `the code ${keypadCode} is typed by touch on the keypad`);
+  await tap(keypad.add);
+  await until('the code added', (e) => e.event === 'text' && e.object === 'Message' && /^Progress added: /.test(e.value), 5)
+    .then(() => check(true, 'the keypad\'s code is added'))
+    .catch(() => check(false, 'the keypad\'s code is added'));
+  await shot('settings-keypad');
+  const merged = await poll('the merged progress in IndexedDB', async () => {
+    const p = await storedPrefs();
+    return p && p['5Done'] === 1 && p;
+  }, 10).catch(() => null);
+  check(Boolean(merged), 'the code added on the keypad is stored (level 5 won)');
+}
 
 try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
@@ -428,6 +580,10 @@ try {
   await shot('sideways');
   await page.setViewport(VIEW);
   check(!(await view()).covered, 'upright again the game shows');
+
+  // 8. Today's daily level opens with no network, the same level the desktop plays for the date,
+  // and its stored plan wins it with the phone vibrating; the settings outlive a reload.
+  await dailyLevelAndSettings();
 } catch (error) {
   check(false, error.message);
   if (page) await shot('failed').catch(() => {});

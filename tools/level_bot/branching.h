@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/platform/process_copy.h"
@@ -17,6 +18,15 @@ public:
 
 // Runs `work` in a copy and waits for it; its exit status (a killed copy raises BranchError).
 int inCopy(const std::function<int()>& work);
+
+// Runs work(i) for i from 0 to count - 1, `jobs` at a time, each in a copy of the process, and
+// returns the texts they give (at most 64 KB each). An error raised in a copy is raised again
+// here as eng::LoadError with its message; name(i) says whose work it was in other messages.
+// `finished(i, text)`, when given, hears of each piece of work as it ends (for progress).
+std::vector<std::string> inCopies(
+    size_t count, int jobs, const std::function<std::string(size_t)>& work,
+    const std::function<std::string(size_t)>& name,
+    const std::function<void(size_t, const std::string&)>& finished = {});
 
 // Fixed-size records in memory shared with later copies.
 template <class Record>

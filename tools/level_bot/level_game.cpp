@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "app/runner.h"
+#include "daily/daily_scene.h"
 #include "engine/core/engine.h"
 #include "engine/graphics/line_renderer.h"
 #include "engine/graphics/sprite_renderer.h"
@@ -32,10 +33,21 @@ LevelGame::LevelGame(const LevelSource& source) {
     options.headless = true;
     options.dt = kFrameSeconds;
     options.seed = source.seed;
-    session_ = std::make_unique<GameSession>(options, [this](eng::Engine& e) {
+    if (source.dailyDay || source.candidate) {
+        options.scene = kDailyScene;
+        options.dailyDay = source.candidate ? source.candidate->day : *source.dailyDay;
+    }
+    session_ = std::make_unique<GameSession>(options, [this, &source](eng::Engine& e) {
         auto taps = std::make_unique<eng::ScriptedTaps>(e, std::vector<eng::ScriptedTap>{});
         taps_ = taps.get();
         e.addSystem(std::move(taps));
+        // The candidate stands in for the stored level of its day, through the game's own
+        // daily scene.
+        if (const auto c = source.candidate)
+            e.addSceneSource(kDailyScene, [c, &e] {
+                return dailySceneOf(c->description, c->palette, levels::dateOfDay(c->day), 0,
+                                    static_cast<int>(e.buildList().size()), false);
+            });
     });
     eng::Engine& e = session_->engine();
     for (BallPiece* ball : e.componentsOfType<BallPiece>()) {

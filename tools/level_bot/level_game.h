@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "level_tool/description.h"
+#include "level_tool/palette.h"
 
 class GameSession;
 namespace eng {
@@ -29,10 +32,20 @@ int tapFrame(double seconds);
 // The first frame whose tap can fire: the level takes taps after its 0.6 s start-up.
 inline constexpr int kFirstPlayableFrame = 37;
 
+// A daily level that is not stored yet: its description, read and checked, the look it is drawn
+// in and the day it is played on; the game's own daily scene is made from it.
+struct DailyCandidate {
+    levels::Description description;
+    levels::Palette palette;
+    long day = 0;
+};
+
 struct LevelSource {
     int level = 1;
     std::vector<std::string> assetFolders;  // searched before the game's own assets
     uint64_t seed = 0;
+    std::optional<long> dailyDay;  // the stored daily level of this day instead of level N
+    std::shared_ptr<const DailyCandidate> candidate;  // or this daily level, not stored yet
 };
 
 class LevelGame {

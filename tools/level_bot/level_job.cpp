@@ -1,8 +1,5 @@
 #include "level_job.h"
 
-#include <cstring>
-#include <map>
-
 #include "branching.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
@@ -10,7 +7,6 @@
 namespace bot {
 namespace {
 
-constexpr size_t kReportBytes = 64 * 1024;
 // Plans whose narrowest window is below this (seconds) have their taps moved to wider places.
 constexpr double kWidenBelow = 0.2;
 
@@ -33,9 +29,9 @@ std::string windowProblem(const LevelReport& r, int fairFrames) {
     return {};
 }
 
-// A plan played and measured: its windows, and what is wrong with it if anything. With `widen`, a
-// narrow tap is first moved to the widest winning run beside it.
-LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool widen) {
+}  // namespace
+
+LevelReport judgePlan(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool widen) {
     LevelReport r;
     r.taps = std::move(taps);
     const PlanResult played = playPlan(game, r.taps, s.afterWin);
@@ -50,40 +46,46 @@ LevelReport judge(LevelGame& game, std::vector<int> taps, const BotSettings& s, 
     return r;
 }
 
-// The better of two judged plans: a fair one, else the one with the wider narrowest window.
-bool better(const LevelReport& a, const LevelReport& b) {
+bool betterPlan(const LevelReport& a, const LevelReport& b) {
     if (a.ok != b.ok) return a.ok;
     return a.narrowest() > b.narrowest();
 }
 
-// Searches with growing demands on the windows until the plan found is fair, keeping the best
-// plan; a plan the description already holds for the level as it stands is kept when it is no
-// worse, so searching again never loses a good proof.
-void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
-                 const BotSettings& s, LevelReport& r) {
+std::optional<LevelReport> searchFairPlan(LevelGame& game, const BotSettings& s,
+                                          LevelReport& work) {
     static constexpr int kWanted[] = {9, 15, 24};
-    LevelReport best;
-    bool any = false;
+    std::optional<LevelReport> best;
     for (int wanted : kWanted) {
         SearchSettings search = s.search;
         search.wantedFrames = std::max(wanted, search.fairFrames);
         const SearchResult found = searchPlan(game, search);
-        r.states += found.states;
-        r.tries += found.tries;
+        work.states += found.states;
+        work.tries += found.tries;
         if (!found.found) break;
-        const LevelReport tried = judge(game, found.taps, s, true);
-        if (!any || better(tried, best)) best = tried;
-        any = true;
+        const LevelReport tried = judgePlan(game, found.taps, s, true);
+        if (!best || betterPlan(tried, *best)) best = tried;
         // A search that used its whole budget would not find more with higher demands.
         if (tried.ok || found.exhausted) break;
     }
+    return best;
+}
+
+namespace {
+
+// Searches a fair plan (searchFairPlan); a plan the description already holds for the level as
+// it stands is kept when it is no worse, so searching again never loses a good proof.
+void searchLevel(LevelGame& game, const LevelStore& files, const LevelFile& level,
+                 const BotSettings& s, LevelReport& r) {
+    const std::optional<LevelReport> found = searchFairPlan(game, s, r);
+    LevelReport best = found.value_or(LevelReport{});
+    bool any = found.has_value();
     bool kept = false;
     const auto& stored = level.description.plan;
     if (stored && stored->proof == level.description.fingerprint) {
         std::vector<int> taps;
         for (double t : stored->taps) taps.push_back(tapFrame(t));
-        const LevelReport old = judge(game, taps, s, false);
-        if (!old.windows.empty() && (!any || !better(best, old))) {
+        const LevelReport old = judgePlan(game, taps, s, false);
+        if (!old.windows.empty() && (!any || !betterPlan(best, old))) {
             best = old;
             any = kept = true;
         }
@@ -119,7 +121,7 @@ void replayLevel(LevelGame& game, const LevelFile& level, const BotSettings& s, 
                     std::to_string(level.number) + " --write";
         return;
     }
-    const LevelReport played = judge(game, r.taps, s, false);
+    const LevelReport played = judgePlan(game, r.taps, s, false);
     r.windows = played.windows;
     r.problem = played.problem;
     r.ok = played.ok;
@@ -150,54 +152,13 @@ LevelReport runLevel(const LevelStore& files, const LevelFile& level, const BotS
 
 std::vector<LevelReport> runLevels(const LevelStore& files, const std::vector<LevelFile>& levels,
                                    const BotSettings& settings, int jobs) {
-    jobs = std::max(1, jobs);
-    SharedRecords<char> slots(kReportBytes * levels.size());
-    std::map<long, size_t> running;
-    size_t next = 0;
-    auto slot = [&](size_t i) { return &slots[i * kReportBytes]; };
-    auto fail = [&](size_t i, const std::string& why) {
-        std::snprintf(slot(i), kReportBytes, "!%s", why.c_str());
-    };
-    while (next < levels.size() || !running.empty()) {
-        while (next < levels.size() && static_cast<int>(running.size()) < jobs) {
-            const size_t i = next++;
-            const long id = eng::platform::startCopy([&, i] {
-                try {
-                    const std::string text = runLevel(files, levels[i], settings).toJson().dump();
-                    if (text.size() + 1 > kReportBytes) {
-                        fail(i, "the level's report is too long");
-                        return 1;
-                    }
-                    std::memcpy(slot(i), text.c_str(), text.size() + 1);
-                    return 0;
-                } catch (const std::exception& e) {
-                    fail(i, e.what());
-                    return 2;
-                }
-            });
-            if (id < 0)
-                throw BranchError("could not start a copy of the process for level " +
-                                  std::to_string(levels[i].number));
-            running[id] = i;
-        }
-        long id = -1;
-        const int status = eng::platform::waitAnyCopy(id);
-        const auto it = running.find(id);
-        if (it == running.end()) {
-            if (id < 0) break;
-            continue;
-        }
-        if (status < 0) fail(it->second, "the level's process was killed");
-        running.erase(it);
-    }
+    const std::vector<std::string> texts = inCopies(
+        levels.size(), jobs,
+        [&](size_t i) { return runLevel(files, levels[i], settings).toJson().dump(); },
+        [&](size_t i) { return "level " + std::to_string(levels[i].number); });
     std::vector<LevelReport> reports;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        const char* text = slot(i);
-        if (text[0] == '!') throw eng::LoadError(std::string(text + 1));
-        if (text[0] == 0)
-            throw BranchError("level " + std::to_string(levels[i].number) + " gave no report");
+    for (const std::string& text : texts)
         reports.push_back(LevelReport::fromJson(nlohmann::json::parse(text)));
-    }
     return reports;
 }
 

@@ -3,6 +3,7 @@
 // of the process.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "level_report.h"
@@ -23,6 +24,16 @@ struct BotSettings {
     // Frames played on after a win in which nothing may lose it (the bullet lifetime and more).
     int afterWin = 150;
 };
+
+// A plan (tap frames) played from the start of `game` and measured: its windows, and what is
+// wrong with it if anything (LevelReport::problem; ok when it wins with every window fair). With
+// `widen`, a narrow tap is first moved to the widest winning run beside it.
+LevelReport judgePlan(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool widen);
+// The better of two judged plans: a fair one, else the one with the wider narrowest window.
+bool betterPlan(const LevelReport& a, const LevelReport& b);
+// Searches with growing demands on the windows until the plan found is fair; the best plan
+// judged, or nothing when no search found a winning one. The work done is added to `work`.
+std::optional<LevelReport> searchFairPlan(LevelGame& game, const BotSettings& s, LevelReport& work);
 
 // One level, in this process. `level` was read by `files`; raises eng::LoadError when its scene
 // does not load.

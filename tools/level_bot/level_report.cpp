@@ -48,6 +48,7 @@ nlohmann::json LevelReport::toJson() const {
                         {"tries", tries},
                         {"written", written},
                         {"seconds", rounded(seconds, 1e-3)}};
+    if (!date.empty()) j["date"] = date;
     if (!problem.empty()) j["problem"] = problem;
     if (!note.empty()) j["note"] = note;
     if (difficulty.players > 0)
@@ -64,6 +65,7 @@ nlohmann::json LevelReport::toJson() const {
 LevelReport LevelReport::fromJson(const nlohmann::json& j) {
     LevelReport r;
     r.level = j.at("level");
+    r.date = j.value("date", "");
     r.shots = j.at("shots");
     r.ok = j.at("ok");
     r.problem = j.value("problem", "");
@@ -87,9 +89,12 @@ LevelReport LevelReport::fromJson(const nlohmann::json& j) {
 std::string reportTable(const std::vector<LevelReport>& reports, double seconds, int jobs) {
     std::string out;
     char line[512];
-    std::snprintf(line, sizeof line, "%-6s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", "level",
-                  "shots", "plan", "narrowest", "random win", "difficulty", "median", "1st lost",
-                  "time", "taps (s) / problem");
+    // Daily levels go by their dates.
+    const bool dated = !reports.empty() && !reports.front().date.empty();
+    const int width = dated ? 10 : 6;
+    std::snprintf(line, sizeof line, "%-*s %-5s %-6s %-9s %-10s %-10s %-7s %-9s %-6s %s\n", width,
+                  dated ? "date" : "level", "shots", "plan", "narrowest", "random win",
+                  "difficulty", "median", "1st lost", "time", "taps (s) / problem");
     out += line;
     int good = 0;
     for (const LevelReport& r : reports) {
@@ -115,14 +120,15 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         }
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
         if (!r.note.empty()) taps += "  (" + r.note + ")";
-        std::snprintf(line, sizeof line, "%-6d %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n",
-                      r.level, r.shots,
+        const std::string name = r.date.empty() ? std::to_string(r.level) : r.date;
+        std::snprintf(line, sizeof line, "%-*s %-5d %-6s %-9s %-10s %-10s %-7s %-9s %-6.1f %s\n",
+                      width, name.c_str(), r.shots,
                       r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), narrow, win,
                       figure, median, first, r.seconds, taps.c_str());
         out += line;
     }
-    std::snprintf(line, sizeof line, "%d of %zu levels good, %.1f s with %d job%s\n", good,
-                  reports.size(), seconds, jobs, jobs == 1 ? "" : "s");
+    std::snprintf(line, sizeof line, "%d of %zu %s good, %.1f s with %d job%s\n", good,
+                  reports.size(), dated ? "days" : "levels", seconds, jobs, jobs == 1 ? "" : "s");
     out += line;
     return out;
 }

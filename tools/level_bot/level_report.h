@@ -13,7 +13,8 @@
 namespace bot {
 
 struct LevelReport {
-    int level = 0;
+    int level = 0;     // for a daily level: the stored level it is
+    std::string date;  // a daily level's date (empty for the numbered levels)
     int shots = 0;
     bool ok = false;        // a fair winning plan, found or replayed
     std::string problem;    // otherwise why not

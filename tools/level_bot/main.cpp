@@ -9,14 +9,23 @@
 //             [--json PATH|-] [--in DIR] [--assets DIR] [--scenes DIR] [--budget N]
 //             [--search-seconds S] [--reach S]
 //             [--verbose] [--ramp PNG [--from-json PATH]] [--sheet PNG]
+//   level_bot --daily YYYY-MM-DD [--days N] [--write] [--jobs J] [--players N] [--json PATH|-]
+//   level_bot --daily-palette
+//
+// --daily proves the stored daily levels of N days from the date (their plans replayed); with
+// --write it makes them instead: the generator's levels for each day, tried in turn until one in
+// the daily band has a fair plan, stored in <assets>/Daily/Levels.json. --daily-palette writes the
+// levels' palette into that file, its levels unchanged.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "daily_job.h"
 #include "engine/base/load_error.h"
 #include "engine/platform/services.h"
 #include "level_job.h"
+#include "level_tool/calendar.h"
 #include "pictures.h"
 
 namespace {
@@ -36,6 +45,9 @@ struct Args {
     double reach = -1;
     bool verbose = false;
     std::string ramp, sheet, reports;
+    std::string daily;
+    int days = 1;
+    bool dailyPalette = false;
 };
 
 int parse(int argc, char** argv, Args& a) {
@@ -45,6 +57,19 @@ int parse(int argc, char** argv, Args& a) {
                       ->check(CLI::Range(1, 999));
     auto* all = app.add_flag("--all", a.all, "Every level that has a description");
     level->excludes(all);
+    auto* daily = app.add_option("--daily", a.daily,
+                                 "The daily level of this date: prove the stored one, or with "
+                                 "--write make and store it")
+                      ->type_name("YYYY-MM-DD");
+    daily->excludes(level)->excludes(all);
+    app.add_option("--days", a.days, "With --daily: this many days from the date")
+        ->check(CLI::Range(1, 3660))
+        ->needs(daily);
+    app.add_flag("--daily-palette", a.dailyPalette,
+                 "Write the levels' palette into the stored daily levels")
+        ->excludes(daily)
+        ->excludes(level)
+        ->excludes(all);
     app.add_flag("--replay", a.replay, "Play the stored plans instead of searching");
     auto* write =
         app.add_flag("--write", a.write, "Store each plan found in its level's description");
@@ -97,7 +122,14 @@ int parse(int argc, char** argv, Args& a) {
                      "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
         return 2;
     }
-    if (a.levels.empty() && !a.all && a.reports.empty()) {
+    if (!a.daily.empty() && !levels::parseDate(a.daily)) {
+        std::fprintf(stderr,
+                     "level_bot: --daily: expected a date YYYY-MM-DD (a day of the calendar from "
+                     "%d to %d), got '%s'\n",
+                     levels::kFirstYear, levels::kLastYear, a.daily.c_str());
+        return 2;
+    }
+    if (a.levels.empty() && !a.all && a.reports.empty() && a.daily.empty() && !a.dailyPalette) {
         std::fprintf(
             stderr,
             "level_bot: name the levels with --level N or take them all with --all (see --help)\n");
@@ -132,8 +164,62 @@ int rampFromReports(const Args& a) {
     return 0;
 }
 
+// The reports as a table (and JSON); exit status 1 when any is not good.
+int reportOn(const Args& a, const std::vector<bot::LevelReport>& reports, double start) {
+    const double seconds = eng::platform::nowSeconds() - start;
+    const std::string table = bot::reportTable(reports, seconds, a.jobs);
+    (a.json == "-" ? std::cerr : std::cout) << table;
+    if (!a.json.empty()) {
+        // A daily level is searched only when it is made.
+        const bool searched = a.daily.empty() ? !a.replay : a.write;
+        nlohmann::json out = {{"mode", searched ? "search" : "replay"},
+                              {"seconds", seconds},
+                              {"jobs", a.jobs},
+                              {"levels", nlohmann::json::array()}};
+        for (const auto& r : reports) out["levels"].push_back(r.toJson());
+        if (a.json == "-") {
+            std::cout << out.dump(1) << "\n";
+        } else {
+            std::ofstream file(a.json);
+            file << out.dump(1) << "\n";
+            if (!file) throw eng::LoadError(a.json + ": cannot write the file");
+        }
+    }
+    for (const auto& r : reports)
+        if (!r.ok) return 1;
+    return 0;
+}
+
+int runDaily(const Args& a) {
+    const double start = eng::platform::nowSeconds();
+    const long from = levels::dayNumber(*levels::parseDate(a.daily));
+    std::vector<long> days;
+    for (int i = 0; i < a.days; ++i) days.push_back(from + i);
+    bot::DailySettings settings;
+    settings.bot.search.nodeBudget = a.budget;
+    settings.bot.search.secondsBudget = a.searchSeconds;
+    const double reach = a.reach > 0 ? a.reach : (a.write ? 0.3 : 0.1);
+    settings.bot.reachFrames = std::max(1, static_cast<int>(reach / bot::kFrameSeconds + 0.5));
+    settings.bot.seed = a.seed;
+    settings.bot.players = a.players;
+    if (a.write && a.players > 0) settings.players = a.players;
+    const auto reports = a.write ? bot::makeDays(a.folders, days, settings, a.jobs)
+                                 : bot::proveDays(a.folders, days, settings, a.jobs);
+    if (a.write)
+        std::printf("level_bot: %s: the daily levels stored\n",
+                    bot::dailyLevelsFile(a.folders).c_str());
+    return reportOn(a, reports, start);
+}
+
 int run(const Args& a) {
     if (!a.reports.empty()) return rampFromReports(a);
+    if (!a.daily.empty()) return runDaily(a);
+    if (a.dailyPalette) {
+        bot::refreshDailyPalette(a.folders);
+        std::printf("level_bot: %s: the daily levels drawn in the levels' palette\n",
+                    bot::dailyLevelsFile(a.folders).c_str());
+        return 0;
+    }
     const double start = eng::platform::nowSeconds();
     const bot::LevelStore files(a.folders);
     const std::vector<int> numbers = a.all ? files.numbers() : a.levels;
@@ -162,32 +248,13 @@ int run(const Args& a) {
     settings.write = a.write;
     const std::vector<bot::LevelReport> reports =
         bot::runLevels(files, levelFiles, settings, a.jobs);
-    const double seconds = eng::platform::nowSeconds() - start;
-
-    const std::string table = bot::reportTable(reports, seconds, a.jobs);
-    (a.json == "-" ? std::cerr : std::cout) << table;
-    if (!a.json.empty()) {
-        nlohmann::json out = {{"mode", a.replay ? "replay" : "search"},
-                              {"seconds", seconds},
-                              {"jobs", a.jobs},
-                              {"levels", nlohmann::json::array()}};
-        for (const auto& r : reports) out["levels"].push_back(r.toJson());
-        if (a.json == "-") {
-            std::cout << out.dump(1) << "\n";
-        } else {
-            std::ofstream file(a.json);
-            file << out.dump(1) << "\n";
-            if (!file) throw eng::LoadError(a.json + ": cannot write the file");
-        }
-    }
+    const int status = reportOn(a, reports, start);
     if (!a.ramp.empty()) {
         bot::drawRamp(reports, mechanics(files), font, a.ramp);
         std::printf("level_bot: %s: the ramp of %zu levels drawn\n", a.ramp.c_str(),
                     reports.size());
     }
-    for (const auto& r : reports)
-        if (!r.ok) return 1;
-    return 0;
+    return status;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "branching.h"
+#include "level_tool/dice.h"
 #include "shot.h"
 
 namespace bot {
@@ -17,24 +18,6 @@ constexpr int kLongestGap = 72;   // 1.2 s
 constexpr int kGapStep = 3;
 // A play whose shots are all fired is decided within 2 s (bullet lifetime, out-of-shots rule).
 constexpr int kDecisionFrames = 150;
-
-// A small generator of our own, so the plays are the same on every platform for a seed.
-class SplitMix {
-public:
-    explicit SplitMix(uint64_t seed) : state_(seed) {}
-    uint64_t next() {
-        uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    int between(int lo, int hi) {
-        return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1));
-    }
-
-private:
-    uint64_t state_;
-};
 
 struct PlayResult {
     char decided;  // 1 won, 2 lost
@@ -95,7 +78,7 @@ private:
 
 std::vector<std::vector<int>> randomPlays(int players, int shots, uint64_t seed) {
     std::vector<std::vector<int>> plays(static_cast<size_t>(std::max(players, 0)));
-    SplitMix random(seed);
+    levels::Dice random(seed);
     for (auto& plan : plays) {
         int t = kFirstPlayableFrame - 1;
         for (int k = 0; k < shots; ++k)

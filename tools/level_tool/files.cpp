@@ -26,27 +26,28 @@ std::vector<std::string> buildList(const std::string& assets) {
 
 namespace {
 // Every object name in a template file, following the templates it holds.
-void collectNames(const Json& object, const std::string& assets, std::set<std::string>& names) {
+void collectNames(const Json& object, const std::string& assets, const JsonReader& read,
+                  std::set<std::string>& names) {
     if (!object.is_object()) return;
     if (object.contains("name") && object["name"].is_string())
         names.insert(object["name"].get<std::string>());
     if (object.contains("template") && object["template"].is_string()) {
-        const Json inner = readJsonFile(
-            (std::filesystem::path(assets) / (object["template"].get<std::string>() + ".json"))
-                .string());
-        for (const Json& o : inner.value("objects", Json::array())) collectNames(o, assets, names);
+        const Json inner =
+            read((std::filesystem::path(assets) / (object["template"].get<std::string>() + ".json"))
+                     .string());
+        for (const Json& o : inner.value("objects", Json::array()))
+            collectNames(o, assets, read, names);
     }
     for (const Json& child : object.value("children", Json::array()))
-        collectNames(child, assets, names);
+        collectNames(child, assets, read, names);
 }
 }  // namespace
 
 // The names group names must not take: the tool's own objects and every object of the level base.
-std::set<std::string> reservedNames(const std::string& assets) {
+std::set<std::string> reservedNames(const std::string& assets, const JsonReader& read) {
     std::set<std::string> names = kToolObjectNames;
-    const Json base =
-        readJsonFile((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
-    for (const Json& o : base.value("objects", Json::array())) collectNames(o, assets, names);
+    const Json base = read((std::filesystem::path(assets) / "Prefabs/LevelBase.json").string());
+    for (const Json& o : base.value("objects", Json::array())) collectNames(o, assets, read, names);
     return names;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +17,13 @@ namespace levels {
 // The build list's scene names by build index.
 std::vector<std::string> buildList(const std::string& assets);
 
+// How a JSON file is read: readJsonFile, or the game's own reader (which needs no second
+// parser in the page's program).
+using JsonReader = std::function<Json(const std::string& file)>;
+
 // The names group names must not take: the tool's own objects and every object of the level base.
-std::set<std::string> reservedNames(const std::string& assets);
+std::set<std::string> reservedNames(const std::string& assets,
+                                    const JsonReader& read = readJsonFile);
 
 struct LevelEntry {
     int number;

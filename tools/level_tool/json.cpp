@@ -14,6 +14,10 @@ Json readJsonFile(const std::string& file) {
     return j;
 }
 
+std::string shown(const Json& v) {
+    return nlohmann::json(v).dump();
+}
+
 double round4(double x) {
     const double v = std::round(x * 1e4) / 1e4;
     return v == 0 ? 0.0 : v;  // no "-0.0" in files
@@ -55,7 +59,7 @@ int Fields::integer(const std::string& k, int lo, int hi, std::optional<int> fal
     const Json* v = find(k, kind, fallback.has_value());
     if (!v) return *fallback;
     if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
-        fail(k, "expected " + kind + ", got " + v->dump());
+        fail(k, "expected " + kind + ", got " + shown(*v));
     return v->get<int>();
 }
 
@@ -65,14 +69,14 @@ double Fields::number(const std::string& k, double lo, double hi,
     const Json* v = find(k, kind, fallback.has_value());
     if (!v) return *fallback;
     if (!v->is_number() || v->get<double>() < lo || v->get<double>() > hi)
-        fail(k, "expected " + kind + ", got " + v->dump());
+        fail(k, "expected " + kind + ", got " + shown(*v));
     return v->get<double>();
 }
 
 bool Fields::flag(const std::string& k, bool fallback) const {
     const Json* v = find(k, "true or false", true);
     if (!v) return fallback;
-    if (!v->is_boolean()) fail(k, "expected true or false, got " + v->dump());
+    if (!v->is_boolean()) fail(k, "expected true or false, got " + shown(*v));
     return v->get<bool>();
 }
 
@@ -80,7 +84,7 @@ std::string Fields::text(const std::string& k, std::optional<std::string> fallba
     const Json* v = find(k, "a string", fallback.has_value());
     if (!v) return *fallback;
     if (!v->is_string() || v->get<std::string>().empty())
-        fail(k, "expected a non-empty string, got " + v->dump());
+        fail(k, "expected a non-empty string, got " + shown(*v));
     return v->get<std::string>();
 }
 
@@ -88,7 +92,7 @@ const Json& Fields::list(const std::string& k) const {
     static const Json empty = Json::array();
     const Json* v = find(k, "a list", true);
     if (!v) return empty;
-    if (!v->is_array()) fail(k, "expected a list, got " + v->dump());
+    if (!v->is_array()) fail(k, "expected a list, got " + shown(*v));
     return *v;
 }
 
@@ -97,7 +101,7 @@ std::pair<double, double> Fields::pair(const std::string& k,
     const Json* v = find(k, "[x, y]", true);
     if (!v) return fallback;
     if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-        fail(k, "expected [x, y], got " + v->dump());
+        fail(k, "expected [x, y], got " + shown(*v));
     return {(*v)[0].get<double>(), (*v)[1].get<double>()};
 }
 

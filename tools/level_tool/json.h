@@ -26,6 +26,10 @@ public:
 // Reads a JSON file; a missing or broken file is a DescriptionError.
 Json readJsonFile(const std::string& file);
 
+// A value as a message quotes it. Written through the plain JSON type, as the fingerprint is:
+// the game links the tool, and one writer for both types keeps the page's program small.
+std::string shown(const Json& v);
+
 // Rounds to 4 decimals (a tenth of a millimetre on a 10-unit ring) so output stays stable.
 double round4(double x);
 

@@ -75,38 +75,36 @@ std::set<std::string> spriteKeys() {
     return keys;
 }
 
-// Sprites must exist under the asset folder: a missing picture would stop every level's load.
-std::map<std::string, std::string> readSprites(const Fields& top, const std::string& assets) {
+// Sprites must exist: a missing picture would stop every level's load.
+std::map<std::string, std::string> readSprites(const Fields& top, const PaletteAssets& assets) {
     std::map<std::string, std::string> out;
     if (!top.has("sprites")) return out;
     const Fields f(top.file(), top.raw("sprites"), "sprites", spriteKeys());
     for (const std::string& key : spriteKeys()) {
         if (!f.has(key)) continue;
         const std::string path = f.text(key);
-        if (!std::filesystem::exists(std::filesystem::path(assets) / (path + ".png")))
-            f.fail(key, "no picture " + path + ".png under " + assets);
+        if (!assets.picture(path)) f.fail(key, "no picture " + path + ".png " + assets.where);
         out[key] = path;
     }
     return out;
 }
 
-// A line drawn with the material at `path` (a resource path under `assets`): the game draws lines
-// mid grey, tinted by the material's colour times its intensity, and textured by its picture.
-LineLook lineMaterial(const Fields& f, const std::string& key, const std::string& assets) {
+// A line drawn with the material at `path` (a resource path): the game draws lines mid grey,
+// tinted by the material's colour times its intensity, and textured by its picture.
+LineLook lineMaterial(const Fields& f, const std::string& key, const PaletteAssets& assets) {
     const std::string path = f.text(key);
-    const std::string file = (std::filesystem::path(assets) / (path + ".json")).string();
-    if (!std::filesystem::exists(file))
-        f.fail(key, "no material " + path + ".json under " + assets);
-    const Json material = readJsonFile(file);
-    const Fields m(file, material, "", {"picture", "color", "blending", "tiling", "intensity"});
+    const std::optional<PaletteAssets::File> found = assets.material(path);
+    if (!found) f.fail(key, "no material " + path + ".json " + assets.where);
+    const Fields m(found->file, found->json, "",
+                   {"picture", "color", "blending", "tiling", "intensity"});
     const double intensity = m.number("intensity", 0, 100, 1);
     LineLook look;
     look.striped = m.has("picture");
     const Json& colour = m.has("color") ? m.raw("color") : Json::array({1, 1, 1, 1});
     if (!colour.is_array() || colour.size() < 3)
-        m.fail("color", "expected [r, g, b, a], got " + colour.dump());
+        m.fail("color", "expected [r, g, b, a], got " + shown(colour));
     for (size_t i = 0; i < 3; ++i) {
-        if (!colour[i].is_number()) m.fail("color", "expected numbers, got " + colour.dump());
+        if (!colour[i].is_number()) m.fail("color", "expected numbers, got " + shown(colour));
         look.colour[i] = std::min(1.0, 0.5 * intensity * colour[i].get<double>());
     }
     return look;
@@ -125,7 +123,7 @@ std::array<double, 2> shades(const Fields& f, const std::string& key,
     const bool ok = v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number() &&
                     v[0].get<double>() >= 0 && v[0].get<double>() <= v[1].get<double>() &&
                     v[1].get<double>() <= 1;
-    if (!ok) f.fail(key, "expected [darkest, lightest], greys from 0 to 1, got " + v.dump());
+    if (!ok) f.fail(key, "expected [darkest, lightest], greys from 0 to 1, got " + shown(v));
     return {v[0].get<double>(), v[1].get<double>()};
 }
 
@@ -150,7 +148,21 @@ std::set<std::string> schemeKeys() {
 }  // namespace
 
 Palette readPalette(const std::string& file, const std::string& assets) {
-    const Json json = readJsonFile(file);
+    const std::filesystem::path folder(assets);
+    PaletteAssets files;
+    files.where = "under " + assets;
+    files.picture = [folder](const std::string& path) {
+        return std::filesystem::exists(folder / (path + ".png"));
+    };
+    files.material = [folder](const std::string& path) -> std::optional<PaletteAssets::File> {
+        const std::string material = (folder / (path + ".json")).string();
+        if (!std::filesystem::exists(material)) return std::nullopt;
+        return PaletteAssets::File{material, readJsonFile(material)};
+    };
+    return readPalette(file, readJsonFile(file), files);
+}
+
+Palette readPalette(const std::string& file, const Json& json, const PaletteAssets& assets) {
     const Fields top(file, json, "", {"glowLift", "sprites", "schemes", "lines", "contrast"});
     Palette p;
     p.glowLift = top.number("glowLift", 0, 1, 0.3);

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "level_tool/description.h"
@@ -65,5 +67,21 @@ std::string ballSpriteKey(const BallKind& kind, bool glow);
 // another scheme it shares ("1": "0"). Sprites and the lines' materials must exist under
 // `assets`.
 Palette readPalette(const std::string& file, const std::string& assets);
+
+// The files a palette names, found by resource path ("Sprites/Ball", "Material/Duvar"): in an
+// asset folder (the tools), or through the game's resources (the daily levels).
+struct PaletteAssets {
+    struct File {
+        std::string file;  // for messages
+        Json json;
+    };
+    std::function<bool(const std::string& path)> picture;  // whether the picture exists
+    std::function<std::optional<File>(const std::string& path)> material;
+    std::string where;  // where they were looked for, for messages ("under assets")
+};
+
+// The same for a palette already parsed (`file` names it in messages), its files found by
+// `assets`.
+Palette readPalette(const std::string& file, const Json& json, const PaletteAssets& assets);
 
 }  // namespace levels

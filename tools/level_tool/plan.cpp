@@ -17,7 +17,8 @@ std::string fingerprintOf(const std::string& text) {
 }
 
 std::string levelFingerprint(const Json& description) {
-    nlohmann::json canonical = nlohmann::json::parse(description.dump());
+    // The plain type keeps its keys sorted: the fingerprint does not hang on key order.
+    nlohmann::json canonical(description);
     if (canonical.is_object()) canonical.erase(kPlanKey);
     return fingerprintOf(canonical.dump());
 }
@@ -32,11 +33,11 @@ std::optional<Plan> readPlan(const Fields& top, int shots) {
                            std::to_string(shots) + " shots), got " + std::to_string(taps.size()));
     for (size_t i = 0; i < taps.size(); ++i) {
         const std::string key = "taps[" + std::to_string(i) + "]";
-        if (!taps[i].is_number()) f.fail(key, "expected a time in seconds, got " + taps[i].dump());
+        if (!taps[i].is_number()) f.fail(key, "expected a time in seconds, got " + shown(taps[i]));
         const double t = taps[i].get<double>();
         if (t < kFirstTapTime || t > kLastTapTime)
             f.fail(key, "expected a time from " + shortNumber(kFirstTapTime) + " to " +
-                            shortNumber(kLastTapTime) + " s, got " + taps[i].dump());
+                            shortNumber(kLastTapTime) + " s, got " + shown(taps[i]));
         if (!plan.taps.empty() && t <= plan.taps.back()) f.fail(key, "tap times must increase");
         plan.taps.push_back(t);
     }

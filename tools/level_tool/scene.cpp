@@ -207,7 +207,15 @@ Json secondGuide(const Look& look, const Description& d) {
                                       guideText(look, "Out", -kGuideOffset, false)})}};
 }
 
-Json levelBase(const Look& look, const Description& d) {
+// The tutorial guide a description names.
+Json guideOf(const Look& look, const Description& d) {
+    return d.guide == "first" ? firstGuide(look) : secondGuide(look, d);
+}
+
+// What makes a level's tutorial guide; none for a level that shows no guide.
+using GuideMaker = Json (*)(const Look&, const Description&);
+
+Json levelBase(const Look& look, const Description& d, GuideMaker guide) {
     Json player = spriteSet(look.palette, "launcher", look.scheme.launcher);
     player["PlayerScript.PlayerBagimsiz"] = d.launcher.independent;
     Json set = {{"GameManager", gameManagerSet(d)},
@@ -217,8 +225,7 @@ Json levelBase(const Look& look, const Description& d) {
                 {"Canvas/HakText", {{"Text.color", colour(look.scheme.counter)}}},
                 {"Alanlar", {{"children", groupsOf(look, d)}}}};
     Json hud = Json::array();
-    if (d.guide == "first") hud.push_back(firstGuide(look));
-    if (d.guide == "second") hud.push_back(secondGuide(look, d));
+    if (guide && !d.guide.empty()) hud.push_back(guide(look, d));
     // A level against the clock shows the time it has left beside the shot counter.
     if (d.timeLimit > 0) hud.push_back({{"template", "Prefabs/Clock"}});
     if (!hud.empty()) set["Canvas"] = {{"children", std::move(hud)}};
@@ -240,13 +247,25 @@ Json outerRing(const Look& look, const Description& d) {
             {"set", {{"", spriteSet(look.palette, "ring", look.scheme.ring)}}}};
 }
 
-}  // namespace
-
-Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+Json sceneMadeWith(const Description& d, const Palette& p, const std::string& name, int buildIndex,
+                   GuideMaker guide) {
     const Look look{p, p.schemes.at(d.scheme)};
     return {{"name", name},
             {"buildIndex", buildIndex},
-            {"objects", Json::array({levelBase(look, d), outerRing(look, d)})}};
+            {"objects", Json::array({levelBase(look, d, guide), outerRing(look, d)})}};
+}
+
+}  // namespace
+
+Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex) {
+    return sceneMadeWith(d, p, name, buildIndex, guideOf);
+}
+
+Json sceneWithoutGuide(const Description& d, const Palette& p, const std::string& name,
+                       int buildIndex) {
+    if (!d.guide.empty())
+        throw DescriptionError(d.file, "guide", "this level is made without a tutorial guide");
+    return sceneMadeWith(d, p, name, buildIndex, nullptr);
 }
 
 }  // namespace levels

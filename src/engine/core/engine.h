@@ -7,9 +7,11 @@
 
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -128,8 +130,16 @@ public:
     const std::string& sceneFile() const { return *sceneFile_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
     // Whether `name` is a scene the game can open: in the build list, with a scene file in the
-    // asset folders. The level select, the next-level button and the command line ask this.
+    // asset folders, or one the game makes (addSceneSource). The level select, the next-level
+    // button and the command line ask this.
     bool hasScene(const std::string& name) const;
+    // What makes a scene the game builds rather than reads (a level made from a description):
+    // it returns what the scene's file would hold, or raises LoadError.
+    using SceneSource = std::function<nlohmann::json()>;
+    // Makes `name` a scene the game builds with `make`, at every load of it (a restart builds it
+    // again); its build index is the content's "buildIndex", else the build list's, else 0.
+    // Replaces an earlier source of that name.
+    void addSceneSource(const std::string& name, SceneSource make);
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
@@ -317,6 +327,7 @@ private:
     int sceneBuildIndex_ = -1;
     ComponentHandle running_;  // the component whose step runs now
     std::string pendingScene_, pendingSceneFile_;
+    std::map<std::string, SceneSource> sceneSources_;
 
     int screenWidth_, screenHeight_;
     float fixedDeltaTime_, maxDeltaTime_;

@@ -17,7 +17,12 @@ constexpr int kMaxBuildIndex = 1000000;
 }  // namespace
 
 bool Engine::hasScene(const std::string& name) const {
+    if (sceneSources_.count(name)) return true;
     return buildList_.indexOf(name) >= 0 && !resources_.locate("Scenes/" + name, ".json").empty();
+}
+
+void Engine::addSceneSource(const std::string& name, SceneSource make) {
+    sceneSources_[name] = std::move(make);
 }
 
 void Engine::loadScene(const std::string& name) {
@@ -37,23 +42,32 @@ void Engine::applyPendingLoad() {
     pendingScene_.clear();
     pendingSceneFile_.clear();
     int buildIndex = -1;
-    if (file.empty()) {
-        buildIndex = buildList_.indexOf(name);
-        file = resources_.locate("Scenes/" + name, ".json");
-        if (buildIndex < 0 || file.empty()) {
-            // A load of a scene the game does not have leaves the player where they are.
-            std::fprintf(stderr, "scene '%s' %s; staying in '%s'\n", name.c_str(),
-                         buildIndex < 0 ? "is not in the build list" : "has no scene file",
-                         sceneName_.c_str());
-            return;
+    Json json;
+    const auto source = file.empty() ? sceneSources_.find(name) : sceneSources_.end();
+    if (source != sceneSources_.end()) {
+        // Named in messages as the scene it is, made by the game rather than read from a file.
+        file = name + " (made by the game)";
+        json = source->second();
+    } else {
+        if (file.empty()) {
+            buildIndex = buildList_.indexOf(name);
+            file = resources_.locate("Scenes/" + name, ".json");
+            if (buildIndex < 0 || file.empty()) {
+                // A load of a scene the game does not have leaves the player where they are.
+                std::fprintf(stderr, "scene '%s' %s; staying in '%s'\n", name.c_str(),
+                             buildIndex < 0 ? "is not in the build list" : "has no scene file",
+                             sceneName_.c_str());
+                return;
+            }
         }
+        json = readJsonFile(file, "scene");
     }
-    Json json = readJsonFile(file, "scene");
     if (!json.is_object()) throw LoadError(file + ": a scene file holds {\"objects\": [...]}");
-    if (name.empty()) {
-        name = json.contains("name") && json["name"].is_string()
-                   ? json["name"].get<std::string>()
-                   : std::filesystem::path(file).stem().string();
+    if (name.empty() || source != sceneSources_.end()) {
+        if (name.empty())
+            name = json.contains("name") && json["name"].is_string()
+                       ? json["name"].get<std::string>()
+                       : std::filesystem::path(file).stem().string();
         if (json.contains("buildIndex")) {
             const Json& index = json["buildIndex"];
             if (!index.is_number_integer() || index.get<double>() < 0 ||

@@ -5,9 +5,23 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <ctime>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#endif
+
+#ifdef __EMSCRIPTEN__
+// The pattern's times handed to the page; a browser that refuses (no user gesture yet) is let be.
+EM_JS(void, vibrateInPage, (const int* times, int count), {
+    if (typeof navigator.vibrate != 'function') return;
+    var pattern = [];
+    for (var i = 0; i < count; ++i) pattern.push(HEAP32[(times >> 2) + i]);
+    try {
+        navigator.vibrate(pattern);
+    } catch (e) {
+    }
+});
 #endif
 
 namespace eng::platform {
@@ -102,6 +116,49 @@ void persistWrites() {
 double nowSeconds() {
     static const Uint64 frequency = SDL_GetPerformanceFrequency();
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+namespace {
+std::optional<LocalDate>& dateOverride() {
+    static std::optional<LocalDate> date;
+    return date;
+}
+}  // namespace
+
+void setLocalDateOverride(std::optional<LocalDate> date) {
+    dateOverride() = date;
+}
+
+LocalDate localDate() {
+    if (dateOverride()) return *dateOverride();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool canVibrate() {
+#ifdef __EMSCRIPTEN__
+    // A touch screen as well: desktop browsers offer the call and do nothing with it.
+    return EM_ASM_INT({
+        return typeof navigator.vibrate == 'function' &&
+               (navigator.maxTouchPoints > 0 || 'ontouchstart' in window);
+    });
+#else
+    return false;
+#endif
+}
+
+void vibrate(const std::vector<int>& pattern) {
+#ifdef __EMSCRIPTEN__
+    if (!pattern.empty()) vibrateInPage(pattern.data(), static_cast<int>(pattern.size()));
+#else
+    (void)pattern;
+#endif
 }
 
 void leaveProgram() {

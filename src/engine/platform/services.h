@@ -1,10 +1,12 @@
 // The platform services that are not drawing, sound or input: the device's language, the folder
-// for preferences, opening an address, and the real-time clock. Everything that touches the
-// operating system outside SDL's window, renderer and audio goes through here.
+// for preferences, opening an address, vibration, the calendar and the real-time clock. Everything
+// that touches the operating system outside SDL's window, renderer and audio goes through here.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace eng::platform {
 
@@ -47,5 +49,21 @@ void leaveProgram();
 
 // Seconds since an arbitrary fixed point, monotonic.
 double nowSeconds();
+
+// Today on the device's clock, in its own time zone; an override set by setLocalDateOverride
+// wins.
+struct LocalDate {
+    int year, month, day;  // month and day from 1
+};
+LocalDate localDate();
+// Replaces the clock's date for this run (the --today option); nothing removes it.
+void setLocalDateOverride(std::optional<LocalDate> date);
+
+// Whether the device can vibrate: a phone's browser that offers navigator.vibrate (desktops and
+// the headless game cannot).
+bool canVibrate();
+// Vibrates for the pattern's times in milliseconds (on, off, on, ...); nothing where the device
+// cannot.
+void vibrate(const std::vector<int>& pattern);
 
 }  // namespace eng::platform
