@@ -12,8 +12,10 @@ find_program(PYTHON3 python3 REQUIRED)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # A phone downloads every byte: the program is optimized for size, across files at link time,
-# and the linked WebAssembly goes once more through binaryen's optimizer for size.
+# and the linked WebAssembly goes once more through binaryen's optimizer for size; but for the
+# engine's libraries that every frame runs through (WEB_SPEED_LIBRARIES), built for speed.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(WEB_SPEED_LIBRARIES engine_core engine_physics engine_graphics engine_render)
 add_compile_options(-flto)
 add_link_options(-flto -Os)
 find_program(WASM_OPT wasm-opt REQUIRED)
@@ -22,12 +24,18 @@ find_program(PNGQUANT pngquant REQUIRED)
 
 # web_page(TARGET): TARGET is the game program; makes it the page's script and lays out the page.
 function(web_page target)
+  foreach(library ${WEB_SPEED_LIBRARIES})
+    target_compile_options(${library} PRIVATE -O2)
+  endforeach()
   set(web ${CMAKE_SOURCE_DIR}/dist/web)
   set(staged ${CMAKE_BINARY_DIR}/page_assets)
   set(stamp ${CMAKE_BINARY_DIR}/page_assets.stamp)
-  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  # The numbered levels go as their descriptions (tools/levels), built into scenes at load.
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*
+       ${CMAKE_SOURCE_DIR}/tools/levels/*.json)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/pack_web_assets.py ${CMAKE_SOURCE_DIR}/assets ${staged}
+    COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tools/pack_web_assets.py --levels ${CMAKE_SOURCE_DIR}/tools/levels
+            ${CMAKE_SOURCE_DIR}/assets ${staged}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/tools/pack_web_assets.py
     COMMENT "Staging the assets for the page")

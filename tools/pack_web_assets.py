@@ -3,8 +3,10 @@
 minified (the same values, no indentation), sounds as Ogg Vorbis (oggenc; the game decodes them
 with stb_vorbis, at their exact length), pictures recompressed without loss (optipng), fonts cut
 to the letters English and Turkish use (fontTools' pyftsubset), every other file copied as it
-is, the folders' notes (*.md) left out.
-Usage: pack_web_assets.py ASSETS STAGED   (STAGED is replaced)"""
+is, the folders' notes (*.md) left out. With --levels DIR (tools/levels) the numbered levels go as
+their descriptions, DIR's LevelN.json and palette.json in Levels/, in place of their scenes: the
+game builds each one's scene from its description (src/described), a twentieth of the bytes.
+Usage: pack_web_assets.py [--levels DIR] ASSETS STAGED   (STAGED is replaced)"""
 import json
 import shutil
 import subprocess
@@ -48,21 +50,38 @@ def stage(path, target):
         shutil.copyfile(path, target)
 
 
+def described_levels(folder):
+    """The level descriptions of a folder (LevelN.json) and its palette.json."""
+    if not (folder / "palette.json").is_file():
+        raise PackError(f"{folder} has no palette.json: not a folder of level descriptions")
+    return sorted(folder.glob("Level*.json")) + [folder / "palette.json"]
+
+
 def main() -> int:
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    levels = None
+    if args[:1] == ["--levels"] and len(args) >= 2:
+        levels, args = Path(args[1]), args[2:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    source, staged = Path(sys.argv[1]), Path(sys.argv[2])
+    source, staged = Path(args[0]), Path(args[1])
     if not (source / "build.json").is_file():
         print(f"pack_web_assets: {source} has no build.json: not an asset folder", file=sys.stderr)
         return 2
     if staged.exists():
         shutil.rmtree(staged)
     try:
+        described = described_levels(levels) if levels else []
+        left_out = {source / "Scenes" / d.name for d in described}
         for path in sorted(source.rglob("*")):
-            if path.is_dir() or path.suffix == ".md":
+            if path.is_dir() or path.suffix == ".md" or path in left_out:
                 continue
             target = staged / path.relative_to(source)
+            target.parent.mkdir(parents=True, exist_ok=True)
+            stage(path, target)
+        for path in described:
+            target = staged / "Levels" / path.name
             target.parent.mkdir(parents=True, exist_ok=True)
             stage(path, target)
     except PackError as error:

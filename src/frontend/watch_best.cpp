@@ -56,8 +56,8 @@ bool WatchBestSwitch::watchable(eng::Engine& engine, int level) {
     const std::string name = std::to_string(level);
     const auto best = progress::Plays(engine).best(name);
     if (!best) return false;
-    const std::string scene = engine.resources().locate("Scenes/" + best->start.scene, ".json");
-    return best->info.value("scene", std::string()) == progress::sceneFingerprint(scene);
+    return best->info.value("scene", std::string()) ==
+           progress::sceneFingerprint(engine, best->start.scene);
 }
 
 bool WatchBestSwitch::watchInstead(eng::Engine& engine, int level) {

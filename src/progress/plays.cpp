@@ -54,17 +54,40 @@ PlayRank rankOf(const eng::Recording& play) {
     return rankOfJson(nlohmann::json{{"info", play.info}});
 }
 
-std::string sceneFingerprint(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
+namespace {
+template <class Chars>
+std::string fingerprintOf(Chars begin, Chars end) {
     uint64_t hash = 14695981039346656037ull;
-    for (std::istreambuf_iterator<char> it(in), end; it != end; ++it) {
+    for (Chars it = begin; it != end; ++it) {
         hash ^= static_cast<unsigned char>(*it);
         hash *= 1099511628211ull;
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+std::string madeFingerprint(const nlohmann::json& made) {
+    const std::string text = made.dump();
+    return fingerprintOf(text.begin(), text.end());
+}
+}  // namespace
+
+std::string sceneFingerprint(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    return fingerprintOf(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {
+    const nlohmann::json made = engine.madeScene(scene);
+    if (!made.is_null()) return madeFingerprint(made);
+    return sceneFingerprint(engine.resources().locate("Scenes/" + scene, ".json"));
+}
+
+std::string playedSceneFingerprint(eng::Engine& engine) {
+    if (engine.sceneMade()) return madeFingerprint(engine.madeScene(engine.sceneName()));
+    return sceneFingerprint(engine.sceneFile());
 }
 
 Plays::Plays(eng::Engine& engine) : store_(engine.store(kPlaysStore, playRules())) {}
