@@ -465,7 +465,7 @@ TEST_P(BrokenFiles, StopWithOneClearMessageAndNeverCrash) {
                              (window ? "" : " --headless");
     // A hang shows as status 124 rather than as a stuck test.
     const ProgramRun run =
-        runGame(args, (window ? windowEnv() + " " : std::string()) + "timeout -k 5 60");
+        runGame(args, "timeout -k 5 60" + (window ? " " + windowEnv() : std::string()));
     ASSERT_NE(run.status, 124) << "hung";
     ASSERT_LT(run.status, 128) << "ended by a signal: " << run.errors;
     if (c.played) {

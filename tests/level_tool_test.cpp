@@ -28,6 +28,7 @@
 #include "level_tool/contrast.h"
 #include "level_tool/description.h"
 #include "level_tool/files.h"
+#include "level_tool/layout.h"
 #include "pieces/areas_manager.h"
 #include "pieces/line_piece.h"
 #include "pieces/toplar.h"
@@ -330,6 +331,16 @@ TEST_F(LevelTool, BadDescriptionsGiveOneMessageNamingFileAndKey) {
         {"unknown ball letter",
          R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvqv"}]})j",
          "rings[0].balls"},
+        {"unknown ball letter of two bytes, quoted whole",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvçv"}]})j",
+         "rings[0].balls", "unknown ball letter 'ç'"},
+        {"a key given twice at the top", R"j({"shots": 3, "shots": 4, "rings": [{"name": "A",
+                                     "radius": 3, "balls": "vvvv"}]})j",
+         "shots", "given twice in one object"},
+        {"a key given twice in a group",
+         R"j({"shots": 3, "rings": [{"name": "A", "radius": 3, "balls": "vvvv"},
+                                     {"name": "B", "radius": 5, "balls": "vvvv", "radius": 6}]})j",
+         "rings[1].radius", "given twice in one object"},
         {"duplicate group name",
          R"j({"shots": 3, "rings": [{"name": "A", "radius": 2, "balls": "vvvv"}],
                                      "areas": [{"name": "A", "radius": 4, "balls": "vvvv"}]})j",
@@ -720,4 +731,33 @@ TEST_F(LevelTool, ThePalettesLineMaterialsAreTheOnesTheGameDrawsWith) {
     }
     for (const char* key : {"0", "2", "3", "4", "5", "6", "7", "glow"})
         EXPECT_TRUE(seen[key]) << "no level draws lines of " << key;
+}
+
+// A turn of the whole level (every group turned by one angle about the centre) is the same layout:
+// every shipped level whose rings and areas sit on the centre, turned by angles that put no ball
+// where one was.
+TEST(LevelLayout, EveryShippedLevelTurnedWholeHasTheSameLayout) {
+    int turned = 0;
+    for (const levels::LevelEntry& level :
+         levels::descriptionFiles((repoRoot() / "tools" / "levels").string())) {
+        const std::string file = level.description.string();
+        const levels::Json original = levels::readJsonFile(file);
+        bool centred = true;
+        for (const char* list : {"rings", "areas"})
+            for (const auto& g : original.value(list, levels::Json::array()))
+                centred = centred && !g.contains("center");
+        if (!centred) continue;
+        const std::string layout = levels::normalizedLayout(levels::readDescription(file, {}));
+        for (double angle : {37.0, -101.5, 200.25}) {
+            levels::Json copy = original;
+            for (const char* list : {"rings", "areas", "satellites"})
+                if (copy.contains(list))
+                    for (auto& g : copy[list])
+                        g["startAngle"] = std::fmod(g.value("startAngle", 0.0) + angle, 360.0);
+            EXPECT_EQ(levels::normalizedLayout(levels::readDescription(file, copy, {})), layout)
+                << file << " turned by " << angle;
+        }
+        ++turned;
+    }
+    EXPECT_GT(turned, 100);
 }

@@ -25,6 +25,11 @@ TEST(Options, EveryBadValueGetsOneLineNamingTheProgramAndWhatWasExpected) {
         {"--frames x", "--frames: expected a whole number"},
         {"--seconds soon", "--seconds: expected a number"},
         {"--size 3x", "--size: expected WxH"},
+        // A screenshot this large would take gigabytes to draw.
+        {"--size 16384x16384 --screenshot big.png --at 0",
+         "--size: a screenshot of 16384x16384 would take about 3 GB to draw; a screenshot may "
+         "have at most 16777216 pixels (4096x4096)"},
+        {"--size 4097x4096 --screenshot big.png --at 0", "--size: a screenshot of 4097x4096"},
         {"--bogus", "--bogus"},
         {"--scene Nowhere", "Nowhere"},
         {"--level 1 --scene AnaSayfa", "excludes"},

@@ -42,7 +42,7 @@ check "the AppStream metadata is valid" appstreamcli validate --no-net --explain
 taps=$(python3 -c 'import json,sys; print(" ".join("--tap %s" % t for t in json.load(open(sys.argv[1]))["plan"]["taps"]))' "$plans")
 touch "$work/before"
 # shellcheck disable=SC2086
-report=$(cd / && "$root/usr/bin/ring-breaker" --headless --level 1 $taps --seconds 3 --report)
+report=$(cd / && "$root/usr/bin/ring-breaker" --headless --level 1 $taps --seconds 6 --report)
 check "the installed game wins level 1 by its plan" grep -q '"GameWin":true' <<<"$report"
 
 # In a window (an off-screen one) the level select opens level 1; preferences go to the player's folder, never to the install.

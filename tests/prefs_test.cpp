@@ -3,6 +3,7 @@
 #include "engine/io/prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "services/saved_values.h"
+#include "test_support.h"
+
+using testing_support::HeldLock;
 
 namespace fs = std::filesystem;
 using eng::PrefStore;
@@ -140,6 +146,7 @@ TEST_F(PrefsFileTest, FlushLeavesOnlyTheFileBehind) {
 TEST_F(PrefsFileTest, ReplacesAStaleTemporaryFile) {
     writeFile(file_ + ".tmp", "left over from a crash, longer than the new content");
     PrefStore store(file_);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{}) << "removed at the start, not at a save";
     store.setInt("a", 1);
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.json"});
@@ -412,3 +419,178 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedCase{"newline_in_key", "{\"a\\nb\": \"x\"}"},
                     DamagedCase{"invalid_utf8_key", "{\"\xc3\x28\": 1}"}),
     [](const testing::TestParamInfo<DamagedCase>& param) { return std::string(param.param.name); });
+
+// --- a lock another instance holds -------------------------------------------------------------
+
+TEST_F(PrefsFileTest, ABusyLockPutsASaveOffQuietlyUntilItIsFree) {
+    writeFile(file_, "{\"Eff\": 1}");
+    double now = 0;
+    PrefStore store(file_, [&] { return now; });
+    store.setInt("1Done", 1);
+    HeldLock other(dir_);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.flush());
+    now += 0.05;
+    EXPECT_FALSE(store.flush()) << "waits its short back-off before it tries again";
+    other.release();
+    now += 0.1;
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "busy is no failure to report";
+    EXPECT_EQ(PrefStore(file_).values(), (std::map<std::string, int>{{"Eff", 1}, {"1Done", 1}}));
+}
+
+TEST_F(PrefsFileTest, TheClosingSaveWaitsForALockFreedWithinItsWait) {
+    PrefStore store(file_);
+    store.setInt("1Done", 1);
+    HeldLock other(dir_);
+    other.releaseAfter(0.3);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.saveBeforeClosing(3));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(store.unsaved().empty());
+    EXPECT_EQ(PrefStore(file_).getInt("1Done"), 1);
+    EXPECT_FALSE(fs::exists(PrefStore::sideFileOf(file_)));
+}
+
+TEST_F(PrefsFileTest, ALockBusyThroughTheClosingWaitKeepsTheKeysInTheSideFileForTheNextStart) {
+    const std::string old = "{\n  \"Eff\": 1,\n  \"3Done\": 1\n}\n";
+    writeFile(file_, old);
+    const std::string side = PrefStore::sideFileOf(file_);
+    {
+        PrefStore store(file_);
+        store.setInt("1Done", 1);
+        store.setInt("LastLevelNumber", 1);
+        HeldLock other(dir_);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.saveBeforeClosing(0.2));
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(report), 1) << report;
+        for (const std::string& part :
+             {file_, std::string("another instance of the game holds its folder's lock"), side,
+              std::string("\"1Done\", \"LastLevelNumber\"")})
+            EXPECT_NE(report.find(part), std::string::npos) << part << " in " << report;
+        EXPECT_EQ(store.closingProblem() + "\n", report) << "kept for the game to show";
+        EXPECT_EQ(store.unsaved(),
+                  (std::map<std::string, nlohmann::json>{{"1Done", 1}, {"LastLevelNumber", 1}}));
+        EXPECT_FALSE(store.flushNow()) << "nothing writes after the closing save";
+        EXPECT_EQ(readFile(file_), old) << "the store's file is left whole";
+        EXPECT_EQ(nlohmann::json::parse(readFile(side))["changed"],
+                  nlohmann::json({{"1Done", 1}, {"LastLevelNumber", 1}}));
+    }
+    // The next start merges them in; its first save writes them and removes the side file.
+    testing::internal::CaptureStderr();
+    PrefStore next(file_);
+    EXPECT_EQ(countLines(testing::internal::GetCapturedStderr()), 1);
+    EXPECT_EQ(next.getInt("1Done"), 1);
+    EXPECT_EQ(next.getInt("3Done"), 1);
+    ASSERT_TRUE(next.flush());
+    EXPECT_FALSE(fs::exists(side));
+    EXPECT_EQ(PrefStore(file_).values(),
+              (std::map<std::string, int>{
+                  {"1Done", 1}, {"3Done", 1}, {"Eff", 1}, {"LastLevelNumber", 1}}));
+}
+
+TEST_F(PrefsFileTest, ASecondClosingThatCannotSaveAddsToTheSideFile) {
+    const std::string side = PrefStore::sideFileOf(file_);
+    writeFile(side, R"({"changed": {"1Done": 1}, "before": {}, "cleared": false})");
+    HeldLock other(dir_);
+    testing::internal::CaptureStderr();
+    PrefStore store(file_);  // merges the side file (the start goes on without the lock)
+    store.setInt("2Done", 1);
+    EXPECT_FALSE(store.saveBeforeClosing(0.1));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(nlohmann::json::parse(readFile(side))["changed"],
+              nlohmann::json({{"1Done", 1}, {"2Done", 1}}));
+    EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(PrefsFileTest, AClosingSaveThatCannotKeepTheKeysSaysTheyAreLost) {
+    StoreWithoutItsFolder s(dir_);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(s.store.saveBeforeClosing(0.1));
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countLines(report), 1) << report;
+    EXPECT_NE(report.find("could not be kept either"), std::string::npos) << report;
+    EXPECT_NE(report.find("it is lost"), std::string::npos) << report;
+    EXPECT_EQ(s.store.unsaved(), (std::map<std::string, nlohmann::json>{{"Eff", 1}}));
+}
+
+// --- what is in the file's place ---------------------------------------------------------------
+
+TEST_F(PrefsFileTest, ALinkedFileIsWrittenThroughAndItsTargetKeepsBeingUpdated) {
+    fs::create_directories(dir_ / "synced");
+    const std::string target = (dir_ / "synced" / "prefs.json").string();
+    writeFile(target, "{\"Eff\": 1}");
+    fs::create_symlink(target, file_);
+    PrefStore store(file_);
+    EXPECT_EQ(store.getInt("Eff"), 1);
+    for (int level = 1; level <= 2; ++level) {
+        store.setInt(std::to_string(level) + "Done", 1);
+        ASSERT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_EQ(PrefStore(target).values(),
+              (std::map<std::string, int>{{"1Done", 1}, {"2Done", 1}, {"Eff", 1}}));
+}
+
+TEST_F(PrefsFileTest, ADeviceOrFifoInTheFilesPlaceIsReportedAndNeverReplaced) {
+    ::mkfifo(file_.c_str(), 0644);
+    for (const std::string& path : {file_, std::string("/dev/full")}) {
+        testing::internal::CaptureStderr();
+        PrefStore store(path);  // a FIFO is not waited on
+        store.setInt("Eff", 1);
+        EXPECT_FALSE(store.flush());
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countLines(report), 2) << report;  // at the start and at the first save
+        EXPECT_NE(report.find("not a regular file"), std::string::npos) << report;
+    }
+    struct stat st;
+    ASSERT_EQ(::lstat(file_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(::lstat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// --- values outside their ranges ---------------------------------------------------------------
+
+TEST_F(PrefsFileTest, EverySavedValueIsReadIntoItsKeysRange) {
+    const struct {
+        const char* key;
+        long long saved;
+        int read;
+    } cases[] = {
+        {"LastLevelNumber", INT_MIN, 0},
+        {"LastLevelNumber", -1, 0},
+        {"LastLevelNumber", 131, game::kLevelCount},
+        {"LastLevelNumber", INT_MAX, game::kLevelCount},
+        {"LastLevelNumber", 57, 57},
+        {"Eff", INT_MIN, 0},
+        {"Eff", 2, 1},
+        {"Eff", INT_MAX, 1},
+        {"Music", -7, 0},
+        {"Music", INT_MAX, 1},
+        {"1Done", INT_MAX, 1},
+        {"130Done", -1, 0},
+        {"1Unlocked", INT_MIN, 0},
+        {"131Unlocked", 5, 1},
+        {"Unknown", INT_MIN, INT_MIN},
+        {"Done", INT_MAX, INT_MAX},
+    };
+    for (const auto& c : cases) {
+        writeFile(file_, "{\"" + std::string(c.key) + "\": " + std::to_string(c.saved) + "}");
+        testing::internal::CaptureStderr();
+        eng::StoreRules rules;
+        rules.range = game::savedValueRange;
+        PrefStore store(file_, {}, rules);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store.getInt(c.key), c.read) << c.key << " " << c.saved;
+        EXPECT_EQ(countLines(report), c.read == c.saved ? 0 : 1) << report;
+        if (c.read != c.saved) {
+            EXPECT_NE(report.find(std::string(c.key)), std::string::npos) << report;
+            // The next save writes the value as it was read.
+            store.setInt("Other", 1);
+            ASSERT_TRUE(store.flush());
+            EXPECT_EQ(nlohmann::json::parse(readFile(file_))[c.key], c.read);
+        }
+    }
+}

@@ -77,6 +77,8 @@ const std::vector<Expected>& pictures() {
         {"UI/ClockRing", 128, 128, Edges::Clear, {{0.5, 0.09}, {0.91, 0.5}}, {{0.5, 0.5}}},
         {"UI/Pause", 128, 128, Edges::Clear, {{0.345, 0.5}, {0.655, 0.5}}, {{0.5, 0.5}}},
         {"UI/Play", 128, 128, Edges::Clear, {{0.5, 0.5}}, {{0.2, 0.5}, {0.8, 0.25}}},
+        // An eye: pupil and lids solid, the iris around the pupil and the space above clear.
+        {"UI/Watch", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.8, 0.5}}, {{0.63, 0.5}, {0.5, 0.15}}},
         {"UI/Restart", 128, 128, Edges::Clear, {{0.77, 0.5}}, {{0.5, 0.5}}},
         {"UI/Home", 128, 128, Edges::Clear, {{0.5, 0.4}}, {{0.5, 0.8}}},
         {"UI/Next", 128, 128, Edges::Clear, {{0.5, 0.5}, {0.7, 0.42}}, {{0.3, 0.42}}},

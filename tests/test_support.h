@@ -2,10 +2,14 @@
 // what the engine calls, and scene files written on the fly.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +19,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/game_types.h"
@@ -153,65 +158,124 @@ inline void expectLoadError(const std::function<void()>& load, const std::string
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// A folder's lock as another instance of the game holds it (the preference store's lock), for a
+// while or until released.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0) << folder;
+    }
+    ~HeldLock() {
+        if (releaser_.joinable()) releaser_.join();
+        release();
+    }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    void releaseAfter(double seconds) {
+        releaser_ = std::thread([this, seconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+            release();
+        });
+    }
+
+private:
+    int fd_;
+    std::thread releaser_;
+};
+
 // What a run of the game program left behind.
 struct ProgramRun {
     int status = -1;          // the exit status; 128 plus the signal's number when one ended it
     std::string out, errors;  // standard output and standard error
 };
 
-// Runs the game program with `args`; `env` ("NAME=value ...", and a command that runs the
-// program, such as timeout) comes before it.
-namespace detail {
-// Runs the game with `args` in an environment of `env` additions; `untilItsChildrenEnd` waits for
-// every process it started as well (see runGameAndWhatItStarts).
-inline ProgramRun runGame(const std::string& args, const std::string& env,
-                          bool untilItsChildrenEnd) {
+// Runs `binary` with `args`; `wrap` ("NAME=value ...", and a command that runs the program, such
+// as timeout or prlimit) comes before it. Standard output and error reach their files through
+// pipes, so a file size limit on the program (fileSizeLimit) limits only the files it writes, and
+// the signal of a write past that limit is ignored: the write fails as on a full disk. Every
+// process the program starts inherits the pipes, so this returns only once those have ended too.
+inline ProgramRun runProgram(const std::string& binary, const std::string& args,
+                             const std::string& wrap = {}) {
     TempDir dir;
     const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const std::string status = dir.file("status.txt");
-    std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(GAME_BINARY) + " " +
-                          args + " > " + out + " 2> " + err;
-    // Each process it starts inherits descriptor 3, the pipe's writing end, and the reader (and
-    // so the pipeline) ends only once all of them have closed it. The game's own status goes
-    // through a file: the pipeline's is the reader's.
-    if (untilItsChildrenEnd)
-        command = "( " + command + "; echo $? > " + status + " ) 3>&1 | cat > /dev/null";
+    const std::string program = (wrap.empty() ? "" : "env " + wrap + " ") + binary + " " + args;
+    // The status of the program, not of the pipe's last command: kept in a file by the subshell.
+    const std::string script = "{ { (trap '' XFSZ; " + program + "; echo $? > " +
+                               dir.file("status") + ") 2>&3 | cat > " + out + "; } 3>&1 | cat > " +
+                               err + "; }";
     ProgramRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : -1;
+    if (std::system(script.c_str()) != 0) return run;
     auto slurp = [](const std::string& file) {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    if (untilItsChildrenEnd) {
-        std::istringstream code(slurp(status));
-        run.status = -1;
-        code >> run.status;
-    }
+    const std::string status = slurp(dir.file("status"));
+    // A shell reports a program a signal ended as 128 plus the signal's number.
+    run.status = status.empty() ? -1 : std::stoi(status);
     run.out = slurp(out);
     run.errors = slurp(err);
     return run;
 }
-}  // namespace detail
 
+// Runs the game program with `args`; `env` as runProgram's `wrap`.
 inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
-    return detail::runGame(args, env, false);
+    return runProgram(GAME_BINARY, args, env);
 }
 
-// Runs the game as runGame does, and returns only once every process it started (a system
-// opener, which runs apart from the game) has ended too: so what they would do is done, and what
+// Runs the game as runGame does: it returns only once every process the game started (a system
+// opener, which runs apart from the game) has ended too, so what they would do is done, and what
 // they have not done they never will.
 inline ProgramRun runGameAndWhatItStarts(const std::string& args, const std::string& env = {}) {
-    return detail::runGame(args, env, true);
+    return runGame(args, env);
+}
+
+// A wrap for runProgram under which no file the program writes may grow past `bytes`: every write
+// beyond fails as it would on a full disk (without needing one).
+inline std::string fileSizeLimit(long bytes) {
+    return "prlimit --fsize=" + std::to_string(bytes);
+}
+
+// The system's library whose file name holds `part`, as this process has it loaded ("" when not).
+inline std::string loadedLibrary(const std::string& part) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos && line.find(part, slash) != std::string::npos)
+            return line.substr(slash);
+    }
+    return {};
+}
+
+// A checked build's leak check on a window program: the graphics driver modules and the session
+// bus library, which the window loads behind SDL and unloads at its end, stay loaded (preloaded
+// after the sanitizer's own runtime), so what they hold is still theirs and their frames have
+// names; lsan.supp then passes over the leaks in those libraries alone. Empty in other builds.
+inline std::string foreignLeaksPassedOver() {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string libc = loadedLibrary("/libc.so");
+    const std::string system = libc.substr(0, libc.rfind('/') + 1);
+    std::string preload = loadedLibrary("/libasan.so");
+    for (const char* module : {"libEGL_mesa.so.0", "dri/swrast_dri.so", "libdbus-1.so.3"})
+        if (std::filesystem::exists(system + module)) preload += " " + system + module;
+    return "LD_PRELOAD='" + preload + "' LSAN_OPTIONS=suppressions=" + LSAN_SUPPRESSIONS +
+           ":print_suppressions=0";
+#else
+    return {};
+#endif
 }
 
 // What runGame needs to run the windowed program on SDL's offscreen display, with sound on no
-// device. SDL's offscreen drawing leaks in the system's graphics libraries at exit, which a
-// checked build would report as ours: leaks are looked for in the headless runs.
+// device, and (in a checked build) a leak check that passes over the system's leaks only. It is a
+// command of its own ("env ..."): put it last in a wrap, so that its preload reaches the program
+// alone and not a timeout before it (whose process the driver modules would hang). Settings
+// after it win over its own.
 inline std::string windowEnv() {
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    return std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=") +
-           (asan ? asan : "") + ":detect_leaks=0";
+    return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + foreignLeaksPassedOver();
 }
 
 // The events of a trace file, one JSON object a line.

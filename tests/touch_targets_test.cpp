@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,13 +74,20 @@ std::vector<Target> targetsOf(const std::string& scene, const std::string& state
     return targets(session.engine(), state);
 }
 
+// "Level" and digits, as the level scenes are named. (std::regex draws a false "may be used
+// uninitialized" from GCC 12 in the checked builds, which stops them.)
+bool isLevelScene(const std::string& name) {
+    return name.size() > 5 && name.compare(0, 5, "Level") == 0 &&
+           name.find_first_not_of("0123456789", 5) == std::string::npos;
+}
+
 // The build list's scenes that are not levels.
 std::vector<std::string> frontEndScenes() {
     const eng::BuildList list = eng::BuildList::fromFile(eng::defaultAssetFolder() + "/build.json");
     std::vector<std::string> out;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string name = list.nameAt(static_cast<int>(i));
-        if (!std::regex_match(name, std::regex("Level[0-9]+"))) out.push_back(name);
+        if (!isLevelScene(name)) out.push_back(name);
     }
     return out;
 }

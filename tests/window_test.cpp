@@ -22,7 +22,7 @@ struct FakeOpener {
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     std::string env() const {
-        return windowEnv() + " PATH=" + dir.path() + ":" + std::getenv("PATH");
+        return "PATH=" + dir.path() + ":" + std::getenv("PATH") + " " + windowEnv();
     }
     // What the opener was given (empty when it never ran). The runs below wait for every
     // process the game started, so an opener it started has written by now.
@@ -66,7 +66,7 @@ TEST(WindowSound, AMachineWithoutSoundGetsOneLineOfOursAndNoLibraryNoise) {
     // wins over the window's dummy one.)
     TempDir dir;
     const ProgramRun run = runGame("--seconds 0.5 --prefs " + dir.file("prefs.json"),
-                                   windowEnv() + " SDL_AUDIODRIVER=alsa");
+                                   windowEnv() + " SDL_AUDIODRIVER=alsa");  // the later wins
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_LE(lineCount(run.errors), 1) << run.errors;
     if (!run.errors.empty()) {
@@ -116,4 +116,18 @@ TEST(WindowSize, SizeOpensTheWindowAtThatSize) {
     EXPECT_EQ(word(20), 700);
     EXPECT_NE(runGame("--help").out.find("in a window, the window's size"), std::string::npos)
         << "--help says so";
+}
+
+TEST(WindowLeaks, AWindowsForeignLeaksArePassedOverWhileALeakOfOursFails) {
+#ifndef LEAK_PROBE
+    GTEST_SKIP() << "only a checked build (scripts/test --sanitize) looks for leaks";
+#else
+    const ProgramRun clean = runProgram(LEAK_PROBE, "", windowEnv());
+    EXPECT_EQ(clean.status, 0) << clean.errors;
+    EXPECT_EQ(clean.errors, "");
+    const ProgramRun leaky = runProgram(LEAK_PROBE, "--leak", windowEnv());
+    EXPECT_NE(leaky.status, 0);
+    EXPECT_NE(leaky.errors.find("LeakSanitizer"), std::string::npos) << leaky.errors;
+    EXPECT_NE(leaky.errors.find("leakOfOurs"), std::string::npos) << leaky.errors;
+#endif
 }

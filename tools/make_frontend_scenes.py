@@ -4,6 +4,9 @@ page and the line-drawing test scene. Run from the project's root: python3 tools
 (the scenes are data under assets/Scenes/; this script only saves typing their 130 buttons)."""
 import json
 import os
+import sys
+
+from whole_file import FileProblem, write_whole_file
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "assets", "Scenes")
 
@@ -130,9 +133,8 @@ def to_reference(o, k=3.0):
 
 def save(name, build_index, objects):
     objects = [to_reference(o) for o in objects]
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump({"name": name, "buildIndex": build_index, "objects": objects}, f, indent=1, ensure_ascii=False)
-        f.write("\n")
+    text = json.dumps({"name": name, "buildIndex": build_index, "objects": objects}, indent=1, ensure_ascii=False)
+    write_whole_file(os.path.join(OUT, name + ".json"), (text + "\n").encode("utf-8"))
 
 
 def splash():
@@ -309,7 +311,7 @@ def level_select():
                         children=[image("Star", "Sprites/UI/Star", (-80, 0), (44, 44), WARM, raycast=False),
                                   text("Count", "", (25, 0), (150, 56), 38, [1, 1, 1, 0.8])],
                         extra=[{"type": "StarTotal", "_count": {"ref": "Canvas/StarTotal/Count"}}]),
-                  icon_button("Watch", (-80, -100), (FINGERTIP, FINGERTIP), "Play", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
+                  icon_button("Watch", (-80, -100), (FINGERTIP, FINGERTIP), "Watch", [("Canvas/Watch", "WatchBestSwitch.Toggle")], [1, 1, 1, 0.92], anchor=(1, 1),
                               extra=[{"type": "WatchBestSwitch", "_plate": {"ref": "Canvas/Watch"}, "_hint": {"ref": "Canvas/Progress"},
                                       "_title": {"ref": "Canvas/Title"},
                                       "onColor": WARM}]),
@@ -448,8 +450,12 @@ def line_test():
 
 
 if __name__ == "__main__":
-    splash()
-    main_page()
-    level_select()
-    settings_page()
-    line_test()
+    try:
+        splash()
+        main_page()
+        level_select()
+        settings_page()
+        line_test()
+    except FileProblem as problem:
+        print(f"make_frontend_scenes: {problem}", file=sys.stderr)
+        sys.exit(2)

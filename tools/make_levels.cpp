@@ -10,14 +10,17 @@
 // --assets is the asset folder whose build.json gives the build indices, whose LevelBase
 // template names the objects groups must not shadow, and under which sprites must exist
 // (default: the parent of --out). Exit status: 0 done (or up to date), 1 stale scenes or plans,
-// 2 a bad argument or a bad file (one message naming the file and the key).
+// 2 a bad argument, a bad file (one message naming the file and the key) or a scene that could not
+// be written (the old one then stays whole).
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
+#include "engine/base/whole_file.h"
 #include "level_tool/contrast.h"
 #include "level_tool/files.h"
 #include "level_tool/layout.h"
@@ -88,14 +91,20 @@ int run(const Args& a) {
                                " (the level changed since its plan was proven; run "
                                "level_bot --level " +
                                std::to_string(level.number) + " --write)");
-        const bool current = fs::exists(target) && fileText(target) == text;
+        std::error_code ec;
+        const bool current = fs::exists(target, ec) && fileText(target) == text;
         if (a.check) {
             if (!current) stale.push_back(target.string());
             continue;
         }
         if (current) continue;
-        fs::create_directories(target.parent_path());
-        std::ofstream(target, std::ios::binary) << text;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec)
+            throw std::runtime_error("cannot make the folder '" + target.parent_path().string() +
+                                     "': " + ec.message());
+        // A full disk leaves the scene as it was, never empty or cut short.
+        if (const std::string error = eng::writeWholeFile(target.string(), text); !error.empty())
+            throw std::runtime_error(error);
         ++written;
     }
     for (const std::string& s : stale)
@@ -110,10 +119,5 @@ int run(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(parseArgs(argc, argv));
-    } catch (const std::exception& e) {
-        std::cerr << "make_levels: " << e.what() << "\n";
-        return 2;
-    }
+    return eng::runGuarded("make_levels", [&] { return run(parseArgs(argc, argv)); });
 }

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
+#include "engine/base/whole_file.h"
+
 namespace sounds {
 
 constexpr int kRate = 44100;
@@ -245,6 +248,9 @@ struct Clip {
     Samples (*make)();
 };
 // Every clip the game plays, by its file under Music/.
+// The longest clip this tool writes lasts a few seconds (under 300 KB).
+constexpr std::size_t kMostClipBytes = 16 * 1024 * 1024;
+
 inline const Clip kClips[] = {{"Click.wav", click},   {"giris.wav", intro}, {"Win.wav", win},
                               {"Lose.wav", lose},     {"shoot.wav", shoot}, {"crush2.wav", crush},
                               {"Locked.wav", locked}, {"Tick.wav", tick}};
@@ -255,7 +261,9 @@ void putLe(std::string& out, uint32_t value, int bytes) {
     for (int b = 0; b < bytes; ++b) out += static_cast<char>((value >> (8 * b)) & 0xFF);
 }
 
-bool writeWav(const std::filesystem::path& file, const Samples& s) {
+// Writes the clip as every file is written (engine/base/whole_file.h); returns what failed, or an
+// empty string.
+std::string writeWav(const std::filesystem::path& file, const Samples& s) {
     const uint32_t dataBytes = static_cast<uint32_t>(s.size() * 2);
     std::string bytes = "RIFF";
     putLe(bytes, 36 + dataBytes, 4);
@@ -273,15 +281,13 @@ bool writeWav(const std::filesystem::path& file, const Samples& s) {
         const long q = std::clamp(std::lround(v * 32767.0), -32767L, 32767L);
         putLe(bytes, static_cast<uint32_t>(static_cast<int16_t>(q)) & 0xFFFF, 2);
     }
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return eng::writeWholeFile(file.string(), bytes);
 }
 
 // The samples of a 16-bit mono PCM WAV file as this tool writes them; empty when it is not one.
 Samples readWav(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!eng::readWholeFile(file.string(), kMostClipBytes, "a clip", bytes).empty()) return {};
     if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
         return {};
     Samples s;
@@ -316,9 +322,7 @@ int report(const std::filesystem::path& folder) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const bool measure = argc >= 2 && std::string(argv[1]) == "--report";
     if (argc > (measure ? 3 : 2)) {
         std::fprintf(stderr,
@@ -333,16 +337,22 @@ int main(int argc, char** argv) {
     if (ec) {
         std::fprintf(stderr, "make_sounds: cannot create folder '%s': %s\n",
                      folder.string().c_str(), ec.message().c_str());
-        return 1;
+        return 2;
     }
     for (const auto& clip : sounds::kClips) {
         const std::filesystem::path file = folder / clip.file;
-        if (!sounds::writeWav(file, clip.make())) {
-            std::fprintf(stderr, "make_sounds: cannot write '%s'\n", file.string().c_str());
-            return 1;
+        if (const std::string error = sounds::writeWav(file, clip.make()); !error.empty()) {
+            std::fprintf(stderr, "make_sounds: %s\n", error.c_str());
+            return 2;
         }
         std::printf("wrote %s\n", file.string().c_str());
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return eng::runGuarded("make_sounds", [&] { return run(argc, argv); });
 }
 #endif

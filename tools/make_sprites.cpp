@@ -23,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/guarded_main.h"
+#include "engine/render/surface.h"
+
 namespace sprites {
 
 constexpr double kPi = 3.141592653589793;
@@ -647,6 +650,16 @@ void drawPrivacyIcon(Canvas& canvas) {
     drawIcon(canvas, subtract(shield, tick));
 }
 
+// An eye: watch a play already made. A play triangle would read as "start the level".
+void drawWatchIcon(Canvas& canvas) {
+    const double s = canvas.width(), r = 0.46 * s, drop = 0.22 * s;
+    const Vec c = canvas.centre();
+    // The lids: where two large circles above and below the centre overlap.
+    const Shape lids = intersect(circle(c + Vec{0, drop}, r), circle(c - Vec{0, drop}, r));
+    const Shape white = subtract(lids, circle(c, 0.16 * s));
+    drawIcon(canvas, unite({white, circle(c, 0.10 * s)}));
+}
+
 // A cross: closes a panel.
 void drawCloseIcon(Canvas& canvas) {
     const double s = canvas.width(), half = 0.07 * s, d = 0.22 * s;
@@ -727,6 +740,7 @@ std::vector<Picture> catalogue() {
         {"UI/Lock", 128, 128, drawLockIcon},
         {"UI/Privacy", 128, 128, drawPrivacyIcon},
         {"UI/Close", 128, 128, drawCloseIcon},
+        {"UI/Watch", 128, 128, drawWatchIcon},
         {"UI/Check", 128, 128, drawCheckIcon},
         {"UI/Star", 128, 128, drawStarIcon},
         {"UI/Gear", 128, 128, drawGearIcon},
@@ -893,20 +907,25 @@ Image render(const Picture& picture) {
     return finish(canvas, picture.dithered);
 }
 
-bool savePng(const Image& image, const std::string& file) {
+// Writes the picture as every file is written (engine/base/whole_file.h); returns what failed, or
+// an empty string.
+std::string savePng(const Image& image, const std::string& file) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
         SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return false;
-    const bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!surface) return "cannot write '" + file + "': " + SDL_GetError();
+    std::string error;
+    eng::savePng(surface, file, error);
     SDL_FreeSurface(surface);
-    return saved;
+    return error;
 }
 
 }  // namespace sprites
 
 #ifndef MAKE_SPRITES_AS_LIBRARY
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     // `--icons FOLDER` draws the app's icon at every size instead of the game's pictures.
     const bool icons = argc >= 2 && std::string(argv[1]) == "--icons";
     if (argc > (icons ? 3 : 2)) {
@@ -924,7 +943,7 @@ int main(int argc, char** argv) {
     if (ec) {
         std::fprintf(stderr, "make_sprites: cannot create folder '%s': %s\n", made.string().c_str(),
                      ec.message().c_str());
-        return 1;
+        return 2;
     }
     std::vector<sprites::Picture> pictures = sprites::catalogue();
     if (icons) {
@@ -935,13 +954,19 @@ int main(int argc, char** argv) {
     }
     for (const sprites::Picture& picture : pictures) {
         const std::filesystem::path file = folder / (picture.name + ".png");
-        if (!sprites::savePng(sprites::render(picture), file.string())) {
-            std::fprintf(stderr, "make_sprites: cannot write '%s': %s\n", file.string().c_str(),
-                         IMG_GetError());
-            return 1;
+        if (const std::string error = sprites::savePng(sprites::render(picture), file.string());
+            !error.empty()) {
+            std::fprintf(stderr, "make_sprites: %s\n", error.c_str());
+            return 2;
         }
         std::printf("wrote %s (%dx%d)\n", file.string().c_str(), picture.width, picture.height);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return eng::runGuarded("make_sprites", [&] { return run(argc, argv); });
 }
 #endif

@@ -14,6 +14,7 @@
 #include "engine/anim/animation_set.h"
 #include "engine/audio/clip.h"
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite.h"
 #include "engine/io/build_list.h"
@@ -40,7 +41,7 @@ struct AssetFile {
 fs::path rootOf(const fs::path& file) {
     for (fs::path at = file.parent_path(); !at.empty() && at != at.root_path();
          at = at.parent_path())
-        if (fs::exists(at / "build.json")) return at;
+        if (std::error_code ec; fs::exists(at / "build.json", ec)) return at;
     return file.parent_path();
 }
 
@@ -50,7 +51,8 @@ Kind kindOf(const fs::path& file, const fs::path& root) {
     if (ending == ".wav") return Kind::Sound;
     if (ending == ".png") return Kind::Picture;
     if (ending != ".json") return Kind::Other;
-    const std::string top = fs::relative(file, root).begin()->string();
+    const fs::path relative = file.lexically_relative(root);
+    const std::string top = relative.empty() ? std::string() : relative.begin()->string();
     if (top == "build.json") return Kind::BuildList;
     if (top == "Scenes") return Kind::Scene;
     if (top == "Anims") return Kind::Animation;
@@ -58,9 +60,9 @@ Kind kindOf(const fs::path& file, const fs::path& root) {
     if (top == "Daily") return Kind::Daily;
     // Elsewhere a file says what it is: a template holds exactly one object and no scene keys,
     // a scene any other list of objects; JSON of other tools is not the game's.
-    std::string error;
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    if (!eng::readWholeFile(file.string(), eng::kMostDataFileBytes, "a scene file", text).empty())
+        return Kind::Scene;  // its check says why it cannot be read
     const nlohmann::json j = eng::parseJsonText(text, error);
     if (j.is_discarded()) return Kind::Scene;  // its check says where it stops being JSON
     if (j.is_object() && j.contains("states")) return Kind::Animation;
@@ -78,18 +80,19 @@ void add(const fs::path& path, std::vector<AssetFile>& out) {
         const Kind kind = kindOf(file, root);
         if (kind != Kind::Other) out.push_back({file, root, kind});
     };
+    const fs::path absolute = fs::absolute(path, ec);
     if (!fs::is_directory(path, ec)) {
-        addFile(fs::absolute(path));
+        addFile(absolute);
         return;
     }
-    for (auto it = fs::recursive_directory_iterator(fs::absolute(path), ec);
+    for (auto it = fs::recursive_directory_iterator(absolute, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec)) addFile(it->path());
 }
 
 // The resource path of a file in its asset folder ("Prefabs/Pieces/Area").
 std::string resourcePath(const AssetFile& a) {
-    fs::path relative = fs::relative(a.file, a.root);
+    fs::path relative = a.file.lexically_relative(a.root);
     relative.replace_extension();
     return relative.generic_string();
 }
@@ -139,18 +142,23 @@ Outcome loadOne(const AssetFile& a) {
 
 // One file, opened as its kind is opened in play.
 Outcome checkOne(const AssetFile& a, const Options& options) {
+    // A FIFO would hold the check for ever, a device fill the memory.
+    if (const std::string problem = eng::regularFileProblem(a.file.string()); !problem.empty())
+        return {Outcome::Broken, a.file.string() + ": " + problem};
     switch (a.kind) {
         case Kind::Scene:
             return runScene(a.file.string(), a.root, options);
         case Kind::Template: {
             // Copied into a scene of its own, as a level copies it.
-            const fs::path scene =
-                fs::temp_directory_path() / ("game-check-" + std::to_string(::getpid()) + ".json");
-            std::ofstream(scene) << nlohmann::json{{"name", a.file.stem().string()},
-                                                   {"objects", {{{"template", resourcePath(a)}}}}}
-                                        .dump();
-            Outcome out = runScene(scene.string(), a.root, options);
             std::error_code ec;
+            const fs::path scene = fs::temp_directory_path(ec) /
+                                   ("game-check-" + std::to_string(::getpid()) + ".json");
+            const std::string error = eng::writeWholeFile(
+                scene.string(), nlohmann::json{{"name", a.file.stem().string()},
+                                               {"objects", {{{"template", resourcePath(a)}}}}}
+                                    .dump());
+            if (!error.empty()) return {Outcome::Broken, error};
+            Outcome out = runScene(scene.string(), a.root, options);
             fs::remove(scene, ec);
             return out;
         }
@@ -214,8 +222,10 @@ int runCheck(const Options& options) {
     int broken = 0, needing = 0;
     for (const AssetFile& a : files) {
         const Outcome out = checkOne(a, options);
-        const fs::path near = fs::proximate(a.file);
-        const std::string name = (near.begin()->string() == ".." ? a.file : near).generic_string();
+        std::error_code ec;
+        const fs::path near = fs::proximate(a.file, ec);
+        const std::string name =
+            (near.empty() || near.begin()->string() == ".." ? a.file : near).generic_string();
         if (out.state == Outcome::Broken ||
             (out.state == Outcome::NeedsItsScene && a.kind != Kind::Template)) {
             ++broken;

@@ -267,6 +267,7 @@ void registerFrontEnd(eng::TypeRegistry& r) {
         .field("_hint", &WatchBestSwitch::_hint)
         .field("_title", &WatchBestSwitch::_title)
         .field("onColor", &WatchBestSwitch::onColor)
+        .field("titleSizeOn", &WatchBestSwitch::titleSizeOn)
         .action("Toggle", &WatchBestSwitch::Toggle);
     r.add<LocalizedText>("LocalizedText").field("Entry", &LocalizedText::Entry);
     r.add<SettingSwitch>("SettingSwitch")

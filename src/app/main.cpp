@@ -7,13 +7,17 @@
 #include "app/progress_commands.h"
 #include "app/runner.h"
 #include "app/window_loop.h"
+#include "engine/base/guarded_main.h"
 
 int main(int argc, char** argv) {
-    Options options;
-    if (int status = parseOptions(argc, argv, options); status != 0) return status < 0 ? 0 : status;
-    if (options.check) return runCheck(options);
-    if (options.exportProgress) return runExportProgress(options);
-    if (options.importCode) return runImportProgress(options);
-    if (int status = readReplay(options); status != 0) return status;
-    return options.headless ? runHeadless(options) : runWindowed(options);
+    return eng::runGuarded("game", [&] {
+        Options options;
+        if (int status = parseOptions(argc, argv, options); status != 0)
+            return status < 0 ? 0 : status;
+        if (options.check) return runCheck(options);
+        if (options.exportProgress) return runExportProgress(options);
+        if (options.importCode) return runImportProgress(options);
+        if (int status = readReplay(options); status != 0) return status;
+        return options.headless ? runHeadless(options) : runWindowed(options);
+    });
 }

@@ -12,6 +12,8 @@
 
 #include "daily/daily_scene.h"
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
+#include "engine/render/surface.h"
 #include "level_tool/calendar.h"
 
 namespace {
@@ -74,20 +76,24 @@ bool parseTap(const std::string& text, eng::ScriptedTap& out) {
            parseFraction(point.substr(comma + 1), out.y);
 }
 
-// A file name ending in .png (in any case), in a folder that exists.
+// A file name ending in .png (in any case) that a write may replace (a regular file or nothing
+// yet, in a folder that exists).
 std::string screenshotPathProblem(const std::string& path) {
-    namespace fs = std::filesystem;
     std::string ending = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
     for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const fs::path file(path);
-    if (ending != ".png" || file.filename().string().size() <= 4)
+    if (ending != ".png" || std::filesystem::path(path).filename().string().size() <= 4)
         return "expected a file name ending in .png, got '" + path + "'";
-    std::error_code ec;
-    if (fs::is_directory(file, ec)) return "'" + path + "' is a folder, not a file";
-    const fs::path folder = file.parent_path();
-    if (!folder.empty() && !fs::is_directory(folder, ec))
-        return "the folder '" + folder.string() + "' does not exist";
-    return {};
+    return eng::writeTargetProblem(path);
+}
+
+// Why a screen of `w` by `h` pixels is too big to draw a screenshot of, or empty.
+std::string screenshotSizeProblem(int w, int h) {
+    const long long pixels = static_cast<long long>(w) * h;
+    if (pixels <= eng::kMostScreenshotPixels) return {};
+    return "a screenshot of " + std::to_string(w) + "x" + std::to_string(h) + " would take about " +
+           eng::byteSize(static_cast<unsigned long long>(pixels) * eng::kScreenshotBytesPerPixel) +
+           " to draw; a screenshot may have at most " + std::to_string(eng::kMostScreenshotPixels) +
+           " pixels (4096x4096)";
 }
 
 // T@OBJECT
@@ -109,8 +115,7 @@ int parseOptions(int argc, char** argv, Options& out) {
         app.add_option("--level", level, "Open level N directly (1 to 130)")->type_name("N");
     auto* sceneOpt = app.add_option("--scene", out.scene, "Open the build-list scene of this name");
     auto* fileOpt = app.add_option("--scene-file", out.sceneFile,
-                                   "Open a scene file that is not in the build list")
-                        ->check(CLI::ExistingFile);
+                                   "Open a scene file that is not in the build list");
     std::string daily, today;
     auto* dailyOpt = app.add_option("--daily", daily, "Open the daily level of this date")
                          ->type_name("YYYY-MM-DD");
@@ -216,8 +221,17 @@ int parseOptions(int argc, char** argv, Options& out) {
     // A bare --check reads as one empty value.
     out.checkPaths.erase(std::remove(out.checkPaths.begin(), out.checkPaths.end(), std::string()),
                          out.checkPaths.end());
-    for (const std::string& path : out.checkPaths)
-        if (!std::filesystem::exists(path)) return bad("--check: no file or folder '" + path + "'");
+    for (const std::string& path : out.checkPaths) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(path, ec).type();
+        if (type == std::filesystem::file_type::not_found)
+            return bad("--check: no file or folder '" + path + "'");
+        if (ec) return bad("--check: '" + path + "': " + ec.message());
+    }
+    // A regular file: a FIFO would hold the run, a device fill its memory.
+    if (*fileOpt)
+        if (const std::string problem = eng::regularFileProblem(out.sceneFile); !problem.empty())
+            return bad("--scene-file: '" + out.sceneFile + "' " + problem);
     if (*levelOpt) {
         long n = 0;
         if (!parseWhole(level, n) || n < 1 || n > 130)
@@ -301,21 +315,22 @@ int parseOptions(int argc, char** argv, Options& out) {
                 return bad("--lang: expected a language code such as en or tr, got '" + out.lang +
                            "'");
     }
-    if (!out.prefsPath.empty() && std::filesystem::is_directory(out.prefsPath))
-        return bad("--prefs: '" + out.prefsPath + "' is a folder, not a file");
-    if (*recordOpt) {
-        // Known now rather than after the whole run.
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path folder = fs::path(out.recordPath).parent_path();
-        if (out.recordPath.empty() || fs::is_directory(out.recordPath, ec))
-            return bad("--record: '" + out.recordPath + "' is not a file name");
-        if (!folder.empty() && !fs::is_directory(folder, ec))
-            return bad("--record: the folder '" + folder.string() + "' does not exist");
-    }
+    // Refused before anything runs, rather than found out at the first save or at the end.
+    if (!out.prefsPath.empty())
+        if (const std::string problem = eng::writeTargetProblem(out.prefsPath); !problem.empty())
+            return bad("--prefs: " + problem);
+    if (!out.tracePath.empty() && out.tracePath != "-")
+        if (const std::string problem = eng::writeTargetProblem(out.tracePath); !problem.empty())
+            return bad("--trace: " + problem);
+    if (*recordOpt)
+        if (const std::string problem = eng::writeTargetProblem(out.recordPath); !problem.empty())
+            return bad("--record: " + problem);
     if (*shotOpt) {
         if (const std::string problem = screenshotPathProblem(out.screenshotPath); !problem.empty())
             return bad("--screenshot: " + problem);
+        if (const std::string problem = screenshotSizeProblem(out.width, out.height);
+            !problem.empty())
+            return bad("--size: " + problem);
         double t = 0;
         if (!parseTapTime(at, t))
             return bad("--at: expected a time in seconds from 0, got '" + at + "'");

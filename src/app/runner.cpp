@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "app/fresh_start.h"
 #include "app/game_types.h"
@@ -10,7 +11,7 @@
 #include "daily/daily_streak.h"
 #include "described/described_levels.h"
 #include "engine/base/load_error.h"
-#include "engine/platform/files.h"
+#include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/make_engine.h"
@@ -22,6 +23,7 @@
 #include "level_tool/calendar.h"
 #include "progress/plays.h"
 #include "progress/results.h"
+#include "services/saved_values.h"
 #include "services/settings.h"
 
 namespace {
@@ -54,6 +56,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     config.assetFolders = options.assetFolders;
     if (!config.assetFolders.empty()) config.assetFolders.push_back(eng::defaultAssetFolder());
     config.prefsPath = options.prefsPath;
+    config.prefRanges = game::savedValueRange;
     config.seed = options.seed.value_or(0);
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -75,7 +78,7 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
         // No window: the screenshot is drawn in memory, by the same drawing as a window's.
         shotTarget_ = std::make_unique<eng::SurfaceTarget>(options.width, options.height);
         if (!shotTarget_->ok())
-            throw ScreenshotError(options.screenshotPath + ": " + shotTarget_->error());
+            throw OutputError(options.screenshotPath + ": " + shotTarget_->error());
         e.addSystem(std::make_unique<eng::RenderSystem>(e, shotTarget_->renderer()));
     }
     // Last: it records what every other system has queued for the frame.
@@ -84,12 +87,18 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     e.addSystem(std::move(recording));
     if (options.replay) startReplay(*options.replay);
     if (!options.tracePath.empty() && !engine_->trace().open(options.tracePath))
-        throw eng::LoadError(options.tracePath + ": cannot write the trace file");
+        throw OutputError("the trace: " + engine_->trace().error());
     // The player's stores open now: a damaged file is reported as the game starts, and a run's
     // recording starts from them.
     progress::Results{e};
     progress::Plays{e};
     dailyStore(e);
+    // A save that fails is said on standard error by its store; a player sees it too.
+    auto tell = [this](const std::string& message) {
+        if (forPlayer_) tellPlayer(message);
+    };
+    e.prefs().onProblem = tell;
+    for (const auto& [name, store] : e.stores()) store->onProblem = tell;
     if (!options.recordPath.empty()) recorder->keepEverything(runStart());
     eng::platform::setOpenAddressHandler([this](const std::string& address) {
         engine_->trace().emit("url", {{"value", address}});
@@ -173,9 +182,8 @@ std::string GameSession::saveRecording() const {
     run.info["today"] = levels::dateText(levels::dateOfDay(today_));
     if (options_.dailyDay)
         run.info["daily"] = levels::dateText(levels::dateOfDay(*options_.dailyDay));
-    const std::string error = eng::platform::replaceFileDurably(
-        options_.recordPath, eng::recordingJson(run).dump() + "\n");
-    return error.empty() ? std::string() : options_.recordPath + ": " + error;
+    // The error names the file and says it is left as it was.
+    return eng::writeWholeFile(options_.recordPath, eng::recordingJson(run).dump() + "\n");
 }
 
 GameSession::~GameSession() {
@@ -221,12 +229,47 @@ void GameSession::step(double realSeconds, bool draw) {
         if (!wentOnAfter(e.what())) throw eng::LoadError(e.what());
         return;
     }
+    // A trace with a hole is no record of the run: it ends here.
+    if (!engine_->trace().error().empty())
+        throw OutputError("the trace: " + engine_->trace().error());
     if (!shoot) return;
     std::string error;
     if (!eng::saveScreenshot(engine_->system<eng::RenderSystem>()->renderer(),
                              options_.screenshotPath, error))
-        throw ScreenshotError(options_.screenshotPath + ": " + error);
+        throw OutputError(error.find(options_.screenshotPath) != std::string::npos
+                              ? error
+                              : options_.screenshotPath + ": " + error);
     screenshotTaken_ = true;
+}
+
+bool GameSession::saveStores() {
+    eng::Engine& e = *engine_;
+    const bool saved = e.saveStoresBeforeClosing();
+    if (saved || told_) return saved;
+    told_ = true;
+    // Each store said its own line on standard error; the trace keeps them, and the player is
+    // told once.
+    std::vector<std::string> problems;
+    if (!e.prefs().closingProblem().empty()) problems.push_back(e.prefs().closingProblem());
+    for (const auto& [name, store] : e.stores())
+        if (!store->closingProblem().empty()) problems.push_back(store->closingProblem());
+    for (const std::string& problem : problems) e.trace().emit("error", {{"message", problem}});
+    if (forPlayer_ && !problems.empty())
+        tellPlayer(problems.front() +
+                   (problems.size() > 1
+                        ? " (and " + std::to_string(problems.size() - 1) + " more files likewise)"
+                        : std::string()));
+    return saved;
+}
+
+std::string GameSession::closeTrace() {
+    eng::Trace& trace = engine_->trace();
+    return trace.close() ? std::string() : "the trace: " + trace.error();
+}
+
+void GameSession::tellPlayer(const std::string& message) {
+    if (auto* render = engine_->system<eng::RenderSystem>())
+        render->showNotice(message, kNoticeFont, kNoticeSeconds);
 }
 
 bool GameSession::wentOnAfter(const std::string& message) {
@@ -236,8 +279,7 @@ bool GameSession::wentOnAfter(const std::string& message) {
     if (!forPlayer_) return false;
     std::fprintf(stderr, "game: %s\n", message.c_str());
     ++failures_;
-    if (auto* render = e.system<eng::RenderSystem>())
-        render->showNotice(message, kNoticeFont, kNoticeSeconds);
+    tellPlayer(message);
     // Nothing of the broken scene runs again: its components stopped half-way.
     const bool inMainPage = e.sceneName() == kMainPage;
     e.unloadScene();
@@ -274,30 +316,47 @@ nlohmann::json GameSession::report() const {
         if (o.activeInHierarchy()) ++tags[o.tag()];
     });
     nlohmann::json level = levelStateReport();
-    return {{"scene", e.sceneName()},
-            {"buildIndex", e.sceneBuildIndex()},
-            {"frame", e.frameCount()},
-            {"t", e.realTime()},
-            {"gt", e.time()},
-            {"timeScale", e.timeScale()},
-            {"flags",
-             {{"GamePlaying", level["GamePlaying"]},
-              {"GameOver", level["GameOver"]},
-              {"GameWin", level["GameWin"]}}},
-            {"_hak", level["_hak"]},
-            {"prefs", prefs},
-            {"stores", stores},
-            {"tags", tags}};
+    nlohmann::json out = {{"scene", e.sceneName()},
+                          {"buildIndex", e.sceneBuildIndex()},
+                          {"frame", e.frameCount()},
+                          {"t", e.realTime()},
+                          {"gt", e.time()},
+                          {"timeScale", e.timeScale()},
+                          {"flags",
+                           {{"GamePlaying", level["GamePlaying"]},
+                            {"GameOver", level["GameOver"]},
+                            {"GameWin", level["GameWin"]}}},
+                          {"_hak", level["_hak"]},
+                          {"prefs", prefs},
+                          {"stores", stores},
+                          {"tags", tags}};
+    // The stores hold what the game did; a key that did not reach its file is named apart.
+    nlohmann::json unsaved = nlohmann::json::object();
+    if (!engine_->prefs().unsaved().empty()) unsaved["prefs"] = engine_->prefs().unsaved();
+    for (const auto& [name, store] : engine_->stores())
+        if (!store->unsaved().empty()) unsaved[name] = store->unsaved();
+    if (!unsaved.empty()) out["unsaved"] = unsaved;
+    return out;
 }
 
-int finishRun(const GameSession& session, const Options& options) {
-    if (options.report) std::printf("%s\n", session.report().dump().c_str());
-    if (const std::string error = session.saveRecording(); !error.empty()) {
-        std::fprintf(stderr, "game: cannot write the recording %s\n", error.c_str());
+int finishRun(GameSession& session, const Options& options) {
+    // Saved before the report, so that the report says what reached the files.
+    const bool saved = session.saveStores();
+    if (options.report &&
+        (std::printf("%s\n", session.report().dump().c_str()) < 0 || std::fflush(stdout) != 0)) {
+        std::fprintf(stderr, "game: cannot write the report to standard output\n");
         return 2;
     }
-    // Each broken file was reported when it was met.
-    if (session.failures() > 0) return 2;
+    if (const std::string error = session.saveRecording(); !error.empty()) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+    if (const std::string error = session.closeTrace(); !error.empty()) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+    // Each broken file, and a store that could not be saved, was reported when it was met.
+    if (session.failures() > 0 || !saved) return 2;
     if (options.screenshotAt && !session.screenshotTaken()) {
         std::fprintf(stderr,
                      "game: %s: the run had no frame at or after %g s; no screenshot written\n",
@@ -315,7 +374,7 @@ int runHeadless(const Options& options) {
     } catch (const eng::LoadError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 2;
-    } catch (const ScreenshotError& e) {
+    } catch (const OutputError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         return 2;
     }

@@ -12,10 +12,11 @@
 #include "engine/core/engine.h"
 #include "engine/render/surface.h"
 
-// A screenshot that could not be made or written; its message names the file.
-class ScreenshotError : public std::runtime_error {
+// A file the run writes (the screenshot, the trace) that could not be made or written; its message
+// names the file.
+class OutputError : public std::runtime_error {
 public:
-    explicit ScreenshotError(const std::string& message) : std::runtime_error(message) {}
+    explicit OutputError(const std::string& message) : std::runtime_error(message) {}
 };
 
 class GameSession {
@@ -25,7 +26,8 @@ public:
 
     // Sets up the engine, keeping nothing of an earlier session in this process (see
     // fresh_start.h); raises eng::LoadError for a broken build list or start scene, and
-    // ScreenshotError when a screenshot is asked for and nothing can draw it. A session for a
+    // OutputError when the trace cannot be made or a screenshot is asked for and nothing can
+    // draw it. A session for a
     // player (a window) goes on from a broken file instead: the message on standard error and
     // on screen, the game back on the main page (or on no scene when the main page is what
     // broke), the progress made so far saved; and it hands the addresses the game opens to the
@@ -39,9 +41,10 @@ public:
     // that plays.
     void frame();
     // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
-    // the screenshot (raising ScreenshotError when that fails). A broken file met in the frame
-    // raises eng::LoadError, or for a player is gone on from (see the constructor). While a
-    // recording plays, `realSeconds` paces its frames instead: as many run as fit in the time.
+    // the screenshot (raising OutputError when that or a write of the trace fails). A broken file
+    // met in the frame raises eng::LoadError, or for a player is gone on from (see the
+    // constructor). While a recording plays, `realSeconds` paces its frames instead: as many run
+    // as fit in the time.
     void frame(double realSeconds, bool draw);
     // Writes the run's recording (--record) to its file, with the days it depended on (its info:
     // "today", the device's date, and "daily", the daily level's day, both YYYY-MM-DD); returns
@@ -56,8 +59,17 @@ public:
     bool screenshotTaken() const { return screenshotTaken_; }
     // How many broken files a player's session met and went on from.
     int failures() const { return failures_; }
-    // The state at this moment, as --report prints it.
+    // The state at this moment, as --report prints it; with "unsaved" (key: value) when the
+    // closing save could not write those keys into the preference file.
     nlohmann::json report() const;
+    // The closing save of the preferences and the game's other stores (waiting a few seconds for
+    // a busy lock); when it fails it is said on standard error, traced as an "error" and, for a
+    // player, shown on screen. Returns whether all was saved.
+    bool saveStores();
+    // Puts the trace file in place; returns what failed, or empty.
+    std::string closeTrace();
+    // Shows a message on screen for a player (traced as an "error" event either way).
+    void tellPlayer(const std::string& message);
 
 private:
     Options options_;
@@ -69,6 +81,7 @@ private:
     double pacing_ = 0;  // real seconds a playing recording's frames have not taken yet
     long today_ = 0;     // the device's date as the run began, as a day number
     int failures_ = 0;
+    bool told_ = false;  // the closing save's failure is traced once
 
     // The one path for a broken file met by the session, in both modes (see the constructor):
     // traces it and saves the progress; for a player, reports it and goes on (returns true);
@@ -83,9 +96,10 @@ private:
     void startReplay(const eng::Recording& replay);
 };
 
-// Prints the end-of-run report when --report asks for it and checks that an asked-for
-// screenshot was written; returns the exit status.
-int finishRun(const GameSession& session, const Options& options);
+// Ends a run: the closing save, the report when --report asks for it, the trace put in place, and
+// a check that an asked-for screenshot was written; returns the exit status (2 when anything the
+// run should have written is not written).
+int finishRun(GameSession& session, const Options& options);
 
 // The whole headless program after the command line: returns the exit status.
 int runHeadless(const Options& options);

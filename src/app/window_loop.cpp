@@ -13,10 +13,13 @@
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/window_input.h"
+#include "engine/ui/interface_system.h"
 
 namespace {
 
 constexpr const char* kTitle = "Ring Breaker";
+// How long a closing window shows that the progress could not be saved.
+constexpr double kClosingNoticeSeconds = 4;
 
 // The window measures its frames in tenths of a millisecond.
 constexpr double kTicksPerSecond = 1e4;
@@ -69,7 +72,7 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
                 e.addSystem(std::make_unique<eng::RenderSystem>(e, window.renderer()));
             },
             true);
-    } catch (const std::runtime_error& e) {  // eng::LoadError, ScreenshotError
+    } catch (const std::runtime_error& e) {  // eng::LoadError, OutputError
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
     }
@@ -95,7 +98,7 @@ bool WindowLoop::step() {
     lastTick_ = now;
     try {
         session_->frame(elapsed, true);
-    } catch (const ScreenshotError& e) {
+    } catch (const OutputError& e) {
         std::fprintf(stderr, "game: %s\n", e.what());
         status_ = 2;
         return false;
@@ -107,9 +110,31 @@ bool WindowLoop::step() {
 
 int WindowLoop::finish() {
     if (!session_ || status_ != 0) return status_;
-    // Closing the window keeps every setting changed so far.
-    session_->engine().saveStoresNow();
+    // Closing the window keeps every setting changed so far; when it cannot, the player is told
+    // before the window goes.
+    if (!session_->saveStores()) showClosingNotice();
     return finishRun(*session_, options_);
+}
+
+void WindowLoop::showClosingNotice() {
+    eng::Engine& engine = session_->engine();
+    const double until = eng::platform::nowSeconds() + kClosingNoticeSeconds;
+    lastTick_ = tickOf(eng::platform::nowSeconds());
+    // The game stands still behind the message; closing the window again ends it at once.
+    engine.setTimeScale(0);
+    while (eng::platform::nowSeconds() < until) {
+        eng::WindowRequests requests;
+        window_->pollEvents(eng::pointerInput(engine), requests);
+        if (requests.quit) return;
+        const int64_t now = tickOf(eng::platform::nowSeconds());
+        try {
+            session_->frame(static_cast<double>(now - lastTick_) / kTicksPerSecond, true);
+        } catch (const std::exception&) {
+            return;  // said already; the window goes
+        }
+        lastTick_ = now;
+        window_->present();
+    }
 }
 
 int runWindowed(const Options& options) {

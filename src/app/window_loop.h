@@ -25,6 +25,9 @@ public:
     int finish();
 
 private:
+    // Keeps the window up a few seconds with the closing save's message on it.
+    void showClosingNotice();
+
     Options options_;
     // Declared before the session: the session's drawing uses the window's renderer.
     std::unique_ptr<eng::Window> window_;

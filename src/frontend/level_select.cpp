@@ -9,10 +9,11 @@
 #include "engine/ui/text.h"
 #include "frontend/watch_best.h"
 #include "services/lang.h"
+#include "services/saved_values.h"
 #include "services/sound_manager.h"
 
 namespace {
-constexpr int kLevelCount = 130;
+using game::kLevelCount;
 constexpr eng::Color kUnlockedLabel{1, 1, 1, 1};
 constexpr eng::Color kLockedLabel{1, 1, 1, 0.2f};
 }  // namespace

@@ -41,11 +41,14 @@ void WatchBestSwitch::show() {
         const auto lang = game::Lang::Get();
         progressText_ = hint.text();
         titleText_ = title.text();
+        titleSize_ = title.fontSize();
         hint.setText(lang->PickABest());
         title.setText(lang->WatchYourBest());
+        title.setFontSize(titleSizeOn);
     } else {
         hint.setText(progressText_);
         title.setText(titleText_);
+        title.setFontSize(titleSize_);
     }
     for (LevelButtonsManager* button : engine().componentsOfType<LevelButtonsManager>())
         if (eng::GameObject* mark = button->gameObject().findChild("Watch"))

@@ -29,6 +29,7 @@ public:
     eng::Ref<eng::Text> _hint;
     eng::Ref<eng::Text> _title;
     eng::Color onColor{0.95f, 0.55f, 0.16f, 1};
+    int titleSizeOn = 20;  // "Watch your best" is longer than the title it stands in for
     std::shared_ptr<eng::AudioClip> ClickSound_;
 
     void Start() override;
@@ -46,4 +47,5 @@ private:
     bool on_ = false;
     eng::Color offColor_{1, 1, 1, 1};
     std::string progressText_, titleText_;
+    int titleSize_ = 0;
 };

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "engine/base/whole_file.h"
 #include "engine/core/engine.h"
 #include "engine/io/prefs.h"
 
@@ -55,11 +54,10 @@ PlayRank rankOf(const eng::Recording& play) {
 }
 
 namespace {
-template <class Chars>
-std::string fingerprintOf(Chars begin, Chars end) {
+std::string fingerprintOf(const std::string& bytes) {
     uint64_t hash = 14695981039346656037ull;
-    for (Chars it = begin; it != end; ++it) {
-        hash ^= static_cast<unsigned char>(*it);
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
     }
     char text[17];
@@ -68,15 +66,15 @@ std::string fingerprintOf(Chars begin, Chars end) {
 }
 
 std::string madeFingerprint(const nlohmann::json& made) {
-    const std::string text = made.dump();
-    return fingerprintOf(text.begin(), text.end());
+    return fingerprintOf(made.dump());
 }
 }  // namespace
 
 std::string sceneFingerprint(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    return fingerprintOf(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!eng::readWholeFile(file, eng::kMostDataFileBytes, "a scene file", bytes).empty())
+        return {};
+    return fingerprintOf(bytes);
 }
 
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {

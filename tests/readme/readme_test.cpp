@@ -84,7 +84,7 @@ int descriptionNumber(const std::string& name) {
 }
 
 // A folder laid out like the project: the programs and test fixtures linked, the assets and the
-// descriptions of `levels` copied.
+// descriptions of `levels` copied, and an empty docs folder for the pictures the examples draw.
 class Sandbox {
 public:
     explicit Sandbox(const std::set<int>& levels) {
@@ -93,6 +93,7 @@ public:
         fs::create_directory_symlink(fs::path(GAME_BINARY).parent_path(), root / "build/release");
         fs::create_directory_symlink(repoRoot() / "tests", root / "tests");
         fs::create_directories(root / "tools/levels");
+        fs::create_directories(root / "docs");
         for (const auto& f : fs::directory_iterator(repoRoot() / "tools/levels")) {
             const std::string name = f.path().filename().string();
             const int number = descriptionNumber(name);

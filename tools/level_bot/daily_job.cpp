@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "branching.h"
+#include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
 #include "level_tool/calendar.h"
 #include "level_tool/contrast.h"
@@ -107,14 +107,11 @@ levels::Json makeDay(const Workshop& w, long day, int index, int firstAttempt,
 }
 
 void writeAtomically(const std::string& file, const std::string& text) {
-    fs::create_directories(fs::path(file).parent_path());
-    const std::string temporary = file + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << text;
-        if (!out) throw levels::DescriptionError(temporary, "cannot write the file");
-    }
-    fs::rename(temporary, file);
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    // By the one rule: a full disk leaves the old file whole, and says so.
+    if (const std::string error = eng::writeWholeFile(file, text); !error.empty())
+        throw std::runtime_error(error);
 }
 
 void progress(const std::string& text) {

@@ -1,7 +1,9 @@
 #include "level_store.h"
 
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
+
+#include "engine/base/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +24,13 @@ LevelFile LevelStore::read(int number) const {
     level.number = number;
     level.path =
         (fs::path(folders_.descriptions) / ("Level" + std::to_string(number) + ".json")).string();
-    if (!fs::exists(level.path))
+    std::error_code ec;
+    if (!fs::exists(level.path, ec))
         throw levels::DescriptionError(level.path, "no such level description");
     level.json = levels::readJsonFile(level.path);
     level.description = levels::readDescription(level.path, context_.reserved);
     const fs::path scene = levels::scenePath(folders_.scenes, number);
-    if (!fs::exists(scene) ||
+    if (!fs::exists(scene, ec) ||
         levels::fileText(scene) != levels::sceneText(level.description, number, context_))
         throw levels::DescriptionError(
             scene.string(), "not made from " + level.path + " as it stands; run make_levels");
@@ -43,24 +46,19 @@ void LevelStore::writePlan(const LevelFile& level, const levels::Plan& plan) con
     levels::Json json = level.json;
     json.erase(levels::kPlanKey);
     json[levels::kPlanKey] = levels::planJson(plan);
-    const std::string temporary = level.path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary);
-        out << levels::formatted(json);
-        if (!out) throw levels::DescriptionError(temporary, "cannot write the file");
-    }
-    fs::rename(temporary, level.path);
+    // A full disk leaves each file as it was, never empty.
+    if (const std::string error = eng::writeWholeFile(level.path, levels::formatted(json));
+        !error.empty())
+        throw std::runtime_error(error);
     // The scene carries the plan (the stars and "Show me" read it), so it is made again with it.
     levels::Description proven = level.description;
     proven.plan = plan;
     const fs::path scene = levels::scenePath(folders_.scenes, level.number);
-    const std::string sceneTemporary = scene.string() + ".new";
-    {
-        std::ofstream out(sceneTemporary, std::ios::binary);
-        out << levels::sceneText(proven, level.number, context_);
-        if (!out) throw levels::DescriptionError(sceneTemporary, "cannot write the file");
-    }
-    fs::rename(sceneTemporary, scene);
+    if (const std::string error =
+            eng::writeWholeFile(scene.string(), levels::sceneText(proven, level.number, context_));
+        !error.empty())
+        throw std::runtime_error(error + " (the plan is in " + level.path +
+                                 "; run make_levels to make its scene)");
 }
 
 }  // namespace bot

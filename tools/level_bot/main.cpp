@@ -18,17 +18,21 @@
 // levels' palette into that file, its levels unchanged.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "daily_job.h"
+#include "engine/base/guarded_main.h"
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
 #include "level_job.h"
 #include "level_tool/calendar.h"
 #include "pictures.h"
 
 namespace {
+
+// The reports of all 130 levels take some hundred KB.
+constexpr std::size_t kMostReportBytes = 64 * 1024 * 1024;
 
 struct Args {
     std::vector<int> levels;
@@ -122,6 +126,16 @@ int parse(int argc, char** argv, Args& a) {
                      "level_bot: --from-json draws a ramp: give --ramp PNG too (see --help)\n");
         return 2;
     }
+    // The files a run writes, looked at before a search of many minutes rather than after it.
+    for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--json", a.json},
+                                       {"--ramp", a.ramp},
+                                       {"--sheet", a.sheet}}) {
+        if (path.empty() || path == "-") continue;
+        if (const std::string problem = eng::writeTargetProblem(path); !problem.empty()) {
+            std::fprintf(stderr, "level_bot: %s: %s\n", option, problem.c_str());
+            return 2;
+        }
+    }
     if (!a.daily.empty() && !levels::parseDate(a.daily)) {
         std::fprintf(stderr,
                      "level_bot: --daily: expected a date YYYY-MM-DD (a day of the calendar from "
@@ -148,8 +162,12 @@ std::vector<bot::MechanicStart> mechanics(const bot::LevelStore& files) {
 // The ramp from the reports of an earlier run.
 int rampFromReports(const Args& a) {
     const bot::LevelStore files(a.folders);
-    std::ifstream in(a.reports);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (const std::string problem =
+            eng::readWholeFile(a.reports, kMostReportBytes, "a report file", text);
+        !problem.empty())
+        throw eng::LoadError(a.reports + ": " + problem);
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array())
         throw eng::LoadError(a.reports + ": not the JSON of a level_bot --json run");
     std::vector<bot::LevelReport> reports;
@@ -178,11 +196,11 @@ int reportOn(const Args& a, const std::vector<bot::LevelReport>& reports, double
                               {"levels", nlohmann::json::array()}};
         for (const auto& r : reports) out["levels"].push_back(r.toJson());
         if (a.json == "-") {
-            std::cout << out.dump(1) << "\n";
-        } else {
-            std::ofstream file(a.json);
-            file << out.dump(1) << "\n";
-            if (!file) throw eng::LoadError(a.json + ": cannot write the file");
+            std::cout << out.dump(1) << "\n" << std::flush;
+            if (!std::cout) throw std::runtime_error("cannot write the reports to standard output");
+        } else if (const std::string error = eng::writeWholeFile(a.json, out.dump(1) + "\n");
+                   !error.empty()) {
+            throw std::runtime_error(error);
         }
     }
     for (const auto& r : reports)
@@ -260,18 +278,11 @@ int run(const Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args;
-    if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
-    try {
+    // A broken description, a picture that cannot be drawn, a file that cannot be written: one
+    // line and status 2.
+    return eng::runGuarded("level_bot", [&] {
+        Args args;
+        if (const int status = parse(argc, argv, args); status != 0) return status < 0 ? 0 : status;
         return run(args);
-    } catch (const levels::DescriptionError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const bot::PictureError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const eng::LoadError& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "level_bot: %s\n", e.what());
-    }
-    return 2;
+    });
 }

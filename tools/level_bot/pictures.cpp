@@ -209,12 +209,14 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels,
     // Each level is drawn at twice the cell's size and averaged down, for smooth small pictures.
     const int cellW = 144, cellH = 256, label = 30, gap = 8;
     const int shotW = 2 * cellW, shotH = 2 * cellH;
+    std::error_code ec;
     const std::string temporary =
-        (std::filesystem::temp_directory_path() /
+        (std::filesystem::temp_directory_path(ec) /
          ("level_bot_sheet_" +
           std::to_string(static_cast<long long>(eng::platform::nowSeconds() * 1e6))))
             .string();
-    std::filesystem::create_directories(temporary);
+    std::filesystem::create_directories(temporary, ec);
+    if (ec) throw PictureError("cannot make the folder " + temporary + ": " + ec.message());
     auto shotFile = [&](int level) {
         return temporary + "/Level" + std::to_string(level) + ".png";
     };
@@ -264,7 +266,7 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels,
         SDL_Surface* loaded = IMG_Load(shotFile(levels[i]).c_str());
         if (!loaded) {
             SDL_FreeSurface(sheet);
-            std::filesystem::remove_all(temporary);
+            std::filesystem::remove_all(temporary, ec);
             throw PictureError("level " + std::to_string(levels[i]) + " could not be drawn");
         }
         SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -288,7 +290,7 @@ void drawContactSheet(const LevelStore& store, const std::vector<int>& levels,
         SDL_DestroyTexture(texture);
     }
     SDL_FreeSurface(sheet);
-    std::filesystem::remove_all(temporary);
+    std::filesystem::remove_all(temporary, ec);
     p.save(path);
 }
 

@@ -6,6 +6,17 @@
 
 namespace levels {
 
+namespace {
+
+// The letter (a whole UTF-8 sequence) that begins at byte `at` of `text`.
+std::string letterAt(const std::string& text, size_t at) {
+    size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return text.substr(at, end - at);
+}
+
+}  // namespace
+
 const BallKind* ballKind(char letter) {
     for (const BallKind& k : kBallKinds)
         if (k.letter == letter) return &k;
@@ -90,10 +101,11 @@ Launcher readLauncher(const Fields& top) {
 
 void checkBalls(const Fields& f, const Group& g) {
     int count = 0;
-    for (char c : g.balls) {
+    for (size_t i = 0; i < g.balls.size(); ++i) {
+        const char c = g.balls[i];
         if (c != kGapLetter && !ballKind(c))
-            f.fail("balls",
-                   std::string("unknown ball letter '") + c + "' (letters: " + ballLetters() + ")");
+            f.fail("balls", "unknown ball letter '" + letterAt(g.balls, i) +
+                                "' (letters: " + ballLetters() + ")");
         count += c != kGapLetter;
     }
     if (count == 0) f.fail("balls", "no ball at all");

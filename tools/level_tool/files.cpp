@@ -1,9 +1,8 @@
 #include "level_tool/files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/base/whole_file.h"
 #include "level_tool/json.h"
 #include "level_tool/scene.h"
 
@@ -68,22 +67,25 @@ int levelNumberOf(const std::string& name) {
 
 // The LevelN.json files of a folder, by number; a missing folder is a DescriptionError.
 std::vector<LevelEntry> descriptionFiles(const std::string& folder) {
-    if (!std::filesystem::is_directory(folder))
-        throw DescriptionError(folder, "no such folder of level descriptions");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw DescriptionError(folder, "no such folder of level descriptions" +
+                                           (ec ? " (" + ec.message() + ")" : std::string()));
     std::vector<LevelEntry> out;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (const int number = levelNumberOf(entry.path().filename().string()))
-            out.push_back({number, entry.path()});
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (const int number = levelNumberOf(it->path().filename().string()))
+            out.push_back({number, it->path()});
+    if (ec) throw DescriptionError(folder, "cannot list the folder: " + ec.message());
     std::sort(out.begin(), out.end(),
               [](const LevelEntry& a, const LevelEntry& b) { return a.number < b.number; });
     return out;
 }
 
 std::string fileText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string text;
+    eng::readWholeFile(file.string(), eng::kMostDataFileBytes, "a level tool's file", text);
+    return text;
 }
 
 LevelContext levelContext(const std::string& descriptions, const std::string& assets) {

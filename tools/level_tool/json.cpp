@@ -1,15 +1,87 @@
 #include "level_tool/json.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "engine/base/whole_file.h"
 
 namespace levels {
 
+namespace {
+
+// Where the parser is, as the key of a message ("rings[2].radius"), and the keys each open object
+// has given so far: JSON lets a key come twice and keeps only the last, which hides a typo.
+class KeyPath {
+public:
+    // The parser's callback: raises a DescriptionError at a key given twice in one object.
+    bool step(const std::string& file, Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                enterValue();
+                levels_.push_back({event == Event::object_start, {}, {}, -1});
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                levels_.pop_back();
+                break;
+            case Event::key: {
+                Level& object = levels_.back();
+                object.key = parsed.get<std::string>();
+                if (!object.keys.insert(object.key).second)
+                    throw DescriptionError(file, path(),
+                                           "given twice in one object (JSON would keep only the "
+                                           "last)");
+                break;
+            }
+            case Event::value:
+                enterValue();
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Level {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        long index;
+    };
+    // A value begins: in a list it takes the next index.
+    void enterValue() {
+        if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+    }
+    std::string path() const {
+        std::string out;
+        for (const Level& l : levels_) {
+            if (l.object)
+                out += (out.empty() ? "" : ".") + l.key;
+            else if (l.index >= 0)
+                out += "[" + std::to_string(l.index) + "]";
+        }
+        return out;
+    }
+    std::vector<Level> levels_;
+};
+
+}  // namespace
+
 Json readJsonFile(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) throw DescriptionError(file, "cannot open the file");
-    Json j = Json::parse(in, nullptr, false);
+    std::string text;
+    if (const std::string problem =
+            eng::readWholeFile(file, eng::kMostDataFileBytes, "a level tool's file", text);
+        !problem.empty())
+        throw DescriptionError(file, "cannot open the file: it " + problem);
+    KeyPath keys;
+    Json j = Json::parse(
+        text,
+        [&](int, Json::parse_event_t event, Json& parsed) {
+            return keys.step(file, event, parsed);
+        },
+        false);
     if (j.is_discarded()) throw DescriptionError(file, "not valid JSON");
     return j;
 }

@@ -152,11 +152,13 @@ Palette readPalette(const std::string& file, const std::string& assets) {
     PaletteAssets files;
     files.where = "under " + assets;
     files.picture = [folder](const std::string& path) {
-        return std::filesystem::exists(folder / (path + ".png"));
+        std::error_code ec;
+        return std::filesystem::exists(folder / (path + ".png"), ec);
     };
     files.material = [folder](const std::string& path) -> std::optional<PaletteAssets::File> {
         const std::string material = (folder / (path + ".json")).string();
-        if (!std::filesystem::exists(material)) return std::nullopt;
+        std::error_code ec;
+        if (!std::filesystem::exists(material, ec)) return std::nullopt;
         return PaletteAssets::File{material, readJsonFile(material)};
     };
     return readPalette(file, readJsonFile(file), files);

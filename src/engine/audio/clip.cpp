@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/base/whole_file.h"
+
 namespace eng {
 
 float effectivePitch(float pitch) {
@@ -68,8 +70,13 @@ std::shared_ptr<AudioClip> loadWavFile(const std::string& path, std::string& err
         error = "cannot read WAV file '" + path + "': " + reason;
         return nullptr;
     };
-    // Opened here rather than by SDL_LoadWAV so a missing file reports why it could not open.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    // Read here rather than by SDL_LoadWAV so a missing file reports why it could not open, and a
+    // FIFO or a device is refused rather than waited on or read without end.
+    std::string bytes;
+    if (const std::string problem = readWholeFile(path, kMostSoundFileBytes, "a sound file", bytes);
+        !problem.empty())
+        return fail("it " + problem);
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!file) return fail(SDL_GetError());
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
@@ -108,6 +115,8 @@ std::shared_ptr<AudioClip> readWavHeader(const std::string& path, std::string& e
         error = "cannot read WAV file '" + path + "': " + reason;
         return nullptr;
     };
+    if (const std::string problem = regularFileProblem(path); !problem.empty())
+        return fail("it " + problem);
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("cannot open it");
     in.seekg(0, std::ios::end);

@@ -16,6 +16,9 @@ namespace eng {
 // Pitches outside this range are clamped: they would make a clip last forever or vanish.
 constexpr float kMinPitch = 1.0f / 64.0f;
 constexpr float kMaxPitch = 64.0f;
+// The most a sound file may hold: far beyond any clip of ours (the longest lasts a few seconds),
+// a minute of stereo at 96 kHz.
+constexpr std::size_t kMostSoundFileBytes = 32 * 1024 * 1024;
 
 // The pitch a player really uses: clamped to [kMinPitch, kMaxPitch], 1 for a non-number.
 float effectivePitch(float pitch);

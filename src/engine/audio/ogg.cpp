@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/audio/clip.h"
+#include "engine/base/whole_file.h"
 
 namespace eng {
 namespace {
@@ -25,9 +26,12 @@ struct VorbisFile {
 
 // Opens `path` as an Ogg Vorbis stream; an empty string or the reason it cannot.
 std::string openVorbis(const std::string& path, VorbisFile& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot open it";
-    file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Only a regular file, never a FIFO waited on, and only so much.
+    std::string bytes;
+    if (const std::string problem = readWholeFile(path, kMostSoundFileBytes, "a sound file", bytes);
+        !problem.empty())
+        return "it " + problem;
+    file.bytes.assign(bytes.begin(), bytes.end());
     int error = 0;
     file.stream = stb_vorbis_open_memory(file.bytes.data(), static_cast<int>(file.bytes.size()),
                                          &error, nullptr);

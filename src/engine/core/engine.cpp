@@ -7,6 +7,7 @@
 
 #include "engine/base/load_error.h"
 #include "engine/core/type_registry.h"
+#include "engine/platform/services.h"
 
 namespace eng {
 
@@ -67,11 +68,21 @@ void Engine::runFrame(double realSeconds, bool draw) {
         for (auto& s : systems_) s->draw();  // 10 drawing
 }
 
+namespace {
+// The preferences' rules: 32-bit integers replacing the value on file, within the game's ranges.
+StoreRules preferenceRules(const EngineConfig& config) {
+    StoreRules rules;
+    rules.range = config.prefRanges;
+    return rules;
+}
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : resources_(config.assetFolders.empty() ? std::vector<std::string>{defaultAssetFolder()}
                                              : config.assetFolders),
       prefsPath_(config.prefsPath),
-      prefs_(std::make_unique<PrefStore>(config.prefsPath)),
+      prefs_(std::make_unique<PrefStore>(config.prefsPath, PrefStore::Clock(),
+                                         preferenceRules(config))),
       random_(config.seed),
       sceneFile_(internFile("")),
       screenWidth_(config.screenWidth),
@@ -122,6 +133,16 @@ void Engine::seedStore(const std::string& name, std::map<std::string, nlohmann::
 void Engine::saveStoresNow() {
     prefs_->flushNow();
     for (auto& [name, store] : stores_) store->flushNow();
+}
+
+bool Engine::saveStoresBeforeClosing() {
+    // One wait for all: the stores share the folder and its lock, so once one has waited the
+    // others only try.
+    const double until = platform::nowSeconds() + PrefStore::kClosingLockWait;
+    auto waitLeft = [&] { return std::max(0.0, until - platform::nowSeconds()); };
+    bool saved = prefs_->saveBeforeClosing(waitLeft());
+    for (auto& [name, store] : stores_) saved = store->saveBeforeClosing(waitLeft()) && saved;
+    return saved;
 }
 
 void Engine::addSystem(std::unique_ptr<System> system) {

@@ -37,6 +37,8 @@ struct Template;
 struct EngineConfig {
     std::vector<std::string> assetFolders;  // searched in order; empty: the game's own folder
     std::string prefsPath;                  // empty: keep preferences in memory only
+    // The values the game's preference keys may hold (StoreRules::range).
+    std::function<std::optional<ValueRange>(const std::string&)> prefRanges;
     uint64_t seed = 0;
     float fixedDeltaTime = 0.02f;      // game seconds per physics step
     float maxDeltaTime = 1.0f / 3.0f;  // cap on one frame's real time
@@ -64,9 +66,13 @@ public:
     // Values a store kept in memory starts from when it opens (a run played again starts from
     // the values its recording kept); a store already open takes them at once.
     void seedStore(const std::string& name, std::map<std::string, nlohmann::json> entries);
-    // Saves the preferences and every store now, even while a failed save waits (a closing game,
-    // an error that stops what the player did).
+    // Saves the preferences and every store now, even while a failed save waits (an error that
+    // stops what the player did).
     void saveStoresNow();
+    // The last save of the preferences and every store as the game closes (PrefStore::
+    // saveBeforeClosing: a busy lock waited for, what cannot be written kept in a side file and
+    // said); returns whether everything was written. Nothing is saved after it.
+    bool saveStoresBeforeClosing();
     Random& random() { return random_; }
     const Random& random() const { return random_; }
     Trace& trace() { return trace_; }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 
 namespace eng {
 namespace {
@@ -69,6 +70,8 @@ std::string headerProblem(const unsigned char (&h)[kHeaderBytes], size_t read) {
 
 std::shared_ptr<Sprite> ResourceKind<Sprite>::load(const std::string& file, const std::string& path,
                                                    Resources&) {
+    if (const std::string problem = regularFileProblem(file); !problem.empty())
+        throw LoadError(file + ": " + problem);
     std::ifstream in(file, std::ios::binary);
     unsigned char header[kHeaderBytes] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
@@ -84,6 +87,8 @@ std::shared_ptr<Sprite> ResourceKind<Sprite>::load(const std::string& file, cons
 }
 
 void decodeWholePicture(const std::string& file) {
+    if (const std::string problem = regularFileProblem(file); !problem.empty())
+        throw LoadError(file + ": " + problem);
     SDL_Surface* surface = IMG_Load(file.c_str());
     if (!surface) throw LoadError(file + ": not a readable PNG picture: " + IMG_GetError());
     SDL_FreeSurface(surface);

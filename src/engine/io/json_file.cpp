@@ -1,10 +1,8 @@
 // Parsing with the place of a syntax error, and short quotes of values.
 #include "engine/io/json_file.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 
 namespace eng {
 namespace {
@@ -112,9 +110,13 @@ nlohmann::json parseJsonText(const std::string& text, std::string& error) {
 }
 
 nlohmann::json readJsonFile(const std::string& file, const std::string& kind) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file + ": cannot open the " + kind + " file");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    const std::string article =
+        std::string("aeiou").find(kind.front()) == std::string::npos ? "a " : "an ";
+    if (const std::string problem =
+            readWholeFile(file, kMostDataFileBytes, article + kind + " file", text);
+        !problem.empty())
+        throw LoadError(file + ": cannot open the " + kind + " file: it " + problem);
     std::string error;
     nlohmann::json json = parseJsonText(text, error);
     if (json.is_discarded()) throw LoadError(file + ": " + error);

@@ -8,8 +8,9 @@
 
 namespace eng {
 
-// The JSON document in `file`; raises LoadError "FILE: cannot open the KIND file" or
-// "FILE: not valid JSON at line L, column C: ..." (`kind` as in "scene", "animation").
+// The JSON document in `file`; raises LoadError "FILE: cannot open the KIND file: it ..." (it
+// does not exist, is a FIFO, holds more than the 8 MB such a file may hold) or "FILE: not valid
+// JSON at line L, column C: ..." (`kind` as in "scene", "animation"). Only a regular file is read.
 nlohmann::json readJsonFile(const std::string& file, const std::string& kind);
 
 // The document `text` holds; on a syntax error returns a discarded value and sets `error` to

@@ -1,18 +1,17 @@
-// The preference store: reading and checking the JSON file, and saving this store's changes onto
-// the newest one under the folder's lock.
+// The preference store: reading and checking the JSON file, saving this store's changes onto the
+// newest one under the folder's lock, and the side file of a closing save that could not write.
 #include "engine/io/prefs.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
+#include "engine/base/whole_file.h"
 #include "engine/platform/files.h"
 #include "engine/platform/services.h"
 
@@ -20,6 +19,9 @@ namespace eng {
 namespace {
 
 using Values = std::map<std::string, nlohmann::json>;
+
+// Far more than 130 levels' keys and results take (some KB); a bigger file is not the game's.
+constexpr std::size_t kMostBytes = 4 * 1024 * 1024;
 
 // A JSON value's kind as a message names it ("an array", "a string").
 std::string kindOf(const nlohmann::json& value) {
@@ -48,8 +50,25 @@ std::string integerProblem(const std::string& key, const nlohmann::json& value) 
     return {};
 }
 
-// Why `text` is not a store file, or empty when it is one; on success `out` holds its values.
-std::string parseValues(const std::string& text, const StoreRules& rules, Values& out) {
+// An integer value within its key's range (StoreRules::range); `clamped` says what was not.
+nlohmann::json ranged(const StoreRules& rules, const std::string& key, const nlohmann::json& value,
+                      std::string& clamped) {
+    if (!rules.range || !value.is_number_integer()) return value;
+    const auto range = rules.range(key);
+    if (!range) return value;
+    const std::int64_t read = value.get<std::int64_t>();
+    const std::int64_t kept = std::clamp<std::int64_t>(read, range->lowest, range->highest);
+    if (kept == read) return value;
+    clamped += (clamped.empty() ? "" : "; ") + quoted(key) + " holds " + std::to_string(read) +
+               ", outside " + std::to_string(range->lowest) + " to " +
+               std::to_string(range->highest) + ": read as " + std::to_string(kept);
+    return kept;
+}
+
+// Why `text` is not a store file, or empty when it is one; on success `out` holds its values,
+// each within its key's range, and `clamped` says which were not.
+std::string parseValues(const std::string& text, const StoreRules& rules, Values& out,
+                        std::string& clamped) {
     if (text.empty()) return "the file is empty";
     nlohmann::json doc;
     try {
@@ -63,7 +82,7 @@ std::string parseValues(const std::string& text, const StoreRules& rules, Values
     for (const auto& [key, value] : doc.items()) {
         std::string problem = rules.check ? rules.check(key, value) : integerProblem(key, value);
         if (!problem.empty()) return problem;
-        out[key] = value;
+        out[key] = ranged(rules, key, value, clamped);
     }
     return {};
 }
@@ -80,24 +99,25 @@ std::string folderOf(const std::string& path) {
 
 enum class FileState { Missing, Valid, Damaged, Unreadable };
 
-// Reads the store file at `path`; `problem` says what is wrong when it is not Valid.
-FileState readStore(const std::string& path, const StoreRules& rules, Values& out,
-                    std::string& problem) {
+// The text of the file at `path` (only a regular file, never waited on, at most kMostBytes);
+// Missing when there is none, Unreadable with `problem` when it cannot be read.
+FileState readText(const std::string& path, const StoreRules& rules, std::string& text,
+                   std::string& problem) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (status.type() == fs::file_type::not_found) return FileState::Missing;
-    if (ec || !fs::is_regular_file(status)) {
-        problem = "is not a readable file";
-        return FileState::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        problem = "cannot be read";
-        return FileState::Unreadable;
-    }
-    problem = parseValues(text, rules, out);
+    if (fs::status(path, ec).type() == fs::file_type::not_found) return FileState::Missing;
+    problem = readWholeFile(path, kMostBytes, "a " + rules.name + " file", text);
+    return problem.empty() ? FileState::Valid : FileState::Unreadable;
+}
+
+// Reads the store file at `path`; `problem` says what is wrong when it is not Valid, `clamped`
+// which values were brought into their ranges when it is.
+FileState readStore(const std::string& path, const StoreRules& rules, Values& out,
+                    std::string& problem, std::string& clamped) {
+    std::string text;
+    if (const FileState state = readText(path, rules, text, problem); state != FileState::Valid)
+        return state;
+    problem = parseValues(text, rules, out, clamped);
     return problem.empty() ? FileState::Valid : FileState::Damaged;
 }
 
@@ -107,7 +127,8 @@ std::string moveAside(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string aside = path + ".damaged";
-    for (int n = 2; fs::exists(aside, ec) || ec; ++n)
+    // Bounded: a name the file system refuses (too long) errs at every number.
+    for (int n = 2; (fs::exists(aside, ec) || ec) && n <= 1000; ++n)
         aside = path + ".damaged." + std::to_string(n);
     fs::rename(path, aside, ec);
     platform::persistWrites();  // or a browser would find the damaged file again next time
@@ -117,6 +138,55 @@ std::string moveAside(const std::string& path) {
 void reportDamaged(const StoreRules& rules, const std::string& path, const std::string& problem) {
     std::cerr << rules.name << ": " << path << " is damaged: " << problem << "; " << moveAside(path)
               << ", starting with no " << rules.name << "\n";
+}
+
+std::string keyList(const Values& values) {
+    std::string out;
+    for (const auto& entry : values) out += (out.empty() ? "" : ", ") + quoted(entry.first);
+    return out;
+}
+
+std::string storeText(const nlohmann::json& doc) {
+    // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+// The side file: what a closing save could not write, as the save would have written it (this
+// store's changes, what each key held before them, and whether it cleared the store first).
+struct Pending {
+    Values changed, before;
+    bool cleared = false;
+};
+
+nlohmann::json pendingJson(const Pending& p) {
+    return {{"changed", p.changed}, {"before", p.before}, {"cleared", p.cleared}};
+}
+
+// Why `text` is not a side file of a store of `rules`, or empty; on success `out` holds it.
+std::string parsePending(const std::string& text, const StoreRules& rules, Pending& out) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception&) {
+        return "not valid JSON";
+    }
+    const bool shaped = doc.is_object() && doc.contains("changed") && doc["changed"].is_object() &&
+                        doc.contains("before") && doc["before"].is_object() &&
+                        doc.contains("cleared") && doc["cleared"].is_boolean();
+    if (!shaped) return "not {\"changed\": {...}, \"before\": {...}, \"cleared\": ...}";
+    std::string clamped;
+    const nlohmann::json& changed = doc["changed"];
+    for (auto it = changed.begin(); it != changed.end(); ++it) {
+        std::string problem =
+            rules.check ? rules.check(it.key(), *it) : integerProblem(it.key(), *it);
+        if (!problem.empty()) return problem;
+        out.changed[it.key()] = ranged(rules, it.key(), *it, clamped);
+    }
+    const nlohmann::json& before = doc["before"];
+    for (auto it = before.begin(); it != before.end(); ++it)
+        if (out.changed.count(it.key())) out.before[it.key()] = *it;
+    out.cleared = doc["cleared"].get<bool>();
+    return {};
 }
 
 }  // namespace
@@ -135,22 +205,65 @@ PrefStore::PrefStore(std::string path, Clock clock, StoreRules rules)
 void PrefStore::load() {
     // Held while a damaged file is moved aside: another instance may be replacing it right now.
     const platform::FolderLock lock(folderOf(path_), 4 * kLockWait);
+    // A save killed half-way left its temporary file; no save runs while the lock is held.
+    if (lock.held() && removeLeftoverTemporary(path_)) platform::persistWrites();
     Values parsed;
-    std::string problem;
-    switch (readStore(path_, rules_, parsed, problem)) {
+    std::string problem, clamped;
+    switch (readStore(path_, rules_, parsed, problem, clamped)) {
         case FileState::Missing:  // the first run
-            return;
+            break;
         case FileState::Valid:
             values_ = std::move(parsed);
-            return;
+            if (!clamped.empty())
+                std::cerr << rules_.name << ": " << path_ << ": " << clamped << "\n";
+            break;
         case FileState::Unreadable:
             std::cerr << rules_.name << ": " << path_ << " " << problem << "; starting with no "
                       << rules_.name << "\n";
-            return;
+            break;
         case FileState::Damaged:
             reportDamaged(rules_, path_, problem);
+            break;
+    }
+    mergeSideFile();
+}
+
+void PrefStore::mergeSideFile() {
+    const std::string side = sideFileOf(path_);
+    std::string text, problem;
+    switch (readText(side, rules_, text, problem)) {
+        case FileState::Missing:
+            return;
+        case FileState::Valid:
+            break;
+        default:
+            std::cerr << rules_.name << ": " << side << " " << problem
+                      << "; what it holds is not merged in\n";
             return;
     }
+    Pending kept;
+    if (problem = parsePending(text, rules_, kept); !problem.empty()) {
+        reportDamaged(rules_, side, problem);
+        return;
+    }
+    // Pending changes again, as the closing save left them: the first save writes them, joined
+    // with the newest file as that save would have, and then the side file goes.
+    if (kept.cleared) {
+        values_.clear();
+        changed_.clear();
+        before_.clear();
+        cleared_ = true;
+    }
+    for (const auto& [key, value] : kept.changed) {
+        const auto before = kept.before.find(key);
+        before_[key] = before == kept.before.end() ? nlohmann::json() : before->second;
+        values_[key] = value;
+        changed_[key] = value;
+    }
+    sideFileMerged_ = true;
+    std::cerr << rules_.name << ": " << path_ << ": merging " << kept.changed.size()
+              << (kept.changed.size() == 1 ? " key" : " keys")
+              << " an earlier closing could not save (" << side << ")\n";
 }
 
 int PrefStore::getInt(const std::string& key, int defaultValue) const {
@@ -217,24 +330,75 @@ std::string PrefStore::loadValues(const std::map<std::string, nlohmann::json>& e
 
 bool PrefStore::flush() {
     if (dirty() && !path_.empty() && clock_() < retryAt_) return false;
-    return flushNow();
+    // One try at the lock: a frame never stands still while another instance saves; a busy lock
+    // is tried again after the short back-off.
+    return saveWaiting(0);
 }
 
 bool PrefStore::flushNow() {
-    if (!dirty()) return false;
+    return saveWaiting(kLockWait);
+}
+
+bool PrefStore::saveWaiting(double lockWait) {
+    if (!dirty() || closed_) return false;
     if (path_.empty()) {
         changed_.clear();
         before_.clear();
         cleared_ = false;
         return false;
     }
-    return save();
+    return save(lockWait);
 }
 
-bool PrefStore::save() {
-    const platform::FolderLock lock(folderOf(path_), kLockWait);
+bool PrefStore::saveBeforeClosing(double lockWait) {
+    if (closed_) return unsaved_.empty();
+    closed_ = true;  // from here on nothing writes, and a failure is said once, below
+    if (path_.empty() || !dirty() || save(lockWait)) return true;
+    unsaved_ = cleared_ ? values_ : changed_;
+    std::string sideError;
+    const bool kept = keepInSideFile(sideError);
+    const bool one = unsaved_.size() == 1;
+    const std::string keys = std::to_string(unsaved_.size()) +
+                             (one ? " unsaved key (" : " unsaved keys (") + keyList(unsaved_) + ")";
+    closingProblem_ =
+        rules_.name + ": cannot save " + path_ + " (" + lastError_ + "); its " + keys +
+        (kept ? (one ? " is" : " are") + std::string(" kept in ") + sideFileOf(path_) + " and go" +
+                    (one ? "es" : "") + " into it at the next start"
+              : " could not be kept either (" + sideError + "): " + (one ? "it is" : "they are") +
+                    " lost");
+    std::cerr << closingProblem_ << "\n";  // the closing game tells its player, once for all
+    return false;
+}
+
+bool PrefStore::keepInSideFile(std::string& error) {
+    const std::string side = sideFileOf(path_);
+    // An earlier closing's side file not merged yet: this one's changes go on top of it.
+    Pending pending;
+    std::string text, problem;
+    if (readText(side, rules_, text, problem) == FileState::Valid) {
+        if (problem = parsePending(text, rules_, pending); !problem.empty()) {
+            reportDamaged(rules_, side, problem);
+            pending = Pending{};
+        }
+    }
+    if (cleared_) pending = Pending{{}, {}, true};
+    for (const auto& [key, value] : changed_) {
+        if (!pending.before.count(key)) {
+            const auto before = before_.find(key);
+            pending.before[key] = before == before_.end() ? nlohmann::json() : before->second;
+        }
+        pending.changed[key] = value;
+    }
+    error = writeWholeFile(side, storeText(pendingJson(pending)));
+    platform::persistWrites();
+    return error.empty();
+}
+
+bool PrefStore::save(double lockWait) {
+    const platform::FolderLock lock(folderOf(path_), lockWait);
     if (!lock.held()) {
         if (lock.error() == "busy") {
+            lastError_ = "another instance of the game holds its folder's lock";
             retryAt_ = clock_() + kBusyRetryWait;  // another instance is saving: not a failure
             return false;
         }
@@ -244,8 +408,8 @@ bool PrefStore::save() {
     // The newest store on disk, with this store's changes on top. Without a readable file, what
     // this store knows is the best there is.
     Values merged;
-    std::string problem;
-    switch (readStore(path_, rules_, merged, problem)) {
+    std::string problem, clamped;
+    switch (readStore(path_, rules_, merged, problem, clamped)) {
         case FileState::Valid:
             break;
         case FileState::Damaged:
@@ -269,13 +433,15 @@ bool PrefStore::save() {
             key, onFile == merged.end() ? nlohmann::json() : onFile->second,
             cleared_ || before == before_.end() ? nlohmann::json() : before->second, value);
     }
-    // Keys come from the game's code; a stray invalid UTF-8 byte is replaced rather than fatal.
-    const std::string text =
-        nlohmann::json(merged).dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::string error = platform::replaceFileDurably(path_, text);
+    const std::string error = writeWholeFile(path_, storeText(nlohmann::json(merged)));
     if (!error.empty()) {
         saveFailed(error);
         return false;
+    }
+    if (sideFileMerged_) {
+        std::error_code ec;
+        std::filesystem::remove(sideFileOf(path_), ec);
+        sideFileMerged_ = false;
     }
     platform::persistWrites();
     values_ = std::move(merged);
@@ -301,12 +467,19 @@ std::map<std::string, nlohmann::json> PrefStore::lastAgreed() const {
 }
 
 void PrefStore::saveFailed(const std::string& error) {
+    lastError_ = error;
     retryWait_ = retryWait_ == 0 ? kFirstRetryWait : std::min(2 * retryWait_, kMaxRetryWait);
     retryAt_ = clock_() + retryWait_;
-    if (!writeFailureReported_)
-        std::cerr << rules_.name << ": cannot save " << path_ << " (" << error
-                  << "); keeping the values and trying again later\n";
+    // The closing save says it once, in its own words.
+    if (!writeFailureReported_ && !closed_)
+        report(rules_.name + ": cannot save " + path_ + " (" + error +
+               "); keeping the values and trying again later");
     writeFailureReported_ = true;
+}
+
+void PrefStore::report(const std::string& message) {
+    std::cerr << message << "\n";
+    if (onProblem) onProblem(message);
 }
 
 }  // namespace eng

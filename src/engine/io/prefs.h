@@ -3,7 +3,12 @@
 // writes only the keys this store changed onto it, so two instances of the game never undo each
 // other's progress; the file is replaced atomically and durably, so a crash or a power cut leaves
 // the old or the new content. A damaged file is moved aside (every one kept, numbered) and the
-// game starts fresh. After a failed save the store waits before it tries again.
+// game starts fresh. After a failed save the store waits before it tries again. A symbolic link
+// in the file's place is written through to the file it leads to; a folder, device or FIFO there
+// is reported and never replaced (engine/base/whole_file.h).
+//
+// Closing, the store waits a few seconds for a busy lock; when it still cannot write, what it
+// could not save goes into a side file beside it (FILE.unsaved), which the next start merges in.
 //
 // The same machinery keeps other stores of the game beside the preferences (StoreRules): their
 // values may be JSON documents of the store's own kind, and a save may join this store's change
@@ -13,9 +18,15 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace eng {
+
+// The integers a key may hold, both ends included.
+struct ValueRange {
+    int lowest, highest;
+};
 
 // What a store's values may be and how a save joins this store's changes to the newest file.
 // Empty functions give the preferences' rules: every value a 32-bit integer, and a changed value
@@ -32,6 +43,10 @@ struct StoreRules {
         merge;
     // How messages name the store ("prefs: FILE is damaged ...").
     std::string name = "prefs";
+    // The range of an integer key (nothing: any integer): an integer read outside it is read as
+    // its nearest end, reported once, and so written at the next save.
+    // (Given a default, so that rules written as {check, merge, name} need not name it.)
+    std::function<std::optional<ValueRange>(const std::string& key)> range = {};
 };
 
 // The file of the store `name` beside the preference file `prefsPath`: NAME.json in its folder.
@@ -63,10 +78,16 @@ public:
     // entry fails the store's check, and then takes none.
     std::string loadValues(const std::map<std::string, nlohmann::json>& entries);
     // Saves the changes since the last save, unless the wait after a failed save is still on;
-    // returns whether it wrote.
+    // returns whether it wrote. It tries the folder's lock once: a busy lock is tried again
+    // 0.1 s later, so no frame waits on another instance.
     bool flush();
-    // The same, without the wait (the game is closing).
+    // The same, without the wait (after a broken file, before the game goes on).
     bool flushNow();
+    // The last save, as the game closes: waits up to `lockWait` seconds for a busy lock. When it
+    // cannot write, it says so on standard error (closingProblem() keeps the line, for the game
+    // to show) and keeps what it could not save in the side file; returns whether every change
+    // is in the store's file. The store writes nothing after it.
+    bool saveBeforeClosing(double lockWait = kClosingLockWait);
     // Whether changes wait for a save.
     bool dirty() const { return cleared_ || !changed_.empty(); }
 
@@ -74,6 +95,8 @@ public:
     // up to kMaxRetryWait.
     static constexpr double kFirstRetryWait = 1;
     static constexpr double kMaxRetryWait = 60;
+    // Seconds the closing save waits for a lock another instance holds.
+    static constexpr double kClosingLockWait = 5;
 
     // Every stored integer, by key.
     std::map<std::string, int> values() const;
@@ -81,14 +104,27 @@ public:
     const std::map<std::string, nlohmann::json>& entries() const { return values_; }
     // The file this store is kept in (empty for a store in memory only).
     const std::string& path() const { return path_; }
+    // The keys the closing save could not write into the store's file, with their values (empty
+    // when it could, and before it ran), and the line it said about them ("prefs: cannot ...").
+    const std::map<std::string, nlohmann::json>& unsaved() const { return unsaved_; }
+    const std::string& closingProblem() const { return closingProblem_; }
+    // The side file of the store kept at `path`.
+    static std::string sideFileOf(const std::string& path) { return path + ".unsaved"; }
 
     // Called with key and value whenever setInt or setValue changes a value.
     std::function<void(const std::string&, const nlohmann::json&)> onChange;
+    // Called with the message whenever a failed save during the game is said on standard error
+    // (a player's window shows it too).
+    std::function<void(const std::string&)> onProblem;
 
 private:
     void load();
-    bool save();
+    void mergeSideFile();
+    bool keepInSideFile(std::string& error);
+    bool saveWaiting(double lockWait);
+    bool save(double lockWait);
     void saveFailed(const std::string& error);
+    void report(const std::string& message);
     // The values as this store last read or wrote them, before its unsaved changes: what the
     // file held, as far as this store knows, when no newer file can be read.
     std::map<std::string, nlohmann::json> lastAgreed() const;
@@ -102,6 +138,13 @@ private:
     std::map<std::string, nlohmann::json> changed_;
     std::map<std::string, nlohmann::json> before_;
     bool cleared_ = false;
+    // The side file was merged in at the start: removed once a save has written its changes.
+    bool sideFileMerged_ = false;
+    bool closed_ = false;
+    std::map<std::string, nlohmann::json> unsaved_;
+    std::string closingProblem_;
+    // Why the last save failed, for the closing save's message.
+    std::string lastError_;
     // A save that keeps failing (full disk, missing folder) is reported only the first time.
     bool writeFailureReported_ = false;
     double retryAt_ = 0;

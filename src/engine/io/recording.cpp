@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/base/load_error.h"
+#include "engine/base/whole_file.h"
 #include "engine/io/json_file.h"
 
 namespace eng {
@@ -367,14 +368,10 @@ std::optional<Recording> recordingFrom(const nlohmann::json& j, std::string& err
 }
 
 Recording readRecordingFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw LoadError(path + ": no such recording file");
-    if (fs::file_size(path, ec) > kLargestFile)
-        throw LoadError(path + ": larger than any recording (64 MB)");
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) throw LoadError(path + ": cannot read the recording");
+    std::string text;
+    if (const std::string problem = readWholeFile(path, kLargestFile, "a recording", text);
+        !problem.empty())
+        throw LoadError(path + ": cannot read the recording: it " + problem);
     std::string error;
     const nlohmann::json json = parseJsonText(text, error);
     if (json.is_discarded())

@@ -21,18 +21,39 @@ void roundNumbers(nlohmann::json& j) {
 }  // namespace
 
 Trace::~Trace() {
-    if (out_) std::fflush(out_);
-    if (ownsFile_ && out_) std::fclose(out_);
+    close();
 }
 
 bool Trace::open(const std::string& target) {
     if (target == "-") {
-        out_ = stdout;
+        toStdout_ = true;
         return true;
     }
-    out_ = std::fopen(target.c_str(), "w");
-    ownsFile_ = out_ != nullptr;
-    return out_ != nullptr;
+    file_ = std::make_unique<FileWriter>(target);
+    if (file_->ok()) return true;
+    error_ = file_->error();
+    file_.reset();
+    return false;
+}
+
+bool Trace::close() {
+    if (file_) {
+        if (!file_->commit() && error_.empty()) error_ = file_->error();
+        file_.reset();
+    }
+    if (toStdout_ && std::fflush(stdout) != 0 && error_.empty())
+        error_ = "cannot write the trace to standard output";
+    return error_.empty();
+}
+
+void Trace::writeLine(const std::string& text) {
+    if (!error_.empty()) return;
+    if (file_) {
+        if (!file_->write(text + "\n")) error_ = file_->error();
+    } else if (toStdout_) {
+        if (std::fputs(text.c_str(), stdout) < 0 || std::fputc('\n', stdout) == EOF)
+            error_ = "cannot write the trace to standard output";
+    }
 }
 
 void Trace::emit(const std::string& event, nlohmann::json fields) {
@@ -46,12 +67,8 @@ void Trace::emit(const std::string& event, nlohmann::json fields) {
     line["t"] = rounded(realTime_);
     line["gt"] = rounded(gameTime_);
     if (sink_) sink_(nlohmann::json(line));
-    if (out_) {
-        const std::string text =
-            line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        std::fputs(text.c_str(), out_);
-        std::fputc('\n', out_);
-    }
+    if (file_ || toStdout_)
+        writeLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void Trace::watchBool(std::string event, nlohmann::json extra, std::function<bool()> read) {

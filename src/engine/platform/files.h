@@ -1,16 +1,10 @@
-// Files that must survive a crash or a power cut, and the lock that lets several instances of
-// the game write into one folder in turn. POSIX here; another backend replaces this file.
+// The lock that lets several instances of the game write into one folder in turn (the durable
+// writing itself is engine/base/whole_file.h). POSIX here; another backend replaces this file.
 #pragma once
 
 #include <string>
 
 namespace eng::platform {
-
-// Replaces the file at `path` with `text` so that it holds either the old or the new content
-// whatever happens mid-way: a temporary file beside it (`path` + ".tmp") is written and synced,
-// renamed over it, and the folder synced so that a power cut cannot undo the rename. Returns what
-// went wrong, or an empty string on success; the temporary file never stays behind.
-std::string replaceFileDurably(const std::string& path, const std::string& text);
 
 // An exclusive lock on a folder, held from construction to destruction, that every instance of
 // the game takes before it reads and rewrites a file there. The system drops it when its holder

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/base/whole_file.h"
+
 namespace eng {
 namespace {
 // The software renderer's own format: its fast paths draw into it without conversions.
@@ -35,6 +37,40 @@ Color SurfaceTarget::pixel(int x, int y) const {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
+bool savePng(SDL_Surface* picture, const std::string& path, std::string& error) {
+    // Encoded in memory, then written as every file is: a full disk leaves the old picture.
+    std::string bytes;
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) {
+        error = std::string("cannot encode the picture: ") + SDL_GetError();
+        return false;
+    }
+    out->hidden.unknown.data1 = &bytes;
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    const bool encoded = IMG_SavePNG_RW(picture, out, 1) == 0;
+    if (!encoded) {
+        error = std::string("cannot encode the picture: ") + IMG_GetError();
+        return false;
+    }
+    error = writeWholeFile(path, bytes);
+    return error.empty();
+}
+
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& path, std::string& error) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) {
@@ -48,10 +84,7 @@ bool saveScreenshot(SDL_Renderer* renderer, const std::string& path, std::string
     }
     bool ok = SDL_RenderReadPixels(renderer, nullptr, kFormat, shot->pixels, shot->pitch) == 0;
     if (!ok) error = std::string("cannot read the drawn frame: ") + SDL_GetError();
-    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
-        ok = false;
-        error = std::string("cannot write the screenshot: ") + IMG_GetError();
-    }
+    if (ok) ok = savePng(shot, path, error);
     SDL_FreeSurface(shot);
     return ok;
 }

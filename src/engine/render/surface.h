@@ -13,6 +13,12 @@ struct SDL_Surface;
 
 namespace eng {
 
+// What a screenshot costs: the frame drawn, its pixels read back and their PNG rows take about
+// this many bytes a pixel at their peak.
+constexpr long long kScreenshotBytesPerPixel = 12;
+// The most pixels a screenshot may have (4096x4096): it then takes about 200 MB to draw.
+constexpr long long kMostScreenshotPixels = 4096LL * 4096;
+
 class SurfaceTarget {
 public:
     // A surface of `width` by `height` pixels and its renderer; ok() tells whether both were made.
@@ -39,7 +45,11 @@ private:
 };
 
 // Writes what `renderer` has drawn (before it is presented) to a PNG file. Returns false and sets
-// `error` when the pixels cannot be read or the file cannot be written.
+// `error` when the pixels cannot be read or the file cannot be written (the old file then stays).
 bool saveScreenshot(SDL_Renderer* renderer, const std::string& path, std::string& error);
+
+// Writes a picture to a PNG file, as every file is written (engine/base/whole_file.h). Returns
+// false and sets `error` when it cannot be encoded or written.
+bool savePng(SDL_Surface* picture, const std::string& path, std::string& error);
 
 }  // namespace eng
