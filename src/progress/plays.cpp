@@ -65,10 +65,11 @@ std::string fingerprintOf(const std::string& bytes) {
     return text;
 }
 
-std::string madeFingerprint(const nlohmann::json& made) {
+}  // namespace
+
+std::string madeSceneFingerprint(const nlohmann::json& made) {
     return fingerprintOf(made.dump());
 }
-}  // namespace
 
 std::string sceneFingerprint(const std::string& file) {
     std::string bytes;
@@ -79,12 +80,12 @@ std::string sceneFingerprint(const std::string& file) {
 
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {
     const nlohmann::json made = engine.madeScene(scene);
-    if (!made.is_null()) return madeFingerprint(made);
+    if (!made.is_null()) return madeSceneFingerprint(made);
     return sceneFingerprint(engine.resources().locate("Scenes/" + scene, ".json"));
 }
 
 std::string playedSceneFingerprint(eng::Engine& engine) {
-    if (engine.sceneMade()) return madeFingerprint(engine.madeScene(engine.sceneName()));
+    if (engine.sceneMade()) return madeSceneFingerprint(engine.madeScene(engine.sceneName()));
     return sceneFingerprint(engine.sceneFile());
 }
 

@@ -36,6 +36,8 @@ PlayRank rankOf(const eng::Recording& play);
 
 // FNV-1a (64 bits, 16 hex digits) of a scene file's text; empty when it cannot be read.
 std::string sceneFingerprint(const std::string& file);
+// The same of the text of a scene the game makes.
+std::string madeSceneFingerprint(const nlohmann::json& made);
 // The same of build-list scene `scene` as the game has it now: its file, or, for a scene the game
 // makes, the text of what it makes.
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene);
