@@ -177,4 +177,9 @@ TEST(DescribedLevels, ABestPlayOfABuiltLevelIsWatchedOnlyWhileTheLevelIsTheSame)
         return scene;
     });
     EXPECT_NE(progress::sceneFingerprint(*engine, "Level2"), played);
+    // A level the game cannot make now (its description broken) has no fingerprint: no best of
+    // it is offered, and asking is no error.
+    engine->addSceneSource(
+        "Level2", []() -> nlohmann::json { throw eng::LoadError("Levels/Level2.json: broken"); });
+    EXPECT_EQ(progress::sceneFingerprint(*engine, "Level2"), "");
 }

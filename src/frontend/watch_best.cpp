@@ -59,8 +59,8 @@ bool WatchBestSwitch::watchable(eng::Engine& engine, int level) {
     const std::string name = std::to_string(level);
     const auto best = progress::Plays(engine).best(name);
     if (!best) return false;
-    return best->info.value("scene", std::string()) ==
-           progress::sceneFingerprint(engine, best->start.scene);
+    const std::string scene = progress::sceneFingerprint(engine, best->start.scene);
+    return !scene.empty() && best->info.value("scene", std::string()) == scene;
 }
 
 bool WatchBestSwitch::watchInstead(eng::Engine& engine, int level) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/core/engine.h"
 #include "engine/io/prefs.h"
@@ -79,13 +80,17 @@ std::string sceneFingerprint(const std::string& file) {
 }
 
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {
-    const nlohmann::json made = engine.madeScene(scene);
-    if (!made.is_null()) return madeSceneFingerprint(made);
+    try {
+        const nlohmann::json made = engine.madeScene(scene);
+        if (!made.is_null()) return madeSceneFingerprint(made);
+    } catch (const eng::LoadError&) {
+        return {};  // a scene the game cannot make now is no level a best was played on
+    }
     return sceneFingerprint(engine.resources().locate("Scenes/" + scene, ".json"));
 }
 
 std::string playedSceneFingerprint(eng::Engine& engine) {
-    if (engine.sceneMade()) return madeSceneFingerprint(engine.madeScene(engine.sceneName()));
+    if (engine.sceneMade()) return sceneFingerprint(engine, engine.sceneName());
     return sceneFingerprint(engine.sceneFile());
 }
 

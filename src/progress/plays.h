@@ -39,7 +39,7 @@ std::string sceneFingerprint(const std::string& file);
 // The same of the text of a scene the game makes.
 std::string madeSceneFingerprint(const nlohmann::json& made);
 // The same of build-list scene `scene` as the game has it now: its file, or, for a scene the game
-// makes, the text of what it makes.
+// makes, the text of what it makes (empty when it cannot make it).
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene);
 // The same of the scene in play.
 std::string playedSceneFingerprint(eng::Engine& engine);
