@@ -12,10 +12,13 @@ find_program(PYTHON3 python3 REQUIRED)
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 # A phone downloads every byte: the program is optimized for size, across files at link time,
-# and the linked WebAssembly goes once more through binaryen's optimizer for size; but for the
-# engine's libraries that every frame runs through (WEB_SPEED_LIBRARIES), built for speed.
+# and the linked WebAssembly goes once more through binaryen's optimizer for size; but the
+# libraries every frame of a level runs through (WEB_SPEED_LIBRARIES) are built for speed: a
+# frame's work at a quarter of the CPU went from 2.0-2.7 ms to 1.7-2.4 ms on levels 1 to 130, for
+# 3 KB of program (most of what -O2 would add is taken back at link time).
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
-set(WEB_SPEED_LIBRARIES engine_core engine_physics engine_graphics engine_render)
+set(WEB_SPEED_LIBRARIES engine_core engine_physics engine_graphics engine_render engine_ui engine_anim
+    game_pieces game_level)
 add_compile_options(-flto)
 add_link_options(-flto -Os)
 find_program(WASM_OPT wasm-opt REQUIRED)
