@@ -14,8 +14,8 @@ add_link_options(-fwasm-exceptions)
 # A phone downloads every byte: the program is optimized for size, across files at link time,
 # and the linked WebAssembly goes once more through binaryen's optimizer for size; but the
 # libraries every frame of a level runs through (WEB_SPEED_LIBRARIES) are built for speed: a
-# frame's work at a quarter of the CPU went from 2.0-2.7 ms to 1.7-2.4 ms on levels 1 to 130, for
-# 3 KB of program (most of what -O2 would add is taken back at link time).
+# tenth less work a frame (0.1 to 0.3 ms at a quarter of the CPU on levels 1, 68, 128 and 130)
+# for 3 KB of program.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 set(WEB_SPEED_LIBRARIES engine_core engine_physics engine_graphics engine_render engine_ui engine_anim
     game_pieces game_level)
