@@ -193,8 +193,8 @@ def main_page_daily_and_settings():
     """The main page's way to the level of the day (with the streak under its label and a tick
     once today's is won) and to the settings page."""
     today = image("Today", "Sprites/UI/Button", (0, 60), (440, 150), WARM, anchor=(0.5, 0),
-                  children=[text("Label", "", (0, 24), (400, 64), 52, WHITE, extra=[{"type": "LocalizedText", "Entry": "Today"}]),
-                            text("Streak", "", (0, -38), (420, 46), 28, [1, 1, 1, 0.85]),
+                  children=[text("Label", "", (0, 30), (400, 64), 52, WHITE, extra=[{"type": "LocalizedText", "Entry": "Today"}]),
+                            text("Streak", "", (0, -24), (420, 40), 27, [1, 1, 1, 0.85]),
                             image("Done", "Sprites/UI/Round", (-18, 18), (62, 62), ACCENT, anchor=(1, 1), raycast=False,
                                   children=[image("Icon", "Sprites/UI/Check", (0, 0), (36, 36), WHITE, raycast=False)])],
                   extra=[{"type": "Button", "onClick": [{"ref": "Canvas/Today", "call": "TodayButton.Open"}]},

@@ -3,8 +3,10 @@
 minified (the same values, no indentation), sounds as Ogg Vorbis (oggenc; the game decodes them
 with stb_vorbis, at their exact length), pictures recompressed without loss (optipng), fonts cut
 to the letters English and Turkish use (fontTools' pyftsubset), every other file copied as it
-is, the folders' notes (*.md) left out.
-Usage: pack_web_assets.py ASSETS STAGED   (STAGED is replaced)
+is, the folders' notes (*.md) left out. With --levels DIR (tools/levels) the numbered levels go as
+their descriptions, DIR's LevelN.json and palette.json in Levels/, in place of their scenes: the
+game builds each one's scene from its description (src/described), a twentieth of the bytes.
+Usage: pack_web_assets.py [--levels DIR] ASSETS STAGED   (STAGED is replaced)
 
 The new folder is made beside STAGED (STAGED.tmp), every file in it written by the project's one
 rule (tools/whole_file.py) or by a tool whose failure ends the run, all of it synced, and only then
@@ -75,17 +77,23 @@ def clear_away(path):
         raise FileProblem(f"'{path}' is in the way and not a file or folder of this tool's")
 
 
-def stage_all(source, staged):
-    """Writes the staged copy of `source` into the new folder `staged`, synced."""
+def stage_all(source, staged, described):
+    """Writes the staged copy of `source` into the new folder `staged`, synced; the level
+    descriptions `described` go to Levels/ in place of their scenes."""
+    left_out = {source / "Scenes" / d.name for d in described}
     for folder, folders, files in os.walk(source):
         folders.sort()
         for name in sorted(files):
             path = Path(folder) / name
-            if path.suffix == ".md":
+            if path.suffix == ".md" or path in left_out:
                 continue
             target = staged / path.relative_to(source)
             target.parent.mkdir(parents=True, exist_ok=True)
             stage(path, target)
+    for path in described:
+        target = staged / "Levels" / path.name
+        target.parent.mkdir(parents=True, exist_ok=True)
+        stage(path, target)
     # What the encoders wrote is synced here; what this tool wrote was synced as it went.
     for folder, _, files in os.walk(staged):
         for name in files:
@@ -98,11 +106,22 @@ def fail(message):
     return 2
 
 
+def described_levels(folder):
+    """The level descriptions of a folder (LevelN.json) and its palette.json."""
+    if not (folder / "palette.json").is_file():
+        raise FileProblem(f"{folder} has no palette.json: not a folder of level descriptions")
+    return sorted(folder.glob("Level*.json")) + [folder / "palette.json"]
+
+
 def main() -> int:
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    levels = None
+    if args[:1] == ["--levels"] and len(args) >= 2:
+        levels, args = Path(args[1]), args[2:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 2
-    source, staged = Path(sys.argv[1]), Path(sys.argv[2])
+    source, staged = Path(args[0]), Path(args[1])
     if not (source / "build.json").is_file():
         return fail(f"{source} has no build.json: not an asset folder")
     try:
@@ -116,7 +135,7 @@ def main() -> int:
         clear_away(fresh)
         clear_away(old)
         fresh.mkdir(parents=True)
-        stage_all(source, fresh)
+        stage_all(source, fresh, described_levels(levels) if levels else [])
         if staged.exists():
             os.rename(staged, old)
         os.rename(fresh, staged)

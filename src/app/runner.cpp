@@ -9,6 +9,7 @@
 #include "app/game_types.h"
 #include "daily/daily_scene.h"
 #include "daily/daily_streak.h"
+#include "described/described_levels.h"
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/platform/services.h"
@@ -61,8 +62,10 @@ GameSession::GameSession(const Options& options, const Prepare& prepare, bool fo
     config.screenHeight = options.height;
     engine_ = eng::makeEngine(config);
     eng::Engine& e = *engine_;
-    // The stored choice of language, and the daily level's scene with the day asked for.
+    // The stored choice of language, the levels shipped as descriptions (the page's), and the
+    // daily level's scene with the day asked for.
     settings::applyLanguage(e);
+    installDescribedLevels(e);
     installDailyLevels(e);
     chooseDailyDay(options.dailyDay);
     watchLevelState(e.trace());

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr const char* kLevelSelect = "LevelSelect";
+// Levels looked at a frame while the marks are found: all 130 within a quarter of a second.
+constexpr size_t kMarksPerFrame = 10;
 }  // namespace
 
 void StarTotal::Start() {
@@ -50,17 +52,36 @@ void WatchBestSwitch::show() {
         title.setText(titleText_);
         title.setFontSize(titleSize_);
     }
+    marked_ = 0;
+    if (on_) return;  // Update shows the marks
     for (LevelButtonsManager* button : engine().componentsOfType<LevelButtonsManager>())
-        if (eng::GameObject* mark = button->gameObject().findChild("Watch"))
-            mark->setActive(on_ && watchable(engine(), button->SimdikiSahne));
+        if (eng::GameObject* mark = button->gameObject().findChild("Watch")) mark->setActive(false);
+}
+
+void WatchBestSwitch::Update() {
+    if (!on_) return;
+    const auto buttons = engine().componentsOfType<LevelButtonsManager>();
+    for (size_t looked = 0; marked_ < buttons.size() && looked < kMarksPerFrame; ++marked_) {
+        LevelButtonsManager* button = buttons[marked_];
+        eng::GameObject* mark = button->gameObject().findChild("Watch");
+        if (!mark) continue;
+        if (!watchable_.count(button->SimdikiSahne)) ++looked;
+        mark->setActive(watchableHere(button->SimdikiSahne));
+    }
+}
+
+bool WatchBestSwitch::watchableHere(int level) {
+    const auto found = watchable_.find(level);
+    if (found != watchable_.end()) return found->second;
+    return watchable_[level] = watchable(engine(), level);
 }
 
 bool WatchBestSwitch::watchable(eng::Engine& engine, int level) {
     const std::string name = std::to_string(level);
     const auto best = progress::Plays(engine).best(name);
     if (!best) return false;
-    const std::string scene = engine.resources().locate("Scenes/" + best->start.scene, ".json");
-    return best->info.value("scene", std::string()) == progress::sceneFingerprint(scene);
+    const std::string scene = progress::sceneFingerprint(engine, best->start.scene);
+    return !scene.empty() && best->info.value("scene", std::string()) == scene;
 }
 
 bool WatchBestSwitch::watchInstead(eng::Engine& engine, int level) {

@@ -2,9 +2,13 @@
 // that makes a tap on a won level play the player's best win of it ("watch your best") instead of
 // the level. While the switch is on, the title says "Watch your best", the levels whose best win
 // is kept carry a play mark and the progress line under the title says to tap one; the best plays
-// from the level's start at normal speed, then the level select opens again.
+// from the level's start at normal speed, then the level select opens again. Whether a best can
+// be watched means building its level's scene (for its fingerprint) where the game makes it, so
+// the marks are found a few levels a frame and remembered for the page's visit: a tap on the
+// switch never stalls a slow phone.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "engine/audio/clip.h"
@@ -33,6 +37,7 @@ public:
     std::shared_ptr<eng::AudioClip> ClickSound_;
 
     void Start() override;
+    void Update() override;
     // The switch's button: on, then off.
     void Toggle();
     // Whether level `level`'s best win can be watched (it is kept, and made on the level as it
@@ -44,7 +49,10 @@ public:
 
 private:
     void show();
+    bool watchableHere(int level);
     bool on_ = false;
+    size_t marked_ = 0;              // buttons whose mark is settled since the switch went on
+    std::map<int, bool> watchable_;  // found this visit
     eng::Color offColor_{1, 1, 1, 1};
     std::string progressText_, titleText_;
     int titleSize_ = 0;

@@ -95,7 +95,7 @@ void LevelOutcome::keepPlay(const progress::LevelResult& before) {
                  {"stars", stars_},
                  {"shotsLeft", shotsLeft_},
                  {"seconds", seconds_},
-                 {"scene", progress::sceneFingerprint(engine().sceneFile())}};
+                 {"scene", progress::playedSceneFingerprint(engine())}};
     progress::Plays(engine()).offer(level_, play);
 }
 

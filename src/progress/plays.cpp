@@ -2,9 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/core/engine.h"
 #include "engine/io/prefs.h"
@@ -55,10 +54,8 @@ PlayRank rankOf(const eng::Recording& play) {
     return rankOfJson(nlohmann::json{{"info", play.info}});
 }
 
-std::string sceneFingerprint(const std::string& file) {
-    std::string bytes;
-    if (!eng::readWholeFile(file, eng::kMostDataFileBytes, "a scene file", bytes).empty())
-        return {};
+namespace {
+std::string fingerprintOf(const std::string& bytes) {
     uint64_t hash = 14695981039346656037ull;
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
@@ -67,6 +64,34 @@ std::string sceneFingerprint(const std::string& file) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+}  // namespace
+
+std::string madeSceneFingerprint(const nlohmann::json& made) {
+    return fingerprintOf(made.dump());
+}
+
+std::string sceneFingerprint(const std::string& file) {
+    std::string bytes;
+    if (!eng::readWholeFile(file, eng::kMostDataFileBytes, "a scene file", bytes).empty())
+        return {};
+    return fingerprintOf(bytes);
+}
+
+std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {
+    try {
+        const nlohmann::json made = engine.madeScene(scene);
+        if (!made.is_null()) return madeSceneFingerprint(made);
+    } catch (const eng::LoadError&) {
+        return {};  // a scene the game cannot make now is no level a best was played on
+    }
+    return sceneFingerprint(engine.resources().locate("Scenes/" + scene, ".json"));
+}
+
+std::string playedSceneFingerprint(eng::Engine& engine) {
+    if (engine.sceneMade()) return sceneFingerprint(engine, engine.sceneName());
+    return sceneFingerprint(engine.sceneFile());
 }
 
 Plays::Plays(eng::Engine& engine) : store_(engine.store(kPlaysStore, playRules())) {}

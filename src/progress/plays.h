@@ -4,8 +4,9 @@
 // level the better one stays. A play is better with more stars, then more shots left, then less
 // time; its recording's "info" says so:
 //   {"level": "12", "stars": 3, "shotsLeft": 2, "seconds": 4.25, "scene": FINGERPRINT}
-// where FINGERPRINT is that of the level's scene file when the play was made: a best made on
-// another version of the level is not offered for watching.
+// where FINGERPRINT is that of the level's scene when the play was made (its file's text, or the
+// text of what the game makes for a scene it builds): a best made on another version of the
+// level is not offered for watching.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,13 @@ PlayRank rankOf(const eng::Recording& play);
 
 // FNV-1a (64 bits, 16 hex digits) of a scene file's text; empty when it cannot be read.
 std::string sceneFingerprint(const std::string& file);
+// The same of the text of a scene the game makes.
+std::string madeSceneFingerprint(const nlohmann::json& made);
+// The same of build-list scene `scene` as the game has it now: its file, or, for a scene the game
+// makes, the text of what it makes (empty when it cannot make it).
+std::string sceneFingerprint(eng::Engine& engine, const std::string& scene);
+// The same of the scene in play.
+std::string playedSceneFingerprint(eng::Engine& engine);
 
 class Plays {
 public:

@@ -21,8 +21,7 @@ inline const std::set<std::string> kToolObjectNames = {"OuterRing", "TimeLimit"}
 // The scene of one level, named `name` at `buildIndex`.
 Json sceneOf(const Description& d, const Palette& p, const std::string& name, int buildIndex);
 // The same for a level that shows no tutorial guide (a daily level; a description that names a
-// guide is a DescriptionError): it leaves the guides' code out of a program that links only this,
-// as the game's page does.
+// guide is a DescriptionError).
 Json sceneWithoutGuide(const Description& d, const Palette& p, const std::string& name,
                        int buildIndex);
 

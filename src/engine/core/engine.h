@@ -134,6 +134,8 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     // The file the scene was built from (empty before the first load and after unloadScene).
     const std::string& sceneFile() const { return *sceneFile_; }
+    // Whether the scene is one the game made (addSceneSource) rather than read from a file.
+    bool sceneMade() const { return sceneMade_; }
     int sceneBuildIndex() const { return sceneBuildIndex_; }
     // Whether `name` is a scene the game can open: in the build list, with a scene file in the
     // asset folders, or one the game makes (addSceneSource). The level select, the next-level
@@ -146,6 +148,9 @@ public:
     // again); its build index is the content's "buildIndex", else the build list's, else 0.
     // Replaces an earlier source of that name.
     void addSceneSource(const std::string& name, SceneSource make);
+    // What the game makes for `name` now, or null when it makes no scene of that name (it reads
+    // a file, or has none); raises LoadError as the source does.
+    nlohmann::json madeScene(const std::string& name) const;
     // Replaces the scene with the build-list scene `name` at the start of the next frame.
     void loadScene(const std::string& name);
     // The same with a scene file outside the build list (its "name" and "buildIndex", else the
@@ -331,6 +336,7 @@ private:
     std::set<std::string> files_;  // before sceneFile_, which points into it
     const std::string* sceneFile_;
     int sceneBuildIndex_ = -1;
+    bool sceneMade_ = false;
     ComponentHandle running_;  // the component whose step runs now
     std::string pendingScene_, pendingSceneFile_;
     std::map<std::string, SceneSource> sceneSources_;

@@ -25,6 +25,11 @@ void Engine::addSceneSource(const std::string& name, SceneSource make) {
     sceneSources_[name] = std::move(make);
 }
 
+Json Engine::madeScene(const std::string& name) const {
+    const auto source = sceneSources_.find(name);
+    return source == sceneSources_.end() ? Json() : source->second();
+}
+
 void Engine::loadScene(const std::string& name) {
     pendingScene_ = name;
     pendingSceneFile_.clear();
@@ -84,6 +89,7 @@ void Engine::applyPendingLoad() {
     sceneName_ = name;
     sceneFile_ = internFile(file);
     sceneBuildIndex_ = buildIndex;
+    sceneMade_ = source != sceneSources_.end();
     stampTrace();
     trace_.emit("scene", {{"name", name}, {"buildIndex", buildIndex}});
     std::vector<GameObject*> built;
@@ -101,6 +107,7 @@ void Engine::unloadScene() {
     sceneName_.clear();
     sceneFile_ = internFile("");
     sceneBuildIndex_ = -1;
+    sceneMade_ = false;
 }
 
 void Engine::clearScene() {
