@@ -53,13 +53,14 @@ void WatchBestSwitch::show() {
         title.setFontSize(titleSize_);
     }
     marked_ = 0;
+    settled_ = false;
     if (on_) return;  // Update shows the marks
     for (LevelButtonsManager* button : engine().componentsOfType<LevelButtonsManager>())
         if (eng::GameObject* mark = button->gameObject().findChild("Watch")) mark->setActive(false);
 }
 
 void WatchBestSwitch::Update() {
-    if (!on_) return;
+    if (!on_ || settled_) return;
     const auto buttons = engine().componentsOfType<LevelButtonsManager>();
     for (size_t looked = 0; marked_ < buttons.size() && looked < kMarksPerFrame; ++marked_) {
         LevelButtonsManager* button = buttons[marked_];
@@ -68,6 +69,7 @@ void WatchBestSwitch::Update() {
         if (!watchable_.count(button->SimdikiSahne)) ++looked;
         mark->setActive(watchableHere(button->SimdikiSahne));
     }
+    settled_ = marked_ == buttons.size();
 }
 
 bool WatchBestSwitch::watchableHere(int level) {

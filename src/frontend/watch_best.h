@@ -52,6 +52,7 @@ private:
     bool watchableHere(int level);
     bool on_ = false;
     size_t marked_ = 0;              // buttons whose mark is settled since the switch went on
+    bool settled_ = false;           // every button's is: nothing left to look for
     std::map<int, bool> watchable_;  // found this visit
     eng::Color offColor_{1, 1, 1, 1};
     std::string progressText_, titleText_;
