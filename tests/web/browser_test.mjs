@@ -320,9 +320,12 @@ async function dailyLevelAndSettings() {
   }, 10).catch(() => null);
   check(Boolean(streak), `the win starts a streak, stored in the page (${JSON.stringify(streak)})`);
   await shot('daily-level-won');
+  // The day's level may be won by a shot that crushes nothing, so the patterns asked for are
+  // those the game traced: every one of them reaches the phone, and the win's among them.
   const vibrations = await page.evaluate(() => window.vibrations);
-  check(vibrations.some((p) => p.length === 1 && p[0] === 15) && vibrations.some((p) => p.length === 5),
-    `the phone vibrates on a crush and on the win (${JSON.stringify(vibrations)})`);
+  const traced = trace.filter((e) => e.event === 'vibrate').map((e) => e.pattern);
+  check(traced.some((p) => p.length === 5) && JSON.stringify(vibrations) === JSON.stringify(traced),
+    `the phone vibrates as the game asks, on each crush and on the win (${JSON.stringify(vibrations)})`);
   server.settings.online = true;
 
   // The settings: reduced motion on and English chosen, then the page reloaded.
