@@ -267,6 +267,12 @@ const storedPrefs = async () => {
   }
 };
 
+// A phone whose vibrations are kept for the test to read.
+const recordVibrations = (p) => p.evaluateOnNewDocument(() => {
+  window.vibrations = [];
+  navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+});
+
 // Touches `point` until the trace shows `test` (a page takes touches once it has come in).
 async function tapUntil(what, point, test, seconds = 10) {
   const mark = trace.length;
@@ -277,27 +283,28 @@ async function tapUntil(what, point, test, seconds = 10) {
 }
 
 async function dailyLevelAndSettings() {
-  const now = new Date();
-  const date = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+  const today = () => {
+    const now = new Date();
+    return [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+  };
   const days = JSON.parse(fs.readFileSync(path.join(path.dirname(args.game), 'assets', 'Daily', 'Levels.json'), 'utf8'));
   const dayOf = (text) => Date.UTC(...text.split('-').map((n, i) => Number(n) - (i === 1 ? 1 : 0))) / 86400000;
   const count = days.levels.length;
-  const index = (((dayOf(date) - dayOf(days.first)) % count) + count) % count;
-  const expected = desktop(['--daily', date, '--seconds', '0.2']).find((e) => e.event === 'daily');
-  check(expected && expected.index === index && expected.level === days.levels[index].plan.proof,
-    `the desktop plays stored level ${index} on ${date}`);
 
   // A new tab with no network: Today opens the level of the day.
   await page.close();
   resetTrace();
   server.settings.online = false;
-  const recordVibrations = (p) => p.evaluateOnNewDocument(() => {
-    window.vibrations = [];
-    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
-  });
   await openGame({ before: recordVibrations });
   await sceneLoaded('AnaSayfa');
+  const before = today();
   const opened = await tapUntil('the daily level', daily.today, (e) => e.event === 'daily');
+  // The day is read around the touch, so a run over midnight still knows which day it was.
+  const date = [before, today()].includes(opened.date) ? opened.date : before;
+  const index = (((dayOf(date) - dayOf(days.first)) % count) + count) % count;
+  const expected = desktop(['--daily', date, '--seconds', '0.2']).find((e) => e.event === 'daily');
+  check(expected && expected.index === index && expected.level === days.levels[index].plan.proof,
+    `the desktop plays stored level ${index} on ${date}`);
   check(opened.date === date && opened.index === index && opened.level === expected.level,
     `offline, Today opens the level of ${date}, the desktop's (${JSON.stringify(opened)})`);
   await shot('daily-level');
@@ -386,7 +393,7 @@ async function dailyLevelAndSettings() {
 
 try {
   // 1. First visit: splash, main page, the level select, level 1 won by touch.
-  await openGame();
+  await openGame({ before: recordVibrations });
   await sceneLoaded('Splash');
   await looksLike('splash', ['main', 'select'], 'the splash is drawn as the desktop draws it');
 
@@ -413,6 +420,9 @@ try {
   check(countSince(mark, (e) => e.event === 'flag' && e.name === 'GameOver' && e.value === true) === 0, 'level 1 is won, not lost');
   check(countSince(mark, (e) => e.event === 'sound' && e.clip === 'Music/shoot') === level1.wins.length,
     `each of the ${level1.wins.length} touches fired one shot`);
+  const crushes = await page.evaluate(() => window.vibrations.filter((p) => p.length === 1 && p[0] === 15).length);
+  const tracedCrushes = countSince(mark, (e) => e.event === 'vibrate' && e.kind === 'crush');
+  check(crushes > 0 && crushes === tracedCrushes, `the phone vibrates on each crush (${crushes} times, ${tracedCrushes} crushes)`);
   await until('the progress written', (e) => e.event === 'prefs' && e.key === '2Unlocked' && e.value === 1, 5);
   const keys = await poll('the copy to IndexedDB', async () => {
     const k = await stored();
