@@ -42,8 +42,10 @@ PlanResult playTrimmed(LevelGame& game, std::vector<int>& taps, int afterWin) {
 LevelReport judgePlan(LevelGame& game, std::vector<int> taps, const BotSettings& s, bool centre) {
     LevelReport r;
     r.taps = std::move(taps);
-    PlanResult played = playTrimmed(game, r.taps, s.afterWin);
-    if (!played.won && centre && playPlan(game, Phase::Fresh, r.taps, s.afterWin).won) {
+    PlanResult played =
+        centre ? playTrimmed(game, r.taps, s.afterWin) : playPlanBothWays(game, r.taps, s.afterWin);
+    // A plan that wins fresh but not on the next go is centred fresh first.
+    if (!played.won && centre && played.freshWon) {
         centreTaps(game, r.taps, s.reachFrames, 2 * kFairShift + 1, Phases::FreshOnly);
         played = playTrimmed(game, r.taps, s.afterWin);
     }

@@ -96,8 +96,11 @@ PlanResult playPlan(LevelGame& game, Phase phase, const std::vector<int>& taps, 
 
 PlanResult playPlanBothWays(LevelGame& game, const std::vector<int>& taps, int afterWin) {
     PlanResult r;
+    bool freshWon = false;
     for (Phase phase : kPhases) {
         r = playPlan(game, phase, taps, afterWin);
+        if (phase == Phase::Fresh) freshWon = r.won;
+        r.freshWon = freshWon;
         if (!r.won) {
             r.failure = std::string(phaseName(phase)) + ": " + r.failure;
             return r;

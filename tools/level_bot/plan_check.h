@@ -18,6 +18,7 @@ struct PlanResult {
     int fired = 0;          // taps that fired a shot
     int winFrame = 0;       // the frame the win was seen in
     std::string failure;    // why it did not win, for people
+    bool freshWon = false;  // played both ways: it won as a stored plan in the fresh phase
 };
 
 // Plays `taps` (frames) from the start of `game`, entered in `phase`, in a copy; with `afterWin`
