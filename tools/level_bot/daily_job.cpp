@@ -41,12 +41,6 @@ Workshop workshop(const LevelFolders& folders) {
     return w;
 }
 
-std::vector<int> planFrames(const levels::Plan& plan) {
-    std::vector<int> taps;
-    for (double t : plan.taps) taps.push_back(tapFrame(t));
-    return taps;
-}
-
 bool inBand(const Difficulty& d, const DailyBand& band) {
     return !d.bound && d.figure >= band.low && d.figure <= band.high &&
            d.firstShotLosses <= band.firstShotLosses;

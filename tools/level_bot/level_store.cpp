@@ -18,11 +18,14 @@ LevelFolders LevelFolders::of(const std::string& root) {
     return f;
 }
 
-std::vector<int> planFrames(const LevelFile& level) {
+std::vector<int> planFrames(const levels::Plan& plan) {
     std::vector<int> taps;
-    if (level.description.plan)
-        for (double t : level.description.plan->taps) taps.push_back(tapFrame(t));
+    for (double t : plan.taps) taps.push_back(tapFrame(t));
     return taps;
+}
+
+std::vector<int> planFrames(const LevelFile& level) {
+    return level.description.plan ? planFrames(*level.description.plan) : std::vector<int>{};
 }
 
 LevelStore::LevelStore(const LevelFolders& folders)

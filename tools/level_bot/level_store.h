@@ -26,6 +26,8 @@ struct LevelFile {
     levels::Description description;
 };
 
+// The frames of the plan's taps.
+std::vector<int> planFrames(const levels::Plan& plan);
 // The frames of the plan the description stores (none without one).
 std::vector<int> planFrames(const LevelFile& level);
 
