@@ -11,7 +11,6 @@
 // MAKE_SPRITES_AS_LIBRARY defined to redraw the pictures and compare them with the committed ones.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>

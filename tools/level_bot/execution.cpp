@@ -17,15 +17,7 @@ double gaussian(levels::Dice& dice) {
     return std::sqrt(-2 * std::log(u)) * std::cos(2 * std::numbers::pi * unit());
 }
 
-}  // namespace
-
-double Execution::margin() const {
-    if (plays == 0) return 1;
-    const double p = share();
-    // A share of 0 or 1 still has an interval: the rule of three.
-    return std::max(1.96 * std::sqrt(p * (1 - p) / plays), 3.0 / plays);
-}
-
+// The plays of `taps` (frames) with each tap moved by Gaussian noise of `sigma` seconds.
 std::vector<std::vector<int>> noisyPlays(const std::vector<int>& taps, double sigma, int plays,
                                          uint64_t seed) {
     levels::Dice random(seed ^ static_cast<uint64_t>(sigma * 1e6));
@@ -35,6 +27,15 @@ std::vector<std::vector<int>> noisyPlays(const std::vector<int>& taps, double si
         play = inOrder(play);
     }
     return out;
+}
+
+}  // namespace
+
+double Execution::margin() const {
+    if (plays == 0) return 1;
+    const double p = share();
+    // A share of 0 or 1 still has an interval: the rule of three.
+    return std::max(1.96 * std::sqrt(p * (1 - p) / plays), 3.0 / plays);
 }
 
 Execution measureExecution(LevelGame& game, const std::vector<int>& taps, double sigma, int plays,

@@ -20,10 +20,6 @@ struct Execution {
     double margin() const;
 };
 
-// The plays of `taps` (frames) with each tap moved by Gaussian noise of `sigma` seconds.
-std::vector<std::vector<int>> noisyPlays(const std::vector<int>& taps, double sigma, int plays,
-                                         uint64_t seed);
-
 // Plays `plays` noisy plays of `taps` on the level `game` holds at its start (left as it is).
 Execution measureExecution(LevelGame& game, const std::vector<int>& taps, double sigma, int plays,
                            uint64_t seed);

@@ -83,7 +83,6 @@ void LevelGame::readLevel() {
 void LevelGame::enter(Phase phase) {
     eng::Engine& e = session_->engine();
     if (e.frameCount() != 0) throw eng::LoadError("a level is entered before its first frame");
-    phase_ = phase;
     if (phase == Phase::Fresh) return;
     // A daily level has no level before it: the player reaches it again by its Restart.
     const std::string self = e.sceneName();

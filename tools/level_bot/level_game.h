@@ -74,7 +74,6 @@ public:
     // this level again. Only on a game that has run no frame; from then on frames and taps count
     // from the level's load.
     void enter(Phase phase);
-    Phase phase() const { return phase_; }
 
     // Frames run since the level loaded (the next frame is frame() + 1).
     int frame() const;
@@ -105,7 +104,6 @@ private:
     std::unique_ptr<GameSession> session_;
     int level_ = 0;
     bool daily_ = false;
-    Phase phase_ = Phase::Fresh;
     int loadFrame_ = 0;  // the engine's frame in which the level was loaded
     eng::ScriptedTaps* taps_ = nullptr;
     std::vector<eng::ObjectRef> balls_;

@@ -101,7 +101,7 @@ std::optional<LevelReport> searchFairPlan(LevelGame& game, const BotSettings& s,
     std::optional<LevelReport> best;
     for (int wanted : kWanted) {
         SearchSettings search = s.search;
-        search.wantedFrames = std::max(wanted, search.fairFrames);
+        search.wantedFrames = wanted;
         const SearchResult found = searchPlan(game, search);
         work.states += found.states;
         work.tries += found.tries;

@@ -7,11 +7,6 @@
 #include "shot.h"
 
 namespace bot {
-namespace {
-
-enum Tried : char { kOther = 0, kWon = 1, kFollowed = 2 };
-
-}  // namespace
 
 PathOdds measurePathOdds(LevelGame& game, const std::vector<int>& taps, const Timeline& timeline) {
     PathOdds r;

@@ -102,9 +102,6 @@ std::string number(double v, const char* format) {
     return text;
 }
 
-}  // namespace
-
-namespace {
 // A curve through the levels that have a value: segments between neighbours, a mark on each.
 void curve(Picture& p, const std::vector<std::pair<int, int>>& points, Rgb c, int width, int mark) {
     for (size_t i = 0; i < points.size(); ++i) {

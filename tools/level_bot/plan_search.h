@@ -17,7 +17,6 @@ struct SearchSettings {
     int horizonFrames = 480;  // how far ahead of a state the next tap is looked for (8 s)
     int scanStep = 3;  // frames between tried taps; windows narrower than this are unfair anyway
     int minGapFrames = 15;  // between taps of a plan: leaves a person room on both sides
-    int fairFrames = 6;     // a window a person can hit (0.1 s)
     // Followed windows must look this wide in the scan: the tries see a window only to the scan
     // step, and the window of a whole plan (the other taps kept) can be narrower than a shot's.
     int wantedFrames = 9;
