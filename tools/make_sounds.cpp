@@ -245,10 +245,10 @@ struct Clip {
     const char* file;
     Samples (*make)();
 };
-// Every clip the game plays, by its file under Music/.
 // The longest clip this tool writes lasts a few seconds (under 300 KB).
 constexpr std::size_t kMostClipBytes = 16 * 1024 * 1024;
 
+// Every clip the game plays, by its file under Music/.
 inline const Clip kClips[] = {{"Click.wav", click},   {"giris.wav", intro}, {"Win.wav", win},
                               {"Lose.wav", lose},     {"shoot.wav", shoot}, {"crush2.wav", crush},
                               {"Locked.wav", locked}, {"Tick.wav", tick}};

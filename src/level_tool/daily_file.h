@@ -36,8 +36,9 @@ struct DailyLevels {
 DailyLevels readDailyLevels(const std::string& file, const Json& json);
 DailyLevels readDailyLevelsFile(const std::string& file);
 
-// Stored level `index` read and checked as any description is, its plan included; messages name
-// the file, the level and its first date.
+// Stored level `index` read and checked as any description is, its plan included: a day's proof
+// is its level's fingerprint alone (its taps are checked by playing them); messages name the file,
+// the level and its first date.
 Description dailyDescription(const std::string& file, const DailyLevels& daily, size_t index,
                              const std::set<std::string>& reserved);
 

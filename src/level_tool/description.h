@@ -92,7 +92,8 @@ struct Description {
     std::string fingerprint;    // of everything but the plan: what a plan's proof is made from
 };
 
-// Whether the description's plan was proven on the level as it stands, with the taps it holds.
+// Whether the description's plan was proven on the level as it stands, with the taps it holds (a
+// numbered level's plan; a daily level's proof holds no taps, see dailyDescription).
 bool planIsCurrent(const Description& d);
 
 // --- ball slots -------------------------------------------------------------------------------

@@ -10,8 +10,10 @@
 
 namespace levels {
 
-// The layout text of a description: of all the turns of the whole level that put one of its balls
-// on the +x axis, the one whose text sorts first.
+// The layout text of a description, the whole level turned so that one of its balls lies on the +x
+// axis: the ball where the ring of marks reads first (each ball marked by what it sees from its own
+// place, the marks in angular order with the gaps between them), so any turn of the level picks
+// the same ball.
 std::string normalizedLayout(const Description& d);
 
 }  // namespace levels

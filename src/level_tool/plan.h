@@ -1,7 +1,8 @@
 // The winning plan a level description carries ("plan": the tap times the level bot found and
 // the proof it wrote, the fingerprint of the level and of those taps). A level edited after its
 // plan was found, or a tap edited by hand, no longer matches its proof, and the tool's check names
-// it, as it names a stale scene.
+// it, as it names a stale scene. A daily level's proof is the level's fingerprint alone (the game
+// names the day's level by it; see daily_file.h): its taps are checked by playing them.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,9 @@ inline constexpr double kLastTapTime = 3600;
 
 struct Plan {
     std::vector<double> taps;  // real seconds from the level's start, increasing
-    std::string proof;         // proofOf the level the taps were proven on, and of the taps
+    // proofOf the level the taps were proven on, and of the taps; a daily level's: the level's
+    // fingerprint alone.
+    std::string proof;
 };
 
 // FNV-1a, 64 bits, as 16 hex digits: short, stable across platforms, no dependency.

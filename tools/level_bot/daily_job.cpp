@@ -82,6 +82,8 @@ levels::Json makeDay(const Workshop& w, long day, int index, int firstAttempt,
         if (!found || !found->ok) continue;
         levels::Plan plan;
         for (int t : found->taps) plan.taps.push_back(tapTime(t));
+        // A day's proof is its level's fingerprint alone (dailyDescription checks it); the taps
+        // are proven by playing them.
         plan.proof = candidate->description.fingerprint;
         json[levels::kPlanKey] = levels::planJson(plan);
         r.taps = found->taps;

@@ -1,10 +1,11 @@
 // The daily levels' proofs (<assets>/Daily/Levels.json). A stored day is proven as a stored
 // level is replayed: the game builds the day's scene through its own daily path, the stored plan
-// must win with every tap's window fair, and its proof must match its description. A day is
-// made by trying the generator's levels for it in turn (levels::levelSeed(day, attempt)), each
-// with a layout no numbered level and no other day has: the random player's difficulty figure
-// must fall in the band, and a search must find a fair plan; the first that passes is stored with
-// its plan and figure.
+// must win with every tap's window fair, and its proof must be its level's fingerprint (a day's
+// proof holds no taps: playing them here is what proves them). A day is made by trying the
+// generator's levels for it in turn (levels::levelSeed(day, attempt)), each with a layout no
+// numbered level and no other day has: the random player's difficulty figure must fall in the
+// band, and a search must find a fair plan; the first that passes is stored with its plan and
+// figure.
 #pragma once
 
 #include <string>

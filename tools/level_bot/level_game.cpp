@@ -82,7 +82,9 @@ void LevelGame::readLevel() {
 
 void LevelGame::enter(Phase phase) {
     eng::Engine& e = session_->engine();
-    if (e.frameCount() != 0) throw eng::LoadError("a level is entered before its first frame");
+    if (e.frameCount() != 0)
+        throw eng::LoadError(
+            "a level is entered after the game has run frames (enter it on a fresh game)");
     if (phase == Phase::Fresh) return;
     // A daily level has no level before it: the player reaches it again by its Restart.
     const std::string self = e.sceneName();

@@ -10,6 +10,14 @@ double rounded(double x, double unit) {
     return std::round(x / unit) * unit;
 }
 
+// `text` (UTF-8) padded with spaces to `columns` characters, as %-*s would pad ASCII: "±" is two
+// bytes but one column.
+std::string padded(const std::string& text, int columns) {
+    int shown = 0;
+    for (char c : text) shown += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return text + std::string(static_cast<size_t>(std::max(columns - shown, 0)), ' ');
+}
+
 nlohmann::json executionJson(const Execution& e) {
     return {{"sigma", e.sigma},
             {"plays", e.plays},
@@ -201,11 +209,11 @@ std::string reportTable(const std::vector<LevelReport>& reports, double seconds,
         if (!r.problem.empty()) taps += (taps.empty() ? "" : "  ") + std::string("! ") + r.problem;
         if (!r.note.empty()) taps += "  (" + r.note + ")";
         const std::string name = r.date.empty() ? std::to_string(r.level) : r.date;
-        std::snprintf(line, sizeof line,
-                      "%-*s %-5d %-4s %-8s %-7s %-7s %-7s %-8s %-9s %-7s %-6.1f %s\n", width,
-                      name.c_str(), r.shots,
-                      r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(), joint,
-                      narrow, steady, shaky, random, finding, single, r.seconds, taps.c_str());
+        std::snprintf(
+            line, sizeof line, "%-*s %-5d %-4s %s %-7s %-7s %-7s %-8s %-9s %-7s %-6.1f %s\n", width,
+            name.c_str(), r.shots, r.taps.empty() ? "none" : std::to_string(r.taps.size()).c_str(),
+            padded(joint, 8).c_str(), narrow, steady, shaky, random, finding, single, r.seconds,
+            taps.c_str());
         out += line;
     }
     std::snprintf(line, sizeof line, "%d of %zu %s good, %.1f s with %d job%s\n", good,
