@@ -1,33 +1,22 @@
 #include "level_tool/plan.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
+
+#include "engine/base/fingerprint.h"
 
 namespace levels {
-
-std::string fingerprintOf(const std::string& text) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
 
 std::string levelFingerprint(const Json& description) {
     // The plain type keeps its keys sorted: the fingerprint does not hang on key order.
     nlohmann::json canonical(description);
     if (canonical.is_object()) canonical.erase(kPlanKey);
-    return fingerprintOf(canonical.dump());
+    return eng::fingerprintOf(canonical.dump());
 }
 
 std::string proofOf(const std::string& levelPrint, const std::vector<double>& taps) {
     std::string text = levelPrint + ":";
     for (double t : taps) text += std::to_string(std::llround(t * 1e4)) + ",";
-    return fingerprintOf(text);
+    return eng::fingerprintOf(text);
 }
 
 std::optional<Plan> readPlan(const Fields& top, int shots) {

@@ -25,9 +25,6 @@ struct Plan {
     std::string proof;
 };
 
-// FNV-1a, 64 bits, as 16 hex digits: short, stable across platforms, no dependency.
-std::string fingerprintOf(const std::string& text);
-
 // The fingerprint of a description: its keys in sorted order without the plan, so neither
 // layout nor key order nor the plan changes it.
 std::string levelFingerprint(const Json& description);

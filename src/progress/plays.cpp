@@ -1,8 +1,6 @@
 #include "progress/plays.h"
 
-#include <cstdint>
-#include <cstdio>
-
+#include "engine/base/fingerprint.h"
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
 #include "engine/core/engine.h"
@@ -54,29 +52,15 @@ PlayRank rankOf(const eng::Recording& play) {
     return rankOfJson(nlohmann::json{{"info", play.info}});
 }
 
-namespace {
-std::string fingerprintOf(const std::string& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
-}  // namespace
-
 std::string madeSceneFingerprint(const nlohmann::json& made) {
-    return fingerprintOf(made.dump());
+    return eng::fingerprintOf(made.dump());
 }
 
 std::string sceneFingerprint(const std::string& file) {
     std::string bytes;
     if (!eng::readWholeFile(file, eng::kMostDataFileBytes, "a scene file", bytes).empty())
         return {};
-    return fingerprintOf(bytes);
+    return eng::fingerprintOf(bytes);
 }
 
 std::string sceneFingerprint(eng::Engine& engine, const std::string& scene) {
