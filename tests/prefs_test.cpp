@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "progress/results.h"
 #include "services/saved_values.h"
 #include "test_support.h"
 
@@ -561,8 +562,8 @@ TEST_F(PrefsFileTest, EverySavedValueIsReadIntoItsKeysRange) {
     } cases[] = {
         {"LastLevelNumber", INT_MIN, 0},
         {"LastLevelNumber", -1, 0},
-        {"LastLevelNumber", 131, game::kLevelCount},
-        {"LastLevelNumber", INT_MAX, game::kLevelCount},
+        {"LastLevelNumber", 131, progress::kLevelCount},
+        {"LastLevelNumber", INT_MAX, progress::kLevelCount},
         {"LastLevelNumber", 57, 57},
         {"Eff", INT_MIN, 0},
         {"Eff", 2, 1},

@@ -8,12 +8,12 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "frontend/watch_best.h"
+#include "progress/results.h"
 #include "services/lang.h"
-#include "services/saved_values.h"
 #include "services/sound_manager.h"
 
 namespace {
-using game::kLevelCount;
+using progress::kLevelCount;
 constexpr eng::Color kUnlockedLabel{1, 1, 1, 1};
 constexpr eng::Color kLockedLabel{1, 1, 1, 0.2f};
 }  // namespace

@@ -33,6 +33,7 @@ struct StoreRules;
 
 namespace progress {
 
+// The game's levels, "Level1" to "Level130".
 inline constexpr int kLevelCount = 130;
 inline constexpr int kMostStars = 3;
 // Losses in a row after which the loss panel offers the level's solution.

@@ -1,5 +1,7 @@
 #include "services/saved_values.h"
 
+#include "progress/results.h"
+
 namespace game {
 namespace {
 
@@ -9,7 +11,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 }
 
 // "<digits><tail>", as the level controller writes its level keys.
-bool isLevelKey(const std::string& key, const std::string& tail) {
+bool endsLevelKey(const std::string& key, const std::string& tail) {
     if (!endsWith(key, tail)) return false;
     const std::string number = key.substr(0, key.size() - tail.size());
     return number.find_first_not_of("0123456789") == std::string::npos;
@@ -17,11 +19,15 @@ bool isLevelKey(const std::string& key, const std::string& tail) {
 
 }  // namespace
 
+bool isLevelKey(const std::string& key) {
+    return endsLevelKey(key, "Done") || endsLevelKey(key, "Unlocked");
+}
+
 std::optional<eng::ValueRange> savedValueRange(const std::string& key) {
     constexpr eng::ValueRange kSwitch{0, 1};
     if (key == "Eff" || key == "Music") return kSwitch;
-    if (key == "LastLevelNumber") return eng::ValueRange{0, kLevelCount};
-    if (isLevelKey(key, "Done") || isLevelKey(key, "Unlocked")) return kSwitch;
+    if (key == "LastLevelNumber") return eng::ValueRange{0, progress::kLevelCount};
+    if (isLevelKey(key)) return kSwitch;
     return std::nullopt;
 }
 

@@ -11,8 +11,8 @@
 
 namespace game {
 
-// The game's levels, "Level1" to "Level130".
-constexpr int kLevelCount = 130;
+// Whether `key` is a level's "<n>Done" or "<n>Unlocked".
+bool isLevelKey(const std::string& key);
 
 // The range of a key the game keeps, or nothing for a key it does not know.
 std::optional<eng::ValueRange> savedValueRange(const std::string& key);
