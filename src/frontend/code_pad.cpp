@@ -1,7 +1,6 @@
 #include "frontend/code_pad.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <vector>
 

@@ -2,7 +2,6 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "level/game_manager.h"
 #include "level/level_outcome.h"
 #include "services/lang.h"
 

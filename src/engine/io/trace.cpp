@@ -1,6 +1,7 @@
 #include "engine/io/trace.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace eng {
 

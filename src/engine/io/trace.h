@@ -6,7 +6,6 @@
 // leaves the old one as it was; the first write that fails is kept for the caller to report.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>

@@ -46,7 +46,6 @@ protected:
     virtual bool ownFieldsAsDescribed() const = 0;
 
 private:
-    friend class PhysicsSystem;
     friend class PhysicsWorld;
     PhysicsId id_;  // its record in the physics system while it is in the world
     mutable bool describedTrigger_ = false;

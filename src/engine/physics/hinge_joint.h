@@ -31,7 +31,6 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsSystem;
     friend class PhysicsWorld;
     JointMotor motor_;
     PhysicsId id_;  // its record in the physics system while it is in the world

@@ -35,7 +35,6 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsSystem;
     friend class PhysicsWorld;
     PhysicsId id_;  // its record in the physics system while it is in the world
 };
