@@ -1,9 +1,9 @@
 // The level bot (tools/level_bot) on small fixture levels (tests/scenes/level_bot): it proves an
 // open level, stores the plan so that the level tool's check and a replay accept it (and a tap
-// edited by hand fails both), measures its figures; it fails a level without a way out and one
-// whose only plan needs a window a person cannot hit; bad input stops it with one message and
-// exit status 2; and its parts: the two phases a level is met in, the random player's timeline and
-// its shared plays.
+// edited by hand fails both, a stored tap the plan does not need fails the replay), measures its
+// figures; it fails a level without a way out and one whose only plan needs a window a person
+// cannot hit; bad input stops it with one message and exit status 2; and its parts: the two
+// phases a level is met in, the random player's timeline and its shared plays.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -153,6 +153,33 @@ TEST_F(LevelBot, ProvesAnOpenLevelAndStoresThePlanTheChecksAccept) {
     const ToolRun stale = bot("--level 1 --replay --players 0 --plays 0");
     EXPECT_EQ(stale.status, 1);
     EXPECT_NE(stale.out.find("changed since its plan was proven"), std::string::npos) << stale.out;
+}
+
+// A stored plan with a tap after its win (proven as it stands) is refused by a replay, as the
+// game's plan check refuses it; proving it again drops the tap.
+TEST_F(LevelBot, ReplayRefusesATapThePlanDoesNotNeedAndProvingAgainDropsIt) {
+    ASSERT_EQ(bot("--level 1 --write --players 0 --plays 0 --no-path-odds").status, 0);
+    json edited = json::parse(std::ifstream(description(1)));
+    std::vector<double> taps = edited["plan"]["taps"].get<std::vector<double>>();
+    ASSERT_EQ(taps.size(), 2u);
+    taps.push_back(taps.back() + 1.0);
+    edited["plan"]["taps"] = taps;
+    edited["plan"]["proof"] =
+        levels::proofOf(levels::readDescription(description(1), {}).fingerprint, taps);
+    std::ofstream(description(1)) << edited.dump(2);
+    ASSERT_EQ(make().status, 0);
+    ASSERT_TRUE(levels::planIsCurrent(levels::readDescription(description(1), {})));
+
+    const ToolRun replayed = bot("--level 1 --replay --players 0 --plays 0 --no-path-odds");
+    EXPECT_EQ(replayed.status, 1) << replayed.out;
+    EXPECT_NE(replayed.out.find("the plan has taps it does not need"), std::string::npos)
+        << replayed.out;
+
+    const ToolRun reproven =
+        bot("--level 1 --replay --write --players 0 --plays 0 --no-path-odds --json -");
+    ASSERT_EQ(reproven.status, 0) << reproven.errors;
+    EXPECT_TRUE(report(reproven)["written"]);
+    EXPECT_EQ(levels::readDescription(description(1), {}).plan->taps.size(), 2u);
 }
 
 TEST_F(LevelBot, FailsALevelWithoutAWayOutAndOneWithoutRoomToPlay) {
