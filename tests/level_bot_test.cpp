@@ -229,18 +229,22 @@ TEST_F(LevelBot, ThroughNextATapLandsOneFrameLaterInTheLevelsRun) {
     bot::SharedRecords<bot::ShotOutcome> fresh(kCount + 1), next(kCount + 1);
     for (bot::Phase phase : bot::kPhases) {
         const auto& out = phase == bot::Phase::Fresh ? fresh : next;
-        bot::inCopy([&] {
+        const int status = bot::inCopy([&] {
             game.enter(phase);
             if (game.frame() != 0) return 1;  // frames count from the level's load
             for (int k = 0; k <= kCount; ++k) {
                 game.stepTo(kFirst + k - 1);
-                bot::inCopy([&] {
+                const int shot = bot::inCopy([&] {
                     out[static_cast<size_t>(k)] = bot::playShot(game, kFirst + k);
                     return 0;
                 });
+                if (shot != 0) return 2;
             }
             return 0;
         });
+        ASSERT_EQ(status, 0) << bot::phaseName(phase)
+                             << (status == 1 ? ": the level's frames do not start at 0"
+                                             : ": a shot's copy of the game failed");
     }
     int crushed = 0;
     for (int k = 0; k < kCount; ++k) {
