@@ -26,11 +26,6 @@ const std::string kWinLevelOne = " --level 1 --seconds 3 --tap 1.275 --tap 1.725
 // A hang shows as status 124 rather than as a stuck test.
 const std::string kNoHang = "timeout -k 5 120";
 
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 mode_t kindOf(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
@@ -106,7 +101,7 @@ struct Row {
 std::function<void(const Sandbox&, const ProgramRun&)> whole(const std::string& name,
                                                              const std::string& text = kOld) {
     return [=](const Sandbox& s, const ProgramRun&) {
-        EXPECT_EQ(slurp(s.file(name)), text) << name << " left whole";
+        EXPECT_EQ(readFile(s.file(name)), text) << name << " left whole";
         EXPECT_FALSE(fs::exists(s.file(name) + ".tmp")) << "no temporary file beside " << name;
     };
 }
@@ -193,7 +188,7 @@ std::vector<Row> fullDisk() {
          2,
          {"level_bot: ", "Level1.json", "File too large"},
          [](const Sandbox& s, const ProgramRun& run) {
-             whole("in/Level1.json", slurp(std::string(TEST_SCENES) + "/level_bot/Level1.json"))(
+             whole("in/Level1.json", readFile(std::string(TEST_SCENES) + "/level_bot/Level1.json"))(
                  s, run);
          }},
         {"LevelBotResults",
@@ -492,7 +487,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("prefs.json")), S_IFLNK);
-             const json saved = json::parse(slurp(s.file("real/prefs.json")));
+             const json saved = json::parse(readFile(s.file("real/prefs.json")));
              EXPECT_EQ(saved,
                        json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}))
                  << "written through to the link's file";
@@ -509,7 +504,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("trace.jsonl")), S_IFLNK);
-             EXPECT_NE(slurp(s.file("real/trace.jsonl")).find("\"event\":\"scene\""),
+             EXPECT_NE(readFile(s.file("real/trace.jsonl")).find("\"event\":\"scene\""),
                        std::string::npos);
          }},
         {"MakeLevelsScene",
@@ -526,7 +521,8 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("out/Level1.json")), S_IFLNK);
-             EXPECT_EQ(slurp(s.file("real/Level1.json")), slurp(s.file("real/Level1.json.made")));
+             EXPECT_EQ(readFile(s.file("real/Level1.json")),
+                       readFile(s.file("real/Level1.json.made")));
          }},
         {"LevelBotPlan",
          "level_bot",
@@ -543,7 +539,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("in/Level1.json")), S_IFLNK);
-             EXPECT_TRUE(json::parse(slurp(s.file("real/Level1.json"))).contains("plan"));
+             EXPECT_TRUE(json::parse(readFile(s.file("real/Level1.json"))).contains("plan"));
          }},
         {"MakeSounds",
          "make_sounds",
@@ -557,7 +553,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("music/Click.wav")), S_IFLNK);
-             EXPECT_EQ(slurp(s.file("real/Click.wav")).substr(0, 4), "RIFF");
+             EXPECT_EQ(readFile(s.file("real/Click.wav")).substr(0, 4), "RIFF");
          }},
     };
 }
@@ -821,7 +817,7 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
     const json won = {{"1Done", 1}, {"2Unlocked", 1}, {"LastLevelNumber", 1}};
     if (row.status == 0) {
         EXPECT_FALSE(report.contains("unsaved")) << report;
-        EXPECT_EQ(json::parse(slurp(prefs)),
+        EXPECT_EQ(json::parse(readFile(prefs)),
                   json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
         return;
     }
@@ -835,19 +831,19 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
         EXPECT_NE(run.errors.find(part), std::string::npos) << part << " in " << run.errors;
     EXPECT_EQ(report["unsaved"]["prefs"], won);
     EXPECT_TRUE(report["unsaved"].contains("results")) << report["unsaved"];
-    EXPECT_EQ(slurp(prefs), kOldPrefs);
+    EXPECT_EQ(readFile(prefs), kOldPrefs);
     EXPECT_FALSE(fs::exists(s.file("prefs/results.json"))) << "never written over";
-    EXPECT_EQ(json::parse(slurp(prefs + ".unsaved"))["changed"], won);
-    EXPECT_NE(slurp(trace).find("\"event\":\"error\",\"message\":\"prefs: cannot save"),
+    EXPECT_EQ(json::parse(readFile(prefs + ".unsaved"))["changed"], won);
+    EXPECT_NE(readFile(trace).find("\"event\":\"error\",\"message\":\"prefs: cannot save"),
               std::string::npos)
         << "the player is told";
     // The next start merges them in and saves them.
     const ProgramRun next = runGame("--headless --level 1 --frames 3 --prefs " + prefs);
     EXPECT_EQ(next.status, 0) << next.errors;
     EXPECT_NE(next.errors.find("merging 3 keys"), std::string::npos) << next.errors;
-    EXPECT_EQ(json::parse(slurp(prefs)),
+    EXPECT_EQ(json::parse(readFile(prefs)),
               json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
-    EXPECT_EQ(json::parse(slurp(s.file("prefs/results.json")))["1"]["wins"], 1);
+    EXPECT_EQ(json::parse(readFile(s.file("prefs/results.json")))["1"]["wins"], 1);
     for (const char* store : {"prefs", "results", "plays"})
         EXPECT_FALSE(fs::exists(s.file("prefs/" + std::string(store) + ".json.unsaved"))) << store;
 }

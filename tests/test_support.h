@@ -188,6 +188,12 @@ private:
     std::thread releaser_;
 };
 
+// The bytes of `file` as they stand, or "" when it cannot be read.
+inline std::string readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // What a run of the game program left behind.
 struct ProgramRun {
     int status = -1;          // the exit status; 128 plus the signal's number when one ended it
@@ -210,15 +216,11 @@ inline ProgramRun runProgram(const std::string& binary, const std::string& args,
                                err + "; }";
     ProgramRun run;
     if (std::system(script.c_str()) != 0) return run;
-    auto slurp = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string status = slurp(dir.file("status"));
+    const std::string status = readFile(dir.file("status"));
     // A shell reports a program a signal ended as 128 plus the signal's number.
     run.status = status.empty() ? -1 : std::stoi(status);
-    run.out = slurp(out);
-    run.errors = slurp(err);
+    run.out = readFile(out);
+    run.errors = readFile(err);
     return run;
 }
 
