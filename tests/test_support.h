@@ -204,7 +204,9 @@ struct ProgramRun {
 // as timeout or prlimit) comes before it. Standard output and error reach their files through
 // pipes, so a file size limit on the program (fileSizeLimit) limits only the files it writes, and
 // the signal of a write past that limit is ignored: the write fails as on a full disk. Every
-// process the program starts inherits the pipes, so this returns only once those have ended too.
+// process the program starts (a system opener, which runs apart from the game) inherits the pipes,
+// so this returns only once those have ended too: what they would do is done, and what they have
+// not done they never will.
 inline ProgramRun runProgram(const std::string& binary, const std::string& args,
                              const std::string& wrap = {}) {
     TempDir dir;
@@ -227,13 +229,6 @@ inline ProgramRun runProgram(const std::string& binary, const std::string& args,
 // Runs the game program with `args`; `env` as runProgram's `wrap`.
 inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
     return runProgram(GAME_BINARY, args, env);
-}
-
-// Runs the game as runGame does: it returns only once every process the game started (a system
-// opener, which runs apart from the game) has ended too, so what they would do is done, and what
-// they have not done they never will.
-inline ProgramRun runGameAndWhatItStarts(const std::string& args, const std::string& env = {}) {
-    return runGame(args, env);
 }
 
 // A wrap for runProgram under which no file the program writes may grow past `bytes`: every write
