@@ -855,8 +855,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BusyRow{"WindowHeldThroughTheClosingWait", true, 0, 2}),
     [](const testing::TestParamInfo<BusyRow>& param) { return std::string(param.param.name); });
 
-// --- saved values at the ends of their range
-// -------------------------------------------------------
+// --- saved values at the ends of their range -----------------------------------------------------
 
 TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
     const struct {
@@ -898,8 +897,7 @@ TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
     }
 }
 
-// --- files beyond their size
-// ------------------------------------------------------------------------
+// --- files beyond their size ---------------------------------------------------------------------
 
 TEST(FileSizes, AFileBeyondWhatItsKindMayHoldIsRefusedNamingTheLimit) {
     TempDir dir;
