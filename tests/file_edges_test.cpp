@@ -58,14 +58,21 @@ public:
     std::string tooLong(const std::string& name) const {
         return file(std::string(300, 'x') + "/" + name);
     }
+    // The level tools' folders: the descriptions in `in`, the scenes in `out` (those make_levels
+    // makes; level_bot plays them, named by `scenes` = "--scenes"), and the game's assets. By
+    // default the sandbox's own "in" and "out".
+    std::string levelFolders(const std::string& scenes = "--out", std::string in = {},
+                             std::string out = {}) const {
+        if (in.empty()) in = file("in");
+        if (out.empty()) out = file("out");
+        return "--in " + in + " " + scenes + " " + out + " --assets " + kAssets;
+    }
     // The level bot's fixture levels in "in", and their scenes made into "out".
     void levels() const {
         fs::create_directories(file("in"));
         for (const auto& f : fs::directory_iterator(fs::path(TEST_SCENES) / "level_bot"))
             fs::copy_file(f.path(), fs::path(file("in")) / f.path().filename());
-        const ProgramRun made =
-            runProgram(tool("make_levels"),
-                       "--in " + file("in") + " --out " + file("out") + " --assets " + kAssets);
+        const ProgramRun made = runProgram(tool("make_levels"), levelFolders());
         ASSERT_EQ(made.status, 0) << made.errors;
     }
     // An asset folder the web packer takes: a build list and a scene.
@@ -171,7 +178,7 @@ std::vector<Row> fullDisk() {
          [](Sandbox& s) {
              s.levels();
              s.old("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          limit,
          2,
@@ -181,8 +188,7 @@ std::vector<Row> fullDisk() {
          "level_bot",
          [](Sandbox& s) {
              s.levels();
-             return "--level 1 --write --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets;
+             return "--level 1 --write --search-seconds 5 " + s.levelFolders("--scenes");
          },
          limit,
          2,
@@ -195,8 +201,8 @@ std::vector<Row> fullDisk() {
          "level_bot",
          [](Sandbox& s) {
              s.levels();
-             return "--level 1 --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets + " --json " + s.old("results.json");
+             return "--level 1 --search-seconds 5 " + s.levelFolders("--scenes") + " --json " +
+                    s.old("results.json");
          },
          limit,
          2,
@@ -311,7 +317,7 @@ std::vector<Row> devices() {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.link("out/Level1.json", "/dev/null");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          2,
@@ -323,7 +329,7 @@ std::vector<Row> devices() {
              s.levels();
              fs::remove(s.file("in/Level2.json"));
              s.link("in/Level2.json", "/dev/zero");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -415,7 +421,7 @@ std::vector<Row> fifos() {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.fifo("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -427,7 +433,7 @@ std::vector<Row> fifos() {
              s.levels();
              fs::remove(s.file("in/Level2.json"));
              s.fifo("in/Level2.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -514,7 +520,7 @@ std::vector<Row> symlinks() {
              s.old("real/Level1.json");
              fs::rename(s.file("out/Level1.json"), s.file("real/Level1.json.made"));
              s.link("out/Level1.json", s.file("real/Level1.json"));
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          0,
@@ -531,8 +537,7 @@ std::vector<Row> symlinks() {
              fs::create_directories(s.file("real"));
              fs::rename(s.file("in/Level1.json"), s.file("real/Level1.json"));
              s.link("in/Level1.json", "../real/Level1.json");
-             return "--level 1 --write --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets;
+             return "--level 1 --write --search-seconds 5 " + s.levelFolders("--scenes");
          },
          "",
          0,
@@ -605,7 +610,7 @@ std::vector<Row> loops() {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.loop("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          2,
@@ -613,9 +618,7 @@ std::vector<Row> loops() {
          aLoop("out/Level1.json")},
         {"MakeLevelsDescriptions",
          "make_levels",
-         [](Sandbox& s) {
-             return "--in " + s.loop("in") + " --out " + s.file("out") + " --assets " + kAssets;
-         },
+         [](Sandbox& s) { return s.levelFolders("--out", s.loop("in")); },
          "",
          2,
          {"make_levels: ", "in"},
@@ -703,8 +706,7 @@ std::vector<Row> longNames() {
          "make_levels",
          [](Sandbox& s) {
              s.levels();
-             return "--in " + s.file("in") + " --out " + s.tooLong("Scenes") + " --assets " +
-                    kAssets;
+             return s.levelFolders("--out", {}, s.tooLong("Scenes"));
          },
          "",
          2,
@@ -900,23 +902,19 @@ TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
 // --- files beyond their size ---------------------------------------------------------------------
 
 TEST(FileSizes, AFileBeyondWhatItsKindMayHoldIsRefusedNamingTheLimit) {
-    TempDir dir;
+    Sandbox s;
     // Nine megabytes of blanks around an empty scene: valid JSON, but no file of the game's.
     const std::string big = "{\"objects\": []}" + std::string(9 * 1024 * 1024, ' ');
-    const std::string scene = dir.write("big.json", big);
+    const std::string scene = s.old("big.json", big);
     const ProgramRun game = runGame("--headless --frames 2 --scene-file " + scene);
     EXPECT_EQ(game.status, 2) << game.errors;
     EXPECT_NE(game.errors.find("big.json: cannot open the scene file: it holds 9.0 MB, more than "
                                "the 8 MB a scene file may hold"),
               std::string::npos)
         << game.errors;
-    fs::create_directories(dir.file("in"));
-    fs::copy_file(fs::path(TEST_SCENES) / "level_bot" / "palette.json",
-                  dir.file("in/palette.json"));
-    dir.write("in/Level1.json", big);
-    const ProgramRun levels =
-        runProgram(Sandbox::tool("make_levels"),
-                   "--in " + dir.file("in") + " --out " + dir.file("out") + " --assets " + kAssets);
+    s.old("in/Level1.json", big);
+    fs::copy_file(fs::path(TEST_SCENES) / "level_bot" / "palette.json", s.file("in/palette.json"));
+    const ProgramRun levels = runProgram(Sandbox::tool("make_levels"), s.levelFolders());
     EXPECT_EQ(levels.status, 2) << levels.errors;
     EXPECT_NE(
         levels.errors.find("Level1.json: cannot open the file: it holds 9.0 MB, more than the "
