@@ -2,7 +2,9 @@
 // disk (stood in for by a file size limit, so the everyday suite needs no mount), a device, a FIFO,
 // a symbolic link, a loop of links, a name too long, a preference folder's lock another instance
 // holds, and saved values at the ends of their range. Each row runs the real program and shows its
-// status, its one message, and the old file whole (or the device, FIFO or link as it was).
+// status, its one message (one line; a row that says more says how many and why: a save that fails
+// for each store it tries, --check's report with its count), and the old file whole (or the
+// device, FIFO or link as it was).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -102,6 +104,8 @@ struct Row {
     int status;
     std::vector<std::string> says;  // each in standard error (or, for --check, output)
     std::function<void(const Sandbox&, const ProgramRun&)> after;  // what must be left
+    // The lines it says when it fails: one message, but where a row says otherwise.
+    int lines = 1;
 };
 
 // The checks rows share.
@@ -144,7 +148,10 @@ std::vector<Row> fullDisk() {
              EXPECT_EQ(report["unsaved"]["prefs"],
                        json({{"1Done", 1}, {"2Unlocked", 1}, {"LastLevelNumber", 1}}))
                  << "the report says which keys are not saved";
-         }},
+         },
+         // A line for each store the win changed (the preferences, the plays, the results) at
+         // each of its two saves: at the win (kept to try again) and at the close (lost).
+         6},
         {"GameTrace",
          "game",
          [](Sandbox& s) {
@@ -310,7 +317,8 @@ std::vector<Row> devices() {
          kNoHang,
          2,
          {"broken", "zero.json: is a device, not a regular file"},
-         nothing()},
+         nothing(),
+         2},  // its report: the broken file, and the count
         {"MakeLevelsScene",
          "make_levels",
          [](Sandbox& s) {
@@ -414,7 +422,8 @@ std::vector<Row> fifos() {
          kNoHang,
          2,
          {"broken", "scene.json: is a FIFO"},
-         stillA("scene.json", S_IFIFO)},
+         stillA("scene.json", S_IFIFO),
+         2},  // its report: the broken file, and the count
         {"MakeLevelsScene",
          "make_levels",
          [](Sandbox& s) {
@@ -766,9 +775,7 @@ TEST_P(FileEdges, OneMessageTheStatusAndTheOldFileWhole) {
                                  : run.errors;
     for (const std::string& part : row.says)
         EXPECT_NE(said.find(part), std::string::npos) << "'" << part << "' missing from: " << said;
-    if (row.status != 0) {
-        EXPECT_FALSE(said.empty());
-    }
+    EXPECT_EQ(lineCount(said), row.status == 0 ? 0 : row.lines) << said;
     row.after(sandbox, run);
 }
 
