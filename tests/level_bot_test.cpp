@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() {
-    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
-}
 fs::path tool(const char* name) {
     return fs::path(GAME_BINARY).parent_path() / name;
 }
@@ -74,7 +71,7 @@ protected:
     std::string description(int n) const {
         return dir_.file("in/Level" + std::to_string(n) + ".json");
     }
-    static std::string assets() { return " --assets " + (repoRoot() / "assets").string(); }
+    static std::string assets() { return " --assets " + std::string(GAME_SOURCE_ASSETS); }
     // The report of one level from a --json - run.
     static json report(const ToolRun& r) { return json::parse(r.out)["levels"][0]; }
 
@@ -223,7 +220,7 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
 TEST_F(LevelBot, ThroughNextATapLandsOneFrameLaterInTheLevelsRun) {
     bot::LevelSource source;
     source.level = 3;
-    source.assetFolders = {dir_.file("pack"), (repoRoot() / "assets").string()};
+    source.assetFolders = {dir_.file("pack"), std::string(GAME_SOURCE_ASSETS)};
     bot::LevelGame game(source);
     constexpr int kFirst = 40, kCount = 40;
     bot::SharedRecords<bot::ShotOutcome> fresh(kCount + 1), next(kCount + 1);

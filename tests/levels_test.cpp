@@ -62,7 +62,7 @@ Outcome play(int number, const std::vector<double>& taps) {
 // The winning taps stored in level `number`'s description.
 std::vector<double> storedPlan(int number) {
     const std::string file =
-        std::string(TEST_SCENES) + "/../../tools/levels/Level" + std::to_string(number) + ".json";
+        std::string(SOURCE_FOLDER) + "/tools/levels/Level" + std::to_string(number) + ".json";
     const levels::Description d = levels::readDescription(file, {});
     return d.plan ? d.plan->taps : std::vector<double>{};
 }
