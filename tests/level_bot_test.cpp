@@ -45,9 +45,8 @@ ToolRun runBinary(const fs::path& binary, const std::string& args) {
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(dir.file("out")), err(dir.file("err"));
-    r.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-    r.errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    r.out = readFile(dir.file("out"));
+    r.errors = readFile(dir.file("err"));
     return r;
 }
 

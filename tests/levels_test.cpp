@@ -37,8 +37,7 @@ Outcome play(int number, const std::vector<double>& taps) {
     Outcome out;
     const int raw = std::system(command.c_str());
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream report(dir.file("report.json"));
-    std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    const std::string text = readFile(dir.file("report.json"));
     if (!text.empty()) out.report = json::parse(text);
     std::ifstream trace(dir.file("trace.jsonl"));
     for (std::string line; std::getline(trace, line);) {
