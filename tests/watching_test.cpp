@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/runner.h"
 #include "engine/platform/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
@@ -98,6 +101,14 @@ struct Game {
             if (e["event"] == "flag" && e["name"] == "GameWin" && e["value"] == true) return true;
         }
         return false;
+    }
+    // The fewest shots left the trace has shown since `event`.
+    int lowestShotsSince(size_t event) const {
+        int lowest = INT_MAX;
+        for (size_t i = event; i < trace->events.size(); ++i)
+            if (trace->events[i]["event"] == "hak")
+                lowest = std::min(lowest, trace->events[i]["value"].get<int>());
+        return lowest;
     }
     std::vector<json> prefsWrittenSince(size_t event) const {
         std::vector<json> out;
@@ -224,13 +235,26 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     const double demoStart = game.runUntilScene("Level2", 1);
     ASSERT_GT(demoStart, 0);
     EXPECT_EQ(progress::watching().what, progress::Watch::Solution);
-    game.runFor(kLevel2Plan[0] + 0.1);
+    const int shots = game.object("GameManager")->getComponent<GameManager>()->VurusHakki;
+    game.runFor(1.2);
+    // Nor are the player's keys nor the window losing attention: the demonstration goes on.
+    game.engine().system<eng::KeyInput>()->press(eng::Key::Escape);
+    game.engine().system<eng::KeyInput>()->press(eng::Key::Space);
+    game.engine().system<eng::KeyInput>()->loseFocus();
+    game.runFor(0.1);
+    EXPECT_FALSE(game.object("GameManager")->getComponent<GameManager>()->PauseUi_->activeSelf())
+        << "the player's Escape does not pause it";
+    EXPECT_EQ(game.engine().timeScale(), 1);
+    EXPECT_EQ(GameManager::_hak, shots) << "nor does their tap or Space fire";
+    game.runFor(kLevel2Plan[0] + 0.1 - 1.3);
     EXPECT_TRUE(game.shown("Watching")) << "the demonstration says what it is";
     EXPECT_EQ(game.text("Watching/Label"), "The solution");
     EXPECT_EQ(game.engine().find("Ripple") != nullptr, true) << "a ripple marks the first tap";
     const double back = game.runUntilScene("Level2", 20);
     ASSERT_GT(back, 0) << "the level starts again for the player";
     EXPECT_TRUE(game.wonSince(before)) << "the solution wins";
+    EXPECT_EQ(game.lowestShotsSince(before), shots - static_cast<int>(kLevel2Plan.size()))
+        << "with its plan's shots alone";
     EXPECT_TRUE(game.prefsWrittenSince(before).empty()) << "and writes no progress";
     EXPECT_FALSE(game.shown("Watching"));
     EXPECT_FALSE(progress::watching().on());

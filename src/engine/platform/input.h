@@ -36,6 +36,8 @@ public:
     void push(const PointerEvent& event) { queue_.push_back(event); }
     // Hands over the queued events in the order they came and empties the queue.
     std::vector<PointerEvent> take();
+    // Forgets what is waiting (input that is not the game's while a recording plays).
+    void clear() { queue_.clear(); }
     // Nothing is waiting.
     bool empty() const { return queue_.empty(); }
     // What is waiting, in order (a recorder looks without taking).
