@@ -11,6 +11,7 @@
 #include "app/runner.h"
 #include "engine/platform/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_player.h"
 #include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "engine/ui/text.h"
@@ -277,6 +278,38 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     EXPECT_EQ(won.stars, 1);
     EXPECT_FALSE(won.helped);
     EXPECT_FALSE(game.prefsWrittenSince(playerStart).empty());
+}
+
+TEST(ShowMe, AWatchLeftWithoutItsEndIsOverAndTheNextPlayCounts) {
+    Game game("Level2", testTaps({kLosingTap}), "{}", lossStreakOf(2, 2));
+    game.runFor(kLosingTap + 1);
+    ASSERT_TRUE(game.shown("LosePanel/ShowMe"));
+    game.press(game.engine().realTime() + 0.1, "ShowMe");
+    ASSERT_GT(game.runUntilScene("Level2", 1), 0);
+    game.runFor(1);
+    ASSERT_TRUE(progress::watching().on());
+    // Any way out of the watched level but the watch's own end (a broken file sends the player
+    // to the main page): the watch is over, and its taps play on no other page.
+    game.engine().loadScene("AnaSayfa");
+    game.runFor(0.1);
+    EXPECT_FALSE(progress::watching().on());
+    EXPECT_FALSE(game.engine().system<eng::InputPlayer>()->playing());
+    EXPECT_EQ(game.engine().sceneName(), "AnaSayfa") << "and nothing else loads";
+    const double now = game.engine().realTime();
+    game.press(now + 0.1, "Play");
+    game.press(now + 1.5, "Level (1)");
+    const double start = game.runUntilScene("Level1", 3);
+    ASSERT_GT(start, 0);
+    game.tapAt(start + kLevel1Plan[0]);
+    game.tapAt(start + kLevel1Plan[1]);
+    const size_t playerStart = game.trace->events.size();
+    game.runFor(kLevel1Plan.back() + 1);
+    ASSERT_TRUE(game.shown("WinPanel")) << "the player's win is shown";
+    EXPECT_EQ(game.engine().prefs().getInt("1Done"), 1);
+    EXPECT_EQ(game.result(1).wins, 1);
+    EXPECT_FALSE(game.prefsWrittenSince(playerStart).empty());
+    game.runFor(3);
+    EXPECT_EQ(game.engine().sceneName(), "Level1") << "the win panel waits for the player";
 }
 
 TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {

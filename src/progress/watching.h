@@ -24,6 +24,7 @@ struct Watching {
     std::string level;     // the results name of the level watched ("12")
     std::string scene;     // its scene
     std::string returnTo;  // the scene the player goes back to
+    bool begun = false;    // the watched scene has started
     bool on() const { return what != Watch::None; }
 };
 
@@ -48,5 +49,10 @@ void startWatch(eng::Engine& engine, Watch what, const std::string& level,
                 const std::string& returnTo, const eng::Recording& play);
 // Ends the watch going on: the player's input is the game's again and `returnTo` loads.
 void endWatch(eng::Engine& engine);
+// The watched scene has started (its level's outcome says so).
+void beginWatch();
+// The watched scene goes: a watch it began and nothing ended (the scene left some other way) is
+// over, the player's input the game's again, and whatever replaces the scene stays.
+void leaveWatch(eng::Engine& engine);
 
 }  // namespace progress
