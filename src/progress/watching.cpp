@@ -80,4 +80,8 @@ void leaveWatch(eng::Engine& engine) {
     if (current.begun) stopWatching(engine);
 }
 
+void forgetWatch() {
+    current = {};
+}
+
 }  // namespace progress

@@ -54,5 +54,7 @@ void beginWatch();
 // The watched scene goes: a watch it began and nothing ended (the scene left some other way) is
 // over, the player's input the game's again, and whatever replaces the scene stays.
 void leaveWatch(eng::Engine& engine);
+// Forgets a watch an earlier game session in the process asked for (its engine is gone).
+void forgetWatch();
 
 }  // namespace progress
