@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "test_support.h"
 
 using namespace testing_support;
@@ -36,6 +38,27 @@ void expectSameTrace(const std::vector<json>& played, const std::vector<json>& o
     for (size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], original[i]) << what << ": event " << i;
 }
+
+// The player's own folder (where a window's game keeps its files without --prefs), set up with
+// files of their own for a run to leave as they are.
+struct PlayersFolder {
+    TempDir home;
+    const std::vector<std::string> files = {"prefs.json", "results.json", "plays.json"};
+    PlayersFolder() {
+        home.write("RingBreaker/RingBreaker/prefs.json", R"({"Eff": 0, "LastLevelNumber": 7})");
+        home.write("RingBreaker/RingBreaker/results.json",
+                   R"({"7": {"attempts": 9, "lossStreak": 9}})");
+        home.write("RingBreaker/RingBreaker/plays.json", "{}");
+    }
+    // The setting that points the game at it.
+    std::string env() const { return "XDG_DATA_HOME=" + home.path(); }
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> out;
+        for (const std::string& name : files)
+            out[name] = slurp(home.file("RingBreaker/RingBreaker/" + name));
+        return out;
+    }
+};
 
 int count(const std::vector<json>& events, const std::string& event) {
     return static_cast<int>(std::count_if(events.begin(), events.end(),
@@ -125,11 +148,20 @@ TEST(Recording, AHeadlessRunPlaysBackToTheSameTrace) {
     const std::vector<json> events = traceOf(dir.file("original.jsonl"));
     ASSERT_GT(count(events, "scene"), 4) << "the run went through the pages and two levels";
 
-    const ProgramRun played = runGame("--headless --replay " + dir.file("run.json") + " --trace " +
-                                      dir.file("played.jsonl"));
+    // A replay writes neither the files the run was made with nor the player's own.
+    std::map<std::string, std::string> made;
+    for (const char* name : {"prefs.json", "results.json", "plays.json"})
+        made[name] = slurp(dir.file(name));
+    ASSERT_NE(made["prefs.json"], "") << "the run kept its progress";
+    const PlayersFolder player;
+    const auto players = player.contents();
+    const ProgramRun played = runGame(
+        "--headless --replay " + dir.file("run.json") + " --trace " + dir.file("played.jsonl"),
+        player.env());
     ASSERT_EQ(played.status, 0) << played.errors;
     expectSameTrace(traceOf(dir.file("played.jsonl")), withoutPresses(events), "headless");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("played_prefs.json")));
+    for (const auto& [name, text] : made) EXPECT_EQ(slurp(dir.file(name)), text) << name;
+    EXPECT_EQ(player.contents(), players);
 }
 
 TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) {
@@ -152,10 +184,15 @@ TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) 
     ASSERT_EQ(headless.status, 0) << headless.errors;
     expectSameTrace(traceOf(dir.file("headless.jsonl")), events, "played headless");
 
-    const ProgramRun window = runGame(
-        "--replay " + dir.file("run.json") + " --trace " + dir.file("window.jsonl"), windowEnv());
+    // The window's game keeps the player's files in their folder; a replay leaves them be.
+    const PlayersFolder player;
+    const auto players = player.contents();
+    const ProgramRun window =
+        runGame("--replay " + dir.file("run.json") + " --trace " + dir.file("window.jsonl"),
+                windowEnv() + " " + player.env());
     ASSERT_EQ(window.status, 0) << window.errors;
     expectSameTrace(traceOf(dir.file("window.jsonl")), events, "played in the window");
+    EXPECT_EQ(player.contents(), players) << "the player's files are as they were";
 }
 
 TEST(Recording, ALevelsBestPlayMadeInASessionPlaysAloneToTheSameTrace) {
