@@ -8,6 +8,9 @@
 
 #include <map>
 
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/ui/input_player.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -226,6 +229,47 @@ TEST(Recording, ALevelsBestPlayMadeInASessionPlaysAloneToTheSameTrace) {
     })) << "the level's own sound service gives way to the one already there, as in the session";
 }
 
+TEST(Recording, AWindowsLongFramesAreKeptAndPlayedBackInTheirTime) {
+    // Between two of a window's frames: a hitch, a computer asleep for hours.
+    TempDir dir;
+    Options o;
+    o.headless = true;
+    o.scene = "Level1";
+    o.recordPath = dir.file("run.json");
+    const double frames[] = {1.0 / 60, 0.6, 1.0 / 60, 5 * 3600.0, 1.0 / 60};
+    {
+        GameSession session(o);
+        for (double seconds : frames) session.frame(seconds, false);
+        ASSERT_EQ(session.saveRecording(), "");
+    }
+    eng::Recording recording;
+    try {
+        recording = eng::readRecordingFile(o.recordPath);
+    } catch (const eng::LoadError& e) {
+        FAIL() << "the game reads its own recording: " << e.what();
+    }
+    ASSERT_EQ(recording.frameCount(), 5);
+    EXPECT_EQ(recording.frames[3].seconds, eng::kLongestRecordedFrame) << "hours are one frame";
+
+    // A window plays it back paced by its clock: each frame comes when its time has passed.
+    Options replay;
+    replay.headless = true;
+    replay.replayPath = o.recordPath;
+    ASSERT_EQ(readReplay(replay), 0);
+    GameSession played(replay);
+    const auto* player = played.engine().system<eng::InputPlayer>();
+    const int start = played.engine().frameCount();
+    double waited = 0;
+    for (int i = 0; i < 100 && player->playingRun(); ++i, waited += 1.0 / 60)
+        played.frame(1.0 / 60, false);
+    EXPECT_EQ(played.engine().frameCount() - start, 3) << "the 0.6 s frame came in its time";
+    EXPECT_GE(waited, 0.6);
+    for (int i = 0; i < 10; ++i) played.frame(eng::kLongestRecordedFrame / 10, false);
+    played.frame(1.0 / 60, false);
+    EXPECT_FALSE(player->playingRun()) << "and so did the longest";
+    EXPECT_EQ(played.engine().frameCount() - start, 5);
+}
+
 TEST(Recording, BrokenAndForeignRecordingsAreRefusedWithOneMessage) {
     const json good = json::parse(R"({"format": "ring-breaker-recording", "version": 1,
         "kind": "run", "start": {"scene": "Level1", "seed": 0, "drawn": 0,
@@ -263,6 +307,8 @@ TEST(Recording, BrokenAndForeignRecordingsAreRefusedWithOneMessage) {
         {"a pointer far off screen", with("/input/0/2", 1e9), "input[0] x"},
         {"a screen too small", with("/start/screen", {4, 4}), "start.screen"},
         {"a negative seed", with("/start/seed", -1), "start.seed"},
+        {"more random numbers drawn than a session draws", with("/start/drawn", 1000000000),
+         "start.drawn"},
         {"no scene", with("/start/scene", nullptr), "scene"},
         {"a scene the game has not", with("/start/scene", "Level999"), "Level999"},
         {"preferences that are not numbers", with("/start/prefs", {{"Eff", "on"}}), "prefs"},
