@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
@@ -39,18 +36,6 @@ const char* phaseName(PointerPhase phase) {
             return "wheel";
     }
     return "down";
-}
-
-const char* keyName(Key key) {
-    switch (key) {
-        case Key::Space:
-            return "Space";
-        case Key::Escape:
-            return "Escape";
-        case Key::Enter:
-            return "Enter";
-    }
-    return "Space";
 }
 
 // Reading with the place of the first fault: a message names the field.
@@ -206,16 +191,9 @@ bool readInput(const nlohmann::json& j, Recording& r, Check& c) {
             }
         } else if (kind == "key") {
             if (!args(1)) return false;
-            const std::string name = item[2].is_string() ? item[2].get<std::string>() : "";
-            if (name == "Space") {
-                in.key = Key::Space;
-            } else if (name == "Escape") {
-                in.key = Key::Escape;
-            } else if (name == "Enter") {
-                in.key = Key::Enter;
-            } else {
-                return c.fail(what + ": no key " + eng::brief(item[2]));
-            }
+            const auto key = keyNamed(item[2].is_string() ? item[2].get<std::string>() : "");
+            if (!key) return c.fail(what + ": no key " + eng::brief(item[2]));
+            in.key = *key;
             in.kind = RecordedInput::Kind::Key;
         } else if (kind == "focus") {
             if (!args(0)) return false;
