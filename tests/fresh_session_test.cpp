@@ -125,7 +125,7 @@ TEST(FreshSessions, AWatchAnEarlierSessionAskedForIsForgotten) {
         o.scene = "Level1";
         GameSession earlier(o);
         // In the session's last frame: its scene never loads.
-        progress::startWatch(earlier.engine(), progress::Watch::Solution, "1", "Level1",
+        progress::startWatch(earlier.engine(), progress::Watch::Solution, "Level1",
                              progress::solutionRecording("Level1", {3.0583f}, 1080, 1920));
     };
     askForAWatch();

@@ -68,7 +68,7 @@ public:
     bool saveStores();
     // Puts the trace file in place; returns what failed, or empty.
     std::string closeTrace();
-    // Shows a message on screen for a player (traced as an "error" event either way).
+    // Shows a message on screen for a player (its callers trace what went wrong).
     void tellPlayer(const std::string& message);
 
 private:

@@ -55,9 +55,9 @@ eng::Recording solutionRecording(const std::string& scene, const std::vector<flo
     return r;
 }
 
-void startWatch(eng::Engine& engine, Watch what, const std::string& level,
-                const std::string& returnTo, const eng::Recording& play) {
-    current = {what, level, play.start.scene, returnTo};
+void startWatch(eng::Engine& engine, Watch what, const std::string& returnTo,
+                const eng::Recording& play) {
+    current = {what, returnTo};
     engine.loadScene(play.start.scene);
     // The play's own start: the physics steps' phase, the time scale and the random numbers.
     engine.restorePhaseAtNextFrame(

@@ -39,8 +39,6 @@ public:
     bool playingRun() const { return playing_ && run_; }
     // The real seconds of the frame to run next.
     double nextSeconds() const;
-    // How many recorded frames have been played.
-    int64_t framesPlayed() const { return played_; }
 
     void readInput() override;
 
