@@ -68,7 +68,8 @@ public:
     bool saveStores();
     // Puts the trace file in place; returns what failed, or empty.
     std::string closeTrace();
-    // Shows a message on screen for a player (its callers trace what went wrong).
+    // Shows a message on screen for a player. It traces nothing: a broken file gone on from and a
+    // failed closing save are traced as "error" events where they are met.
     void tellPlayer(const std::string& message);
 
 private:
