@@ -12,6 +12,7 @@
 #include "described/described_levels.h"
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
+#include "engine/io/recording.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/make_engine.h"
