@@ -6,16 +6,7 @@
 #include "level/level_plan.h"
 #include "progress/plays.h"
 #include "progress/watching.h"
-
-namespace {
-// A level's progress key: its number, then "Done" or "Unlocked".
-bool isLevelKey(const std::string& key) {
-    const size_t digits = key.find_first_not_of("0123456789");
-    if (digits == 0 || digits == std::string::npos) return false;
-    const std::string rest = key.substr(digits);
-    return rest == "Done" || rest == "Unlocked";
-}
-}  // namespace
+#include "services/saved_values.h"
 
 void LevelOutcome::Start() {
     manager_ = &requireComponent<GameManager>(requireObject("GameManager"));
@@ -36,7 +27,7 @@ void LevelOutcome::Start() {
     const std::string next = std::to_string(manager_->NextLevelNumber) + "Unlocked";
     startPrefs_ = nlohmann::json::object();
     for (const auto& [key, value] : engine().prefs().entries())
-        if (key == done || key == next || !isLevelKey(key)) startPrefs_[key] = value;
+        if (key == done || key == next || !game::isLevelKey(key)) startPrefs_[key] = value;
 }
 
 void LevelOutcome::OnDestroy() {
