@@ -50,6 +50,12 @@ std::string integerProblem(const std::string& key, const nlohmann::json& value) 
     return {};
 }
 
+// Why `value` may not stand under `key` in a store of `rules`, or empty when it may.
+std::string valueProblem(const StoreRules& rules, const std::string& key,
+                         const nlohmann::json& value) {
+    return rules.check ? rules.check(key, value) : integerProblem(key, value);
+}
+
 // An integer value within its key's range (StoreRules::range); `clamped` says what was not.
 nlohmann::json ranged(const StoreRules& rules, const std::string& key, const nlohmann::json& value,
                       std::string& clamped) {
@@ -80,7 +86,7 @@ std::string parseValues(const std::string& text, const StoreRules& rules, Values
     }
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
-        std::string problem = rules.check ? rules.check(key, value) : integerProblem(key, value);
+        std::string problem = valueProblem(rules, key, value);
         if (!problem.empty()) return problem;
         out[key] = ranged(rules, key, value, clamped);
     }
@@ -177,8 +183,7 @@ std::string parsePending(const std::string& text, const StoreRules& rules, Pendi
     std::string clamped;
     const nlohmann::json& changed = doc["changed"];
     for (auto it = changed.begin(); it != changed.end(); ++it) {
-        std::string problem =
-            rules.check ? rules.check(it.key(), *it) : integerProblem(it.key(), *it);
+        std::string problem = valueProblem(rules, it.key(), *it);
         if (!problem.empty()) return problem;
         out.changed[it.key()] = ranged(rules, it.key(), *it, clamped);
     }
@@ -294,8 +299,7 @@ void PrefStore::setInt(const std::string& key, int value) {
 }
 
 void PrefStore::setValue(const std::string& key, nlohmann::json value) {
-    const std::string problem =
-        rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+    const std::string problem = valueProblem(rules_, key, value);
     if (!problem.empty()) throw std::invalid_argument(rules_.name + ": " + problem);
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) return;
@@ -317,8 +321,7 @@ void PrefStore::deleteAll() {
 
 std::string PrefStore::loadValues(const std::map<std::string, nlohmann::json>& entries) {
     for (const auto& [key, value] : entries) {
-        const std::string problem =
-            rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+        const std::string problem = valueProblem(rules_, key, value);
         if (!problem.empty()) return problem;
     }
     values_ = entries;
