@@ -120,15 +120,16 @@ Target targetOf(const std::string& path) {
     }
 }
 
+// The temporary file a write of `target` (a path with no symbolic link left) goes through.
+std::string temporaryFileOf(const std::string& target) {
+    return target + ".tmp";
+}
+
 }  // namespace
 
 std::string writeTargetProblem(const std::string& path) {
     if (path.empty()) return "no file name given";
     return targetOf(path).problem;
-}
-
-std::string temporaryFileOf(const std::string& target) {
-    return target + ".tmp";
 }
 
 bool removeLeftoverTemporary(const std::string& path) {

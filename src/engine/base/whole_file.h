@@ -22,9 +22,6 @@ constexpr std::size_t kMostDataFileBytes = 8 * 1024 * 1024;
 // a folder that exists): "'PATH' is a device, not a regular file; it is left as it is".
 std::string writeTargetProblem(const std::string& path);
 
-// The temporary file a write of `target` (a path with no symbolic link left) goes through.
-std::string temporaryFileOf(const std::string& target);
-
 // Removes the temporary file a writer of `path` killed half-way left behind (a regular file only);
 // returns whether there was one. Only for callers that know no writer of `path` is running.
 bool removeLeftoverTemporary(const std::string& path);
@@ -48,8 +45,6 @@ public:
     // Writes what is buffered, syncs, closes and renames over the target; false with error() set
     // when any of it failed, the target then as it was before.
     bool commit();
-    // The file the writer replaces (symbolic links followed).
-    const std::string& target() const { return target_; }
 
 private:
     bool drain();
