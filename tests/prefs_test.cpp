@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -80,6 +83,29 @@ struct StoreWithoutItsFolder {
         store.setInt("Eff", 1);
     }
 };
+
+// A store whose integers add up what each instance added, as the results' attempts do: a save
+// that wrote one change twice shows in the count.
+eng::StoreRules addingRules() {
+    eng::StoreRules rules;
+    rules.name = "counts";
+    rules.merge = [](const std::string&, const nlohmann::json& onFile, const nlohmann::json& before,
+                     const nlohmann::json& ours) {
+        const auto number = [](const nlohmann::json& v) { return v.is_null() ? 0 : v.get<int>(); };
+        return nlohmann::json(number(onFile) + number(ours) - number(before));
+    };
+    return rules;
+}
+
+// The exit code of `body` run in a copy of this process (so that what it changes of the process,
+// as its user, stays there).
+int inACopy(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -593,4 +619,46 @@ TEST_F(PrefsFileTest, EverySavedValueIsReadIntoItsKeysRange) {
             EXPECT_EQ(nlohmann::json::parse(readFile(file_))[c.key], c.read);
         }
     }
+}
+
+// The file is renamed into place, but its folder cannot be synced: the save is done (a warning
+// says the rest), so a store that adds up never writes its change a second time.
+TEST_F(PrefsFileTest, AFolderThatCannotBeSyncedAfterTheRenameLeavesASaveDoneOnce) {
+    constexpr int kCannotTry = 77;
+    const int result = inACopy([] {
+        // Syncing a folder opens it for reading; its owner here may write in it but not read it,
+        // which root always may: the copy runs as nobody.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kCannotTry;
+        const fs::path dir =
+            fs::temp_directory_path() / ("prefs_unsyncable_" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::create_directories(dir / "store", ec);
+        fs::create_directories(dir / "kept", ec);
+        if (ec) return kCannotTry;
+        // The store's folder (whose lock the save takes) can be read; the file is a link into
+        // the one that cannot.
+        const fs::path kept = dir / "kept" / "counts.json";
+        writeFile(kept, "{\"n\": 1}");
+        const std::string path = (dir / "store" / "counts.json").string();
+        fs::create_symlink(kept, path, ec);
+        int failed = 0;
+        {
+            PrefStore store(path, {}, addingRules());
+            store.setInt("n", 2);
+            ::chmod((dir / "kept").c_str(), 0300);
+            testing::internal::CaptureStderr();
+            if (!store.flushNow()) failed |= 1;
+            store.flushNow();  // nothing is left to write
+            const std::string said = testing::internal::GetCapturedStderr();
+            if (said.find("could not be synced") == std::string::npos) failed |= 2;
+            if (store.dirty()) failed |= 4;
+        }
+        ::chmod((dir / "kept").c_str(), 0700);
+        if (PrefStore(path, {}, addingRules()).getInt("n") != 2) failed |= 8;
+        fs::remove_all(dir, ec);
+        return failed;
+    });
+    if (result == kCannotTry) GTEST_SKIP() << "cannot make a folder that cannot be synced here";
+    EXPECT_EQ(result, 0) << "1: the save said it failed, 2: no warning, 4: the change still "
+                            "waits, 8: the change was added more than once";
 }

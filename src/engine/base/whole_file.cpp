@@ -216,18 +216,17 @@ bool FileWriter::commit() {
         fail("cannot rename " + quoted(temporary_) + " over it: " + std::strerror(errno));
     if (!ok()) return false;
     committed_ = true;
-    if (!syncFolder(folderOf(target_))) {
-        error_ = quoted(path_) +
-                 " was written, but its folder could not be synced: " + std::strerror(errno);
-        return false;
-    }
+    // The new content is in place: reporting a failure now would make a caller write it again.
+    if (!syncFolder(folderOf(target_)))
+        warning_ = quoted(path_) +
+                   " was written, but its folder could not be synced: " + std::strerror(errno);
     return true;
 }
 
 std::string writeWholeFile(const std::string& path, const std::string& bytes) {
     FileWriter out(path);
     out.write(bytes);
-    out.commit();
+    if (out.commit() && !out.warning().empty()) std::fprintf(stderr, "%s\n", out.warning().c_str());
     return out.error();
 }
 
