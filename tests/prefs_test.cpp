@@ -530,6 +530,73 @@ TEST_F(PrefsFileTest, ASecondClosingThatCannotSaveAddsToTheSideFile) {
     EXPECT_FALSE(fs::exists(file_));
 }
 
+// The side file is there because saves kept failing, so more than one instance may start with
+// it: it is counted once however many do, and one that dies before it saves loses none of it.
+TEST_F(PrefsFileTest, ASideFileSeenByTwoStartsIsCountedOnceAndLostByNone) {
+    using Values = std::map<std::string, nlohmann::json>;
+    const auto rules = addingRules();
+    writeFile(file_, R"({"n": 10})");
+    const std::string side = PrefStore::sideFileOf(file_);
+    writeFile(side, R"({"changed": {"n": 13, "k": 1}, "before": {"n": 10}, "cleared": false})");
+    testing::internal::CaptureStderr();
+    {
+        PrefStore gone(file_, {}, rules);
+        EXPECT_EQ(gone.getInt("n"), 13);
+        gone.setInt("n", 14);  // and the instance dies before any save
+    }
+    EXPECT_TRUE(fs::exists(side));
+    PrefStore a(file_, {}, rules), b(file_, {}, rules);
+    EXPECT_EQ(a.getInt("n"), 13);
+    EXPECT_EQ(b.getInt("k"), 1);
+    a.setInt("n", a.getInt("n") + 1);
+    b.setInt("n", b.getInt("n") + 1);
+    ASSERT_TRUE(a.flush());
+    EXPECT_FALSE(fs::exists(side));
+    ASSERT_TRUE(b.flush());
+    EXPECT_EQ(b.entries(), (Values{{"k", 1}, {"n", 15}})) << "10, 3 kept aside, 1 and 1";
+    EXPECT_EQ(PrefStore(file_, {}, rules).entries(), b.entries());
+
+    // One that adds to it and cannot save at its closing either leaves one side file for both.
+    writeFile(side, R"({"changed": {"n": 18}, "before": {"n": 15}, "cleared": false})");
+    {
+        PrefStore c(file_, {}, rules);
+        c.setInt("n", c.getInt("n") + 1);
+        HeldLock other(dir_);
+        EXPECT_FALSE(c.saveBeforeClosing(0.1));
+        EXPECT_EQ(c.unsaved(), (Values{{"n", 19}}));
+    }
+    PrefStore next(file_, {}, rules);
+    ASSERT_TRUE(next.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PrefStore(file_, {}, rules).entries(), (Values{{"k", 1}, {"n", 19}}));
+    EXPECT_FALSE(fs::exists(side));
+}
+
+// A save that writes a side file into the store's file sets it aside first; killed before the new
+// file was in place it is given back, killed after it is only removed.
+TEST_F(PrefsFileTest, ASaveKilledWhileWritingASideFileInLeavesItCountedOnce) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool newFileInPlace;
+    } cases[] = {{"killed before the rename", R"({"n": 10})", false},
+                 {"killed after the rename", R"({"n": 13})", true}};
+    const std::string side = PrefStore::sideFileOf(file_);
+    const std::string writing = side + ".writing";
+    for (const auto& c : cases) {
+        writeFile(file_, c.file);
+        writeFile(writing, R"({"changed": {"n": 13}, "before": {"n": 10}, "cleared": false})");
+        if (!c.newFileInPlace) writeFile(file_ + ".tmp", R"({"n": 1)");
+        testing::internal::CaptureStderr();
+        PrefStore store(file_, {}, addingRules());
+        EXPECT_EQ(store.getInt("n"), 13) << c.name;
+        store.flush();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(PrefStore(file_, {}, addingRules()).getInt("n"), 13) << c.name;
+        EXPECT_EQ(filesInDir(), (std::vector<std::string>{"prefs.json"})) << c.name;
+    }
+}
+
 TEST_F(PrefsFileTest, AClosingSaveThatCannotKeepTheKeysSaysTheyAreLost) {
     StoreWithoutItsFolder s(dir_);
     testing::internal::CaptureStderr();
