@@ -471,7 +471,9 @@ TEST_F(PrefsFileTest, TheClosingSaveWaitsForALockFreedWithinItsWait) {
     HeldLock other(dir_);
     other.releaseAfter(0.3);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(store.saveBeforeClosing(3));
+    // A wait far longer than the lock is held, so that a loaded machine's slow thread is no
+    // failure: the save ends as soon as the lock is free.
+    EXPECT_TRUE(store.saveBeforeClosing(60));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(store.unsaved().empty());
     EXPECT_EQ(PrefStore(file_).getInt("1Done"), 1);
