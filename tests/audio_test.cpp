@@ -8,8 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -506,9 +504,7 @@ protected:
     }
     // The float samples the device received.
     std::vector<float> stream() const {
-        std::ifstream in(streamFile_, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)),
-                                std::istreambuf_iterator<char>());
+        const std::string bytes = testing_support::readFile(streamFile_);
         std::vector<float> samples(bytes.size() / sizeof(float));
         std::copy_n(bytes.data(), samples.size() * sizeof(float),
                     reinterpret_cast<char*>(samples.data()));

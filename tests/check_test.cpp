@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "test_support.h"
@@ -26,8 +25,7 @@ std::string lineAbout(const std::string& listing, const std::string& name) {
 
 // A shipped asset's bytes.
 std::string shippedBytes(const std::string& file) {
-    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/" + file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return readFile(std::string(GAME_SOURCE_ASSETS) + "/" + file);
 }
 
 }  // namespace

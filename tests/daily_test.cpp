@@ -122,8 +122,7 @@ TEST(DailyLevel, TheBotProvesStoredDays) {
     const std::string command =
         bot + " --daily 2027-12-30 --days 3 --jobs 3 > " + dir.file("out") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream in(dir.file("out"));
-    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string out = readFile(dir.file("out"));
     EXPECT_NE(out.find("3 of 3 days good"), std::string::npos) << out;
     EXPECT_NE(out.find("2028-01-01"), std::string::npos) << "a day past the last: " << out;
 }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kAssets = GAME_SOURCE_ASSETS;
-const fs::path kDescriptions = fs::path(GAME_SOURCE_ASSETS).parent_path() / "tools/levels";
+const fs::path kDescriptions = fs::path(SOURCE_FOLDER) / "tools/levels";
 
 // An asset folder of links to the game's own but for the build list and the scenes, with the
 // level descriptions in Levels/ (as the page has them) and the scene files `scenes` names.

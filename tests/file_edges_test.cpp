@@ -2,7 +2,9 @@
 // disk (stood in for by a file size limit, so the everyday suite needs no mount), a device, a FIFO,
 // a symbolic link, a loop of links, a name too long, a preference folder's lock another instance
 // holds, and saved values at the ends of their range. Each row runs the real program and shows its
-// status, its one message, and the old file whole (or the device, FIFO or link as it was).
+// status, its one message (one line; a row that says more says how many and why: a save that fails
+// for each store it tries, --check's report with its count), and the old file whole (or the
+// device, FIFO or link as it was).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -25,11 +27,6 @@ const std::string kAssets = std::string(SOURCE_FOLDER) + "/assets";
 const std::string kWinLevelOne = " --level 1 --seconds 3 --tap 1.275 --tap 1.725";
 // A hang shows as status 124 rather than as a stuck test.
 const std::string kNoHang = "timeout -k 5 120";
-
-std::string slurp(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 mode_t kindOf(const std::string& path) {
     struct stat st;
@@ -63,14 +60,21 @@ public:
     std::string tooLong(const std::string& name) const {
         return file(std::string(300, 'x') + "/" + name);
     }
+    // The level tools' folders: the descriptions in `in`, the scenes in `out` (those make_levels
+    // makes; level_bot plays them, named by `scenes` = "--scenes"), and the game's assets. By
+    // default the sandbox's own "in" and "out".
+    std::string levelFolders(const std::string& scenes = "--out", std::string in = {},
+                             std::string out = {}) const {
+        if (in.empty()) in = file("in");
+        if (out.empty()) out = file("out");
+        return "--in " + in + " " + scenes + " " + out + " --assets " + kAssets;
+    }
     // The level bot's fixture levels in "in", and their scenes made into "out".
     void levels() const {
         fs::create_directories(file("in"));
         for (const auto& f : fs::directory_iterator(fs::path(TEST_SCENES) / "level_bot"))
             fs::copy_file(f.path(), fs::path(file("in")) / f.path().filename());
-        const ProgramRun made =
-            runProgram(tool("make_levels"),
-                       "--in " + file("in") + " --out " + file("out") + " --assets " + kAssets);
+        const ProgramRun made = runProgram(tool("make_levels"), levelFolders());
         ASSERT_EQ(made.status, 0) << made.errors;
     }
     // An asset folder the web packer takes: a build list and a scene.
@@ -100,13 +104,15 @@ struct Row {
     int status;
     std::vector<std::string> says;  // each in standard error (or, for --check, output)
     std::function<void(const Sandbox&, const ProgramRun&)> after;  // what must be left
+    // The lines it says when it fails: one message, but where a row says otherwise.
+    int lines = 1;
 };
 
 // The checks rows share.
 std::function<void(const Sandbox&, const ProgramRun&)> whole(const std::string& name,
                                                              const std::string& text = kOld) {
     return [=](const Sandbox& s, const ProgramRun&) {
-        EXPECT_EQ(slurp(s.file(name)), text) << name << " left whole";
+        EXPECT_EQ(readFile(s.file(name)), text) << name << " left whole";
         EXPECT_FALSE(fs::exists(s.file(name) + ".tmp")) << "no temporary file beside " << name;
     };
 }
@@ -142,7 +148,10 @@ std::vector<Row> fullDisk() {
              EXPECT_EQ(report["unsaved"]["prefs"],
                        json({{"1Done", 1}, {"2Unlocked", 1}, {"LastLevelNumber", 1}}))
                  << "the report says which keys are not saved";
-         }},
+         },
+         // A line for each store the win changed (the preferences, the plays, the results) at
+         // each of its two saves: at the win (kept to try again) and at the close (lost).
+         6},
         {"GameTrace",
          "game",
          [](Sandbox& s) {
@@ -176,7 +185,7 @@ std::vector<Row> fullDisk() {
          [](Sandbox& s) {
              s.levels();
              s.old("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          limit,
          2,
@@ -186,22 +195,21 @@ std::vector<Row> fullDisk() {
          "level_bot",
          [](Sandbox& s) {
              s.levels();
-             return "--level 1 --write --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets;
+             return "--level 1 --write --search-seconds 5 " + s.levelFolders("--scenes");
          },
          limit,
          2,
          {"level_bot: ", "Level1.json", "File too large"},
          [](const Sandbox& s, const ProgramRun& run) {
-             whole("in/Level1.json", slurp(std::string(TEST_SCENES) + "/level_bot/Level1.json"))(
+             whole("in/Level1.json", readFile(std::string(TEST_SCENES) + "/level_bot/Level1.json"))(
                  s, run);
          }},
         {"LevelBotResults",
          "level_bot",
          [](Sandbox& s) {
              s.levels();
-             return "--level 1 --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets + " --json " + s.old("results.json");
+             return "--level 1 --search-seconds 5 " + s.levelFolders("--scenes") + " --json " +
+                    s.old("results.json");
          },
          limit,
          2,
@@ -309,14 +317,15 @@ std::vector<Row> devices() {
          kNoHang,
          2,
          {"broken", "zero.json: is a device, not a regular file"},
-         nothing()},
+         nothing(),
+         2},  // its report: the broken file, and the count
         {"MakeLevelsScene",
          "make_levels",
          [](Sandbox& s) {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.link("out/Level1.json", "/dev/null");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          2,
@@ -328,7 +337,7 @@ std::vector<Row> devices() {
              s.levels();
              fs::remove(s.file("in/Level2.json"));
              s.link("in/Level2.json", "/dev/zero");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -413,14 +422,15 @@ std::vector<Row> fifos() {
          kNoHang,
          2,
          {"broken", "scene.json: is a FIFO"},
-         stillA("scene.json", S_IFIFO)},
+         stillA("scene.json", S_IFIFO),
+         2},  // its report: the broken file, and the count
         {"MakeLevelsScene",
          "make_levels",
          [](Sandbox& s) {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.fifo("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -432,7 +442,7 @@ std::vector<Row> fifos() {
              s.levels();
              fs::remove(s.file("in/Level2.json"));
              s.fifo("in/Level2.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          kNoHang,
          2,
@@ -492,7 +502,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("prefs.json")), S_IFLNK);
-             const json saved = json::parse(slurp(s.file("real/prefs.json")));
+             const json saved = json::parse(readFile(s.file("real/prefs.json")));
              EXPECT_EQ(saved,
                        json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}))
                  << "written through to the link's file";
@@ -509,7 +519,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("trace.jsonl")), S_IFLNK);
-             EXPECT_NE(slurp(s.file("real/trace.jsonl")).find("\"event\":\"scene\""),
+             EXPECT_NE(readFile(s.file("real/trace.jsonl")).find("\"event\":\"scene\""),
                        std::string::npos);
          }},
         {"MakeLevelsScene",
@@ -519,14 +529,15 @@ std::vector<Row> symlinks() {
              s.old("real/Level1.json");
              fs::rename(s.file("out/Level1.json"), s.file("real/Level1.json.made"));
              s.link("out/Level1.json", s.file("real/Level1.json"));
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          0,
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("out/Level1.json")), S_IFLNK);
-             EXPECT_EQ(slurp(s.file("real/Level1.json")), slurp(s.file("real/Level1.json.made")));
+             EXPECT_EQ(readFile(s.file("real/Level1.json")),
+                       readFile(s.file("real/Level1.json.made")));
          }},
         {"LevelBotPlan",
          "level_bot",
@@ -535,15 +546,14 @@ std::vector<Row> symlinks() {
              fs::create_directories(s.file("real"));
              fs::rename(s.file("in/Level1.json"), s.file("real/Level1.json"));
              s.link("in/Level1.json", "../real/Level1.json");
-             return "--level 1 --write --search-seconds 5 --in " + s.file("in") + " --scenes " +
-                    s.file("out") + " --assets " + kAssets;
+             return "--level 1 --write --search-seconds 5 " + s.levelFolders("--scenes");
          },
          "",
          0,
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("in/Level1.json")), S_IFLNK);
-             EXPECT_TRUE(json::parse(slurp(s.file("real/Level1.json"))).contains("plan"));
+             EXPECT_TRUE(json::parse(readFile(s.file("real/Level1.json"))).contains("plan"));
          }},
         {"MakeSounds",
          "make_sounds",
@@ -557,7 +567,7 @@ std::vector<Row> symlinks() {
          {},
          [](const Sandbox& s, const ProgramRun&) {
              EXPECT_EQ(kindOf(s.file("music/Click.wav")), S_IFLNK);
-             EXPECT_EQ(slurp(s.file("real/Click.wav")).substr(0, 4), "RIFF");
+             EXPECT_EQ(readFile(s.file("real/Click.wav")).substr(0, 4), "RIFF");
          }},
     };
 }
@@ -609,7 +619,7 @@ std::vector<Row> loops() {
              s.levels();
              fs::remove(s.file("out/Level1.json"));
              s.loop("out/Level1.json");
-             return "--in " + s.file("in") + " --out " + s.file("out") + " --assets " + kAssets;
+             return s.levelFolders();
          },
          "",
          2,
@@ -617,9 +627,7 @@ std::vector<Row> loops() {
          aLoop("out/Level1.json")},
         {"MakeLevelsDescriptions",
          "make_levels",
-         [](Sandbox& s) {
-             return "--in " + s.loop("in") + " --out " + s.file("out") + " --assets " + kAssets;
-         },
+         [](Sandbox& s) { return s.levelFolders("--out", s.loop("in")); },
          "",
          2,
          {"make_levels: ", "in"},
@@ -707,8 +715,7 @@ std::vector<Row> longNames() {
          "make_levels",
          [](Sandbox& s) {
              s.levels();
-             return "--in " + s.file("in") + " --out " + s.tooLong("Scenes") + " --assets " +
-                    kAssets;
+             return s.levelFolders("--out", {}, s.tooLong("Scenes"));
          },
          "",
          2,
@@ -768,9 +775,7 @@ TEST_P(FileEdges, OneMessageTheStatusAndTheOldFileWhole) {
                                  : run.errors;
     for (const std::string& part : row.says)
         EXPECT_NE(said.find(part), std::string::npos) << "'" << part << "' missing from: " << said;
-    if (row.status != 0) {
-        EXPECT_FALSE(said.empty());
-    }
+    EXPECT_EQ(lineCount(said), row.status == 0 ? 0 : row.lines) << said;
     row.after(sandbox, run);
 }
 
@@ -821,7 +826,7 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
     const json won = {{"1Done", 1}, {"2Unlocked", 1}, {"LastLevelNumber", 1}};
     if (row.status == 0) {
         EXPECT_FALSE(report.contains("unsaved")) << report;
-        EXPECT_EQ(json::parse(slurp(prefs)),
+        EXPECT_EQ(json::parse(readFile(prefs)),
                   json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
         return;
     }
@@ -835,19 +840,19 @@ TEST_P(BusyLock, TheClosingSaveWaitsThenKeepsTheKeysAndSaysSo) {
         EXPECT_NE(run.errors.find(part), std::string::npos) << part << " in " << run.errors;
     EXPECT_EQ(report["unsaved"]["prefs"], won);
     EXPECT_TRUE(report["unsaved"].contains("results")) << report["unsaved"];
-    EXPECT_EQ(slurp(prefs), kOldPrefs);
+    EXPECT_EQ(readFile(prefs), kOldPrefs);
     EXPECT_FALSE(fs::exists(s.file("prefs/results.json"))) << "never written over";
-    EXPECT_EQ(json::parse(slurp(prefs + ".unsaved"))["changed"], won);
-    EXPECT_NE(slurp(trace).find("\"event\":\"error\",\"message\":\"prefs: cannot save"),
+    EXPECT_EQ(json::parse(readFile(prefs + ".unsaved"))["changed"], won);
+    EXPECT_NE(readFile(trace).find("\"event\":\"error\",\"message\":\"prefs: cannot save"),
               std::string::npos)
         << "the player is told";
     // The next start merges them in and saves them.
     const ProgramRun next = runGame("--headless --level 1 --frames 3 --prefs " + prefs);
     EXPECT_EQ(next.status, 0) << next.errors;
     EXPECT_NE(next.errors.find("merging 3 keys"), std::string::npos) << next.errors;
-    EXPECT_EQ(json::parse(slurp(prefs)),
+    EXPECT_EQ(json::parse(readFile(prefs)),
               json({{"1Done", 1}, {"2Unlocked", 1}, {"Eff", 0}, {"LastLevelNumber", 1}}));
-    EXPECT_EQ(json::parse(slurp(s.file("prefs/results.json")))["1"]["wins"], 1);
+    EXPECT_EQ(json::parse(readFile(s.file("prefs/results.json")))["1"]["wins"], 1);
     for (const char* store : {"prefs", "results", "plays"})
         EXPECT_FALSE(fs::exists(s.file("prefs/" + std::string(store) + ".json.unsaved"))) << store;
 }
@@ -859,8 +864,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BusyRow{"WindowHeldThroughTheClosingWait", true, 0, 2}),
     [](const testing::TestParamInfo<BusyRow>& param) { return std::string(param.param.name); });
 
-// --- saved values at the ends of their range
-// -------------------------------------------------------
+// --- saved values at the ends of their range -----------------------------------------------------
 
 TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
     const struct {
@@ -902,27 +906,22 @@ TEST(SavedValues, AtTheEndsOfTheirRangeAreReadIntoItAndEveryScenePlaysOn) {
     }
 }
 
-// --- files beyond their size
-// ------------------------------------------------------------------------
+// --- files beyond their size ---------------------------------------------------------------------
 
 TEST(FileSizes, AFileBeyondWhatItsKindMayHoldIsRefusedNamingTheLimit) {
-    TempDir dir;
+    Sandbox s;
     // Nine megabytes of blanks around an empty scene: valid JSON, but no file of the game's.
     const std::string big = "{\"objects\": []}" + std::string(9 * 1024 * 1024, ' ');
-    const std::string scene = dir.write("big.json", big);
+    const std::string scene = s.old("big.json", big);
     const ProgramRun game = runGame("--headless --frames 2 --scene-file " + scene);
     EXPECT_EQ(game.status, 2) << game.errors;
     EXPECT_NE(game.errors.find("big.json: cannot open the scene file: it holds 9.0 MB, more than "
                                "the 8 MB a scene file may hold"),
               std::string::npos)
         << game.errors;
-    fs::create_directories(dir.file("in"));
-    fs::copy_file(fs::path(TEST_SCENES) / "level_bot" / "palette.json",
-                  dir.file("in/palette.json"));
-    dir.write("in/Level1.json", big);
-    const ProgramRun levels =
-        runProgram(Sandbox::tool("make_levels"),
-                   "--in " + dir.file("in") + " --out " + dir.file("out") + " --assets " + kAssets);
+    s.old("in/Level1.json", big);
+    fs::copy_file(fs::path(TEST_SCENES) / "level_bot" / "palette.json", s.file("in/palette.json"));
+    const ProgramRun levels = runProgram(Sandbox::tool("make_levels"), s.levelFolders());
     EXPECT_EQ(levels.status, 2) << levels.errors;
     EXPECT_NE(
         levels.errors.find("Level1.json: cannot open the file: it holds 9.0 MB, more than the "

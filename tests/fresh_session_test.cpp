@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,6 @@ eng::ScriptedTap tap(double time, const char* object = "") {
     return {time, 0.5, 0.5, object};
 }
 
-std::vector<json> readTrace(const std::string& file) {
-    std::vector<json> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) events.push_back(json::parse(line));
-    return events;
-}
-
 std::string commandLine(const GameRun& run, const std::string& trace) {
     std::string args = "--headless --lang en --scene " + std::string(run.scene) + " --seconds " +
                        std::to_string(run.seconds) + " --trace " + trace;
@@ -53,7 +45,7 @@ std::vector<json> traceAlone(const GameRun& run) {
     TempDir dir;
     const ProgramRun program = runGame(commandLine(run, dir.file("trace.jsonl")));
     EXPECT_EQ(program.status, 0) << run.what << ": " << program.errors;
-    return readTrace(dir.file("trace.jsonl"));
+    return traceOf(dir.file("trace.jsonl"));
 }
 
 // The run's trace from a session in this process.
@@ -70,7 +62,7 @@ std::vector<json> traceHere(const GameRun& run) {
         GameSession session(o);
         session.runToEnd();
     }
-    return readTrace(o.tracePath);
+    return traceOf(o.tracePath);
 }
 
 json flagSet(const char* flag) {

@@ -45,8 +45,8 @@ fill() {
   true
 }
 
-# row WHAT STATUS ERRORS_FILE: checks the status and the message of a run, and that no temporary
-# file is left on its disk.
+# row WHAT STATUS ERRORS_FILE DISK: checks the status and the message of a run, and that no
+# temporary file is left on DISK.
 row() {
   local what=$1 status=$2 errors=$3 disk=$4
   rows=$((rows + 1))
@@ -127,7 +127,7 @@ same "game --screenshot" "$d/shot.png" "$work/shot.old"
 # 4. make_sounds and make_sprites.
 d=$(disk pictures 1m)
 mkdir -p "$d/music" "$d/sprites"
-cp "$assets/Music/Click.wav" "$d/music/Click.wav" 2>/dev/null || echo "an old clip" >"$d/music/Click.wav"
+cp "$assets/Music/Click.wav" "$d/music/Click.wav"
 cp "$assets/Sprites/Ball.png" "$d/sprites/Ball.png"
 fill "$d"
 "$build/make_sounds" "$d/music" >/dev/null 2>"$err"

@@ -26,9 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() {
-    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
-}
 fs::path tool(const char* name) {
     return fs::path(GAME_BINARY).parent_path() / name;
 }
@@ -48,9 +45,8 @@ ToolRun runBinary(const fs::path& binary, const std::string& args) {
     ToolRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream out(dir.file("out")), err(dir.file("err"));
-    r.out.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
-    r.errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    r.out = readFile(dir.file("out"));
+    r.errors = readFile(dir.file("err"));
     return r;
 }
 
@@ -74,7 +70,7 @@ protected:
     std::string description(int n) const {
         return dir_.file("in/Level" + std::to_string(n) + ".json");
     }
-    static std::string assets() { return " --assets " + (repoRoot() / "assets").string(); }
+    static std::string assets() { return " --assets " + std::string(GAME_SOURCE_ASSETS); }
     // The report of one level from a --json - run.
     static json report(const ToolRun& r) { return json::parse(r.out)["levels"][0]; }
 
@@ -223,24 +219,28 @@ TEST_F(LevelBot, BadInputStopsWithOneMessageNamingTheFile) {
 TEST_F(LevelBot, ThroughNextATapLandsOneFrameLaterInTheLevelsRun) {
     bot::LevelSource source;
     source.level = 3;
-    source.assetFolders = {dir_.file("pack"), (repoRoot() / "assets").string()};
+    source.assetFolders = {dir_.file("pack"), std::string(GAME_SOURCE_ASSETS)};
     bot::LevelGame game(source);
     constexpr int kFirst = 40, kCount = 40;
     bot::SharedRecords<bot::ShotOutcome> fresh(kCount + 1), next(kCount + 1);
     for (bot::Phase phase : bot::kPhases) {
         const auto& out = phase == bot::Phase::Fresh ? fresh : next;
-        bot::inCopy([&] {
+        const int status = bot::inCopy([&] {
             game.enter(phase);
             if (game.frame() != 0) return 1;  // frames count from the level's load
             for (int k = 0; k <= kCount; ++k) {
                 game.stepTo(kFirst + k - 1);
-                bot::inCopy([&] {
+                const int shot = bot::inCopy([&] {
                     out[static_cast<size_t>(k)] = bot::playShot(game, kFirst + k);
                     return 0;
                 });
+                if (shot != 0) return 2;
             }
             return 0;
         });
+        ASSERT_EQ(status, 0) << bot::phaseName(phase)
+                             << (status == 1 ? ": the level's frames do not start at 0"
+                                             : ": a shot's copy of the game failed");
     }
     int crushed = 0;
     for (int k = 0; k < kCount; ++k) {

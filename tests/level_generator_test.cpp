@@ -58,8 +58,8 @@ TEST(Calendar, OnlyRealDaysWrittenYYYYMMDDAreDates) {
 
 namespace {
 const levels::LevelContext& context() {
-    static const levels::LevelContext c = levels::levelContext(
-        std::string(GAME_SOURCE_ASSETS) + "/../tools/levels", GAME_SOURCE_ASSETS);
+    static const levels::LevelContext c =
+        levels::levelContext(std::string(SOURCE_FOLDER) + "/tools/levels", GAME_SOURCE_ASSETS);
     return c;
 }
 }  // namespace
@@ -217,7 +217,7 @@ TEST(DailyLevelsFile, TheStoredDaysAreDrawnInTheLevelsPalette) {
     const levels::DailyLevels stored =
         levels::readDailyLevelsFile(std::string(GAME_SOURCE_ASSETS) + "/Daily/Levels.json");
     const Json palette =
-        levels::readJsonFile(std::string(GAME_SOURCE_ASSETS) + "/../tools/levels/palette.json");
+        levels::readJsonFile(std::string(SOURCE_FOLDER) + "/tools/levels/palette.json");
     EXPECT_EQ(stored.palette, palette)
         << "tools/levels/palette.json changed: run level_bot --daily-palette";
 }

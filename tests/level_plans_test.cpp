@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kAfterWinFrames = 180;  // longer than a bullet lives: nothing in flight may lose it
 
-const bot::LevelFolders kFolders = bot::LevelFolders::of(std::string(TEST_SCENES) + "/../..");
+const bot::LevelFolders kFolders = bot::LevelFolders::of(SOURCE_FOLDER);
 
 class LevelPlan : public testing::TestWithParam<int> {};
 

@@ -252,9 +252,7 @@ TEST(LevelSelect, ALevelWithoutASceneFileIsPlayableNowhere) {
                                 " 2> " + err;
     const int raw = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-    std::ifstream errors(err);
-    const std::string text((std::istreambuf_iterator<char>(errors)),
-                           std::istreambuf_iterator<char>());
+    const std::string text = readFile(err);
     EXPECT_NE(text.find("'Level131' has no scene file"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }

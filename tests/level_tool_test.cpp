@@ -42,9 +42,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path repoRoot() {
-    return fs::weakly_canonical(fs::path(TEST_SCENES) / ".." / "..");
-}
 fs::path toolBinary() {
     return fs::path(GAME_BINARY).parent_path() / "make_levels";
 }
@@ -52,7 +49,7 @@ fs::path fixtureDescriptions() {
     return fs::path(TEST_SCENES) / "level_tool" / "good";
 }
 std::string assetsArg() {
-    return " --assets " + (repoRoot() / "assets").string();
+    return " --assets " + std::string(GAME_SOURCE_ASSETS);
 }
 
 // Copies fixture files into the folder "in" of `dir`.
@@ -74,8 +71,7 @@ ToolRun runTool(const std::string& args) {
     ToolRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(err);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run.errors = readFile(err);
     return run;
 }
 
@@ -524,7 +520,7 @@ namespace {
 std::vector<std::pair<int, fs::path>> committedDescriptions() {
     std::vector<std::pair<int, fs::path>> out;
     for (const levels::LevelEntry& entry :
-         levels::descriptionFiles((repoRoot() / "tools/levels").string()))
+         levels::descriptionFiles((fs::path(SOURCE_FOLDER) / "tools/levels").string()))
         out.push_back({entry.number, entry.description});
     return out;
 }
@@ -577,7 +573,7 @@ TEST_F(LevelTool, EveryCommittedLevelHoldsAPlanProvenOnItAsItStands) {
 }
 
 TEST_F(LevelTool, CommittedScenesMatchTheirDescriptions) {
-    const fs::path root = repoRoot();
+    const fs::path root = fs::path(SOURCE_FOLDER);
     const ToolRun run = runTool("--check --in " + (root / "tools/levels").string() + " --out " +
                                 (root / "assets/Scenes").string());
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -626,7 +622,7 @@ double contrast(double a, double b) {
 
 // The praise the game colours by scheme, and the shot counter, stay readable on the background.
 TEST_F(LevelTool, TextsStayReadableOnEverySchemesBackground) {
-    const json palette = readJson(repoRoot() / "tools/levels/palette.json");
+    const json palette = readJson(fs::path(SOURCE_FOLDER) / "tools/levels/palette.json");
     for (int scheme = 0; scheme <= 7; ++scheme) {
         json colours = palette["schemes"][std::to_string(scheme)];
         if (colours.is_string()) colours = palette["schemes"][colours.get<std::string>()];
@@ -650,7 +646,7 @@ TEST_F(LevelTool, EveryLevelsWallsStandAtLeastThreeToOneAgainstItsBackdrop) {
                 21.0, 1e-9);
     EXPECT_NEAR(levels::relativeLuminance({0.5, 0.5, 0.5, 1}), 0.2140, 1e-4);
     const levels::LevelContext context = levels::levelContext(
-        (repoRoot() / "tools/levels").string(), (repoRoot() / "assets").string());
+        (fs::path(SOURCE_FOLDER) / "tools/levels").string(), std::string(GAME_SOURCE_ASSETS));
     int walls = 0;
     for (const auto& [number, file] : committedDescriptions()) {
         const levels::Description d = levels::readDescription(file.string(), context.reserved);
@@ -719,7 +715,7 @@ TEST_F(LevelTool, AWallThatWouldNotStandOutStopsTheTool) {
 // The palette's "lines" say which material the game draws each scheme's lines with: they must be
 // the game's own choice, or the contrast would be measured on lines nobody sees.
 TEST_F(LevelTool, ThePalettesLineMaterialsAreTheOnesTheGameDrawsWith) {
-    const json palette = readJson(repoRoot() / "tools/levels/palette.json");
+    const json palette = readJson(fs::path(SOURCE_FOLDER) / "tools/levels/palette.json");
     std::map<std::string, bool> seen;  // scheme number or "glow" -> met in a level
     for (const auto& [number, description] : committedDescriptions()) {
         const levels::Description d = levels::readDescription(description.string(), {});
@@ -753,7 +749,7 @@ TEST_F(LevelTool, ThePalettesLineMaterialsAreTheOnesTheGameDrawsWith) {
 TEST(LevelLayout, EveryShippedLevelTurnedWholeHasTheSameLayout) {
     int turned = 0;
     for (const levels::LevelEntry& level :
-         levels::descriptionFiles((repoRoot() / "tools" / "levels").string())) {
+         levels::descriptionFiles((fs::path(SOURCE_FOLDER) / "tools" / "levels").string())) {
         const std::string file = level.description.string();
         const levels::Json original = levels::readJsonFile(file);
         bool centred = true;

@@ -37,8 +37,7 @@ Outcome play(int number, const std::vector<double>& taps) {
     Outcome out;
     const int raw = std::system(command.c_str());
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream report(dir.file("report.json"));
-    std::string text((std::istreambuf_iterator<char>(report)), std::istreambuf_iterator<char>());
+    const std::string text = readFile(dir.file("report.json"));
     if (!text.empty()) out.report = json::parse(text);
     std::ifstream trace(dir.file("trace.jsonl"));
     for (std::string line; std::getline(trace, line);) {
@@ -62,7 +61,7 @@ Outcome play(int number, const std::vector<double>& taps) {
 // The winning taps stored in level `number`'s description.
 std::vector<double> storedPlan(int number) {
     const std::string file =
-        std::string(TEST_SCENES) + "/../../tools/levels/Level" + std::to_string(number) + ".json";
+        std::string(SOURCE_FOLDER) + "/tools/levels/Level" + std::to_string(number) + ".json";
     const levels::Description d = levels::readDescription(file, {});
     return d.plan ? d.plan->taps : std::vector<double>{};
 }

@@ -155,8 +155,7 @@ using Names = std::vector<std::string>;
 
 }  // namespace
 
-// --- trigger contacts at speed
-// --------------------------------------------------------------------
+// --- trigger contacts at speed -------------------------------------------------------------------
 
 TEST(PhysicsTriggers, ABulletNeverTunnelsThroughAThinWall) {
     struct Case {
@@ -471,8 +470,7 @@ TEST(PhysicsTriggers, AMoverStopsAtAWallThatMovesTooWhicheverJoinedTheWorldFirst
     }
 }
 
-// --- shapes that change and scale
-// -----------------------------------------------------------------
+// --- shapes that change and scale ----------------------------------------------------------------
 
 TEST(PhysicsShapes, ARadiusChangeTakesEffectAtTheNextStep) {
     Scene s;
@@ -725,8 +723,7 @@ TEST(PhysicsHinge, WithoutHingeAndBodyTheColliderStaysAsAStaticOne) {
     EXPECT_EQ(Scene::log(barrel), Names{"Bullet"});
 }
 
-// --- places Box2D must never see
-// ------------------------------------------------------------------
+// --- places Box2D must never see -----------------------------------------------------------------
 
 TEST(PhysicsBodies, APlaceGoneNonFiniteOrFarOffTakesNoPartAndStopsNothing) {
     const float inf = std::numeric_limits<float>::infinity(),

@@ -3,9 +3,6 @@
 // to the main page, and the level select page again showing level 2 open and "1/130".
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,13 +15,6 @@
 using namespace testing_support;
 
 namespace {
-
-// Level 1's stored plan (tools/levels/Level1.json): tap times from the level's start.
-std::vector<double> levelOnePlan() {
-    std::ifstream in(std::filesystem::path(GAME_SOURCE_ASSETS).parent_path() / "tools" / "levels" /
-                     "Level1.json");
-    return nlohmann::json::parse(in)["plan"]["taps"].get<std::vector<double>>();
-}
 
 // The player's path: from the splash into level 1, the taps, and, once the last tap has had
 // time to win, on to the next level, a pause, the main page and the level select page.
@@ -59,8 +49,9 @@ double levelOneStart() {
 }  // namespace
 
 TEST(PlayerPath, FromTheSplashThroughAWinAndBack) {
-    // Level 1 is won by its stored plan, its taps moved by the time the level opens.
-    std::vector<double> taps = levelOnePlan();
+    // Level 1 is won by its stored plan (tap times from the level's start), its taps moved by the
+    // time the level opens.
+    std::vector<double> taps = planOf(1);
     const double start = levelOneStart();
     for (double& t : taps) t += start;
     Options options = pathOptions(taps);

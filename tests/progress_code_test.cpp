@@ -257,17 +257,13 @@ TEST(ProgressCode, TheCommandLineExportsAndImportsTheFilesGiven) {
 
     // A bad code: one message, exit 2, and the files as they were, a damaged one not even moved.
     laptop.write("prefs.json", "{\"1Done\": ");
-    const std::string resultsText = [&] {
-        std::ifstream in(laptop.file("results.json"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::string resultsText = readFile(laptop.file("results.json"));
     const ProgramRun bad = runGame("--import-progress " + code.substr(0, code.size() - 1) +
                                    " --prefs " + laptop.file("prefs.json"));
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(lineCount(bad.errors), 1) << bad.errors;
     EXPECT_NE(bad.errors.find("check does not match"), std::string::npos) << bad.errors;
-    std::ifstream prefsAfter(laptop.file("prefs.json")), resultsAfter(laptop.file("results.json"));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(prefsAfter), {}), "{\"1Done\": ");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(resultsAfter), {}), resultsText);
+    EXPECT_EQ(readFile(laptop.file("prefs.json")), "{\"1Done\": ");
+    EXPECT_EQ(readFile(laptop.file("results.json")), resultsText);
     EXPECT_FALSE(std::filesystem::exists(laptop.file("prefs.json.damaged")));
 }

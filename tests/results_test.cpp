@@ -154,8 +154,7 @@ TEST(Results, ADamagedFileIsSetAsideReportedOnceAndPlayGoesOn) {
         const std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << what << ": " << report;
         EXPECT_EQ(report.rfind("results: ", 0), 0u) << what << ": " << report;
-        std::ifstream aside(dir.file("results.json.damaged"));
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << what;
+        EXPECT_EQ(readFile(dir.file("results.json.damaged")), text) << what;
         EXPECT_EQ(engine->prefs().getInt("3Done"), 1) << what << ": the preferences are untouched";
         EXPECT_EQ(Results(*makeEngine({}, dir.file("prefs.json"))).get(3).attempts, 1) << what;
     }

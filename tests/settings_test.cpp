@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/anim/animator.h"
 #include "engine/ui/text.h"
@@ -70,12 +69,6 @@ Played playLevel(const std::string& scene, const json& stored, std::vector<doubl
     return p;
 }
 const std::vector<double> kLevel1Plan = {1.275, 1.725};
-
-std::string readFile(const std::string& path) {
-    std::ostringstream out;
-    out << std::ifstream(path).rdbuf();
-    return out.str();
-}
 
 }  // namespace
 

@@ -246,7 +246,7 @@ TEST(SpriteAssets, TheWallStripeTilesAlongX) {
 // The level tool measures the walls' contrast with the greys these pictures draw them in
 // (tools/levels/palette.json, "contrast"): those numbers must be the pictures' own.
 TEST(SpriteAssets, TheShadesThePaletteMeasuresContrastWithAreThePictures) {
-    std::ifstream in(std::string(GAME_SOURCE_ASSETS) + "/../tools/levels/palette.json");
+    std::ifstream in(std::string(SOURCE_FOLDER) + "/tools/levels/palette.json");
     const nlohmann::json rule = nlohmann::json::parse(in)["contrast"];
     auto range = [](const char* key, const nlohmann::json& r) {
         return std::make_pair(r[key][0].get<double>(), r[key][1].get<double>());
@@ -399,8 +399,7 @@ namespace {
 // drawing.
 sprites::Image committedAsDrawn(const sprites::Picture& picture) {
     const sprites::Image drawn = sprites::render(picture);
-    const std::string file =
-        std::string(GAME_SOURCE_ASSETS) + "/../dist/icons/" + picture.name + ".png";
+    const std::string file = std::string(SOURCE_FOLDER) + "/dist/icons/" + picture.name + ".png";
     SDL_Surface* loaded = IMG_Load(file.c_str());
     EXPECT_NE(loaded, nullptr) << file << " does not load: " << IMG_GetError();
     if (!loaded) return drawn;

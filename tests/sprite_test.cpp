@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/base/load_error.h"
 #include "engine/graphics/sprite_renderer.h"
 #include "test_support.h"
@@ -43,8 +41,7 @@ TEST(Sprite, OnlyTheHeaderIsReadAndChecked) {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 7, 4, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(IMG_SavePNG(picture, whole.c_str()), 0);
     SDL_FreeSurface(picture);
-    std::ifstream in(whole, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = readFile(whole);
     struct Case {
         const char* what;
         std::string content;

@@ -188,6 +188,12 @@ private:
     std::thread releaser_;
 };
 
+// The bytes of `file` as they stand, or "" when it cannot be read.
+inline std::string readFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // What a run of the game program left behind.
 struct ProgramRun {
     int status = -1;          // the exit status; 128 plus the signal's number when one ended it
@@ -198,7 +204,9 @@ struct ProgramRun {
 // as timeout or prlimit) comes before it. Standard output and error reach their files through
 // pipes, so a file size limit on the program (fileSizeLimit) limits only the files it writes, and
 // the signal of a write past that limit is ignored: the write fails as on a full disk. Every
-// process the program starts inherits the pipes, so this returns only once those have ended too.
+// process the program starts (a system opener, which runs apart from the game) inherits the pipes,
+// so this returns only once those have ended too: what they would do is done, and what they have
+// not done they never will.
 inline ProgramRun runProgram(const std::string& binary, const std::string& args,
                              const std::string& wrap = {}) {
     TempDir dir;
@@ -210,28 +218,17 @@ inline ProgramRun runProgram(const std::string& binary, const std::string& args,
                                err + "; }";
     ProgramRun run;
     if (std::system(script.c_str()) != 0) return run;
-    auto slurp = [](const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const std::string status = slurp(dir.file("status"));
+    const std::string status = readFile(dir.file("status"));
     // A shell reports a program a signal ended as 128 plus the signal's number.
     run.status = status.empty() ? -1 : std::stoi(status);
-    run.out = slurp(out);
-    run.errors = slurp(err);
+    run.out = readFile(out);
+    run.errors = readFile(err);
     return run;
 }
 
 // Runs the game program with `args`; `env` as runProgram's `wrap`.
 inline ProgramRun runGame(const std::string& args, const std::string& env = {}) {
     return runProgram(GAME_BINARY, args, env);
-}
-
-// Runs the game as runGame does: it returns only once every process the game started (a system
-// opener, which runs apart from the game) has ended too, so what they would do is done, and what
-// they have not done they never will.
-inline ProgramRun runGameAndWhatItStarts(const std::string& args, const std::string& env = {}) {
-    return runGame(args, env);
 }
 
 // A wrap for runProgram under which no file the program writes may grow past `bytes`: every write

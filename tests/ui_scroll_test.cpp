@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -341,8 +340,7 @@ TEST(UiScrollPosition, FollowsTheContentAndShortContentReadsTop) {
 }
 
 TEST(UiScrollPosition, TheSceneFilePlacesTheContent) {
-    std::ifstream in(fixtureFolder() + "/ui_scroll.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text = readFile(fixtureFolder() + "/ui_scroll.json");
     const std::string from = "\"verticalNormalizedPosition\": 1";
     const auto at = text.find(from);
     ASSERT_NE(at, std::string::npos);

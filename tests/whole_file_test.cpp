@@ -16,14 +16,10 @@
 #include "test_support.h"
 
 namespace fs = std::filesystem;
+using testing_support::readFile;
 using testing_support::TempDir;
 
 namespace {
-
-std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const std::string kOld = "the old content, which must stay whole\n";
 
@@ -116,8 +112,8 @@ TEST(WholeFile, ReplacesARegularFileAndMakesANewOneWithNothingLeftBeside) {
     ::chmod(old.c_str(), 0600);
     EXPECT_EQ(eng::writeWholeFile(old, "new"), "");
     EXPECT_EQ(eng::writeWholeFile(fresh, "fresh"), "");
-    EXPECT_EQ(readAll(old), "new");
-    EXPECT_EQ(readAll(fresh), "fresh");
+    EXPECT_EQ(readFile(old), "new");
+    EXPECT_EQ(readFile(fresh), "fresh");
     EXPECT_EQ(fs::status(old).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write)
         << "a replaced file keeps who may read it";
@@ -137,11 +133,11 @@ TEST(WholeFile, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(eng::writeWholeFile(dir.file("link2.json"), "through"), "");
     EXPECT_TRUE(fs::is_symlink(dir.file("link.json")));
     EXPECT_TRUE(fs::is_symlink(dir.file("link2.json")));
-    EXPECT_EQ(readAll(target), "through");
+    EXPECT_EQ(readFile(target), "through");
     // A link to a file not there yet makes it.
     fs::create_symlink("real/later.json", dir.file("later.json"));
     EXPECT_EQ(eng::writeWholeFile(dir.file("later.json"), "made"), "");
-    EXPECT_EQ(readAll(dir.file("real/later.json")), "made");
+    EXPECT_EQ(readFile(dir.file("real/later.json")), "made");
 }
 
 TEST(WholeFile, AWriterDroppedWithoutACommitLeavesTheOldFileAndNoTemporary) {
@@ -153,7 +149,7 @@ TEST(WholeFile, AWriterDroppedWithoutACommitLeavesTheOldFileAndNoTemporary) {
         out.write(std::string(200000, 'x'));  // past the buffer: on disk in the temporary file
         EXPECT_TRUE(fs::exists(path + ".tmp"));
     }
-    EXPECT_EQ(readAll(path), kOld);
+    EXPECT_EQ(readFile(path), kOld);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
@@ -168,7 +164,7 @@ TEST(WholeFile, ALeftoverTemporaryIsReplacedAndOnlyARegularOneIsRemoved) {
     EXPECT_FALSE(eng::removeLeftoverTemporary(path));
     const std::string error = eng::writeWholeFile(path, "new");
     EXPECT_NE(error.find("is a folder in the temporary file's way"), std::string::npos) << error;
-    EXPECT_EQ(readAll(path), kOld);
+    EXPECT_EQ(readFile(path), kOld);
 }
 
 TEST(WholeFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
@@ -190,7 +186,7 @@ TEST(WholeFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the message named the failure";
-    EXPECT_EQ(readAll(path), kOld);
+    EXPECT_EQ(readFile(path), kOld);
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 

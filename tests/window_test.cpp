@@ -26,10 +26,7 @@ struct FakeOpener {
     }
     // What the opener was given (empty when it never ran). The runs below wait for every
     // process the game started, so an opener it started has written by now.
-    std::string opened() const {
-        std::ifstream in(dir.file("opened.txt"));
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string opened() const { return readFile(dir.file("opened.txt")); }
 };
 
 }  // namespace
@@ -42,10 +39,10 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
                  {"Rate", std::string("market://details?id=") + appPackageIdentifier()}};
     for (const auto& c : cases) {
         FakeOpener opener;
-        const ProgramRun run = runGameAndWhatItStarts("--scene AnaSayfa --seconds 1.5 --press 1@" +
-                                                          std::string(c.button) + " --prefs " +
-                                                          opener.dir.file("prefs.json"),
-                                                      opener.env());
+        const ProgramRun run =
+            runGame("--scene AnaSayfa --seconds 1.5 --press 1@" + std::string(c.button) +
+                        " --prefs " + opener.dir.file("prefs.json"),
+                    opener.env());
         ASSERT_EQ(run.status, 0) << c.button << ": " << run.errors;
         EXPECT_EQ(opener.opened(), c.address + "\n") << c.button;
     }
@@ -53,7 +50,7 @@ TEST(WindowAddresses, TheMainPageButtonsOpenTheBuildsAddressesWithTheSystemOpene
 
 TEST(WindowAddresses, AHeadlessRunOnlyTracesTheAddress) {
     FakeOpener opener;
-    const ProgramRun run = runGameAndWhatItStarts(
+    const ProgramRun run = runGame(
         "--headless --scene AnaSayfa --seconds 1.5 --press 1@Privacy --trace -", opener.env());
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.out.find(privacyPageAddress()), std::string::npos) << "traced";

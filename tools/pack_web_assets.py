@@ -11,7 +11,8 @@ Usage: pack_web_assets.py [--levels DIR] ASSETS STAGED   (STAGED is replaced)
 The new folder is made beside STAGED (STAGED.tmp), every file in it written by the project's one
 rule (tools/whole_file.py) or by a tool whose failure ends the run, all of it synced, and only then
 put in STAGED's place: a full disk or a broken asset leaves the old STAGED whole, says so and ends
-with status 2. Only regular files are read."""
+with status 2 (a failure in the swap itself puts the old STAGED back, or says where each folder
+is). Only regular files are read."""
 import json
 import os
 import shutil
@@ -113,6 +114,19 @@ def described_levels(folder):
     return sorted(folder.glob("Level*.json")) + [folder / "palette.json"]
 
 
+def where_left(staged, old, moved_aside, swapped):
+    """Where the folders are after a failed run, put back as they were where that can be done."""
+    if swapped:
+        kept = f"; the one before is kept as {old}" if moved_aside else ""
+        return f"the new {staged} is in place but may not be on the disk yet{kept}"
+    if moved_aside:
+        try:
+            os.rename(old, staged)
+        except OSError as error:
+            return f"{staged} could not be put back ({error.strerror}): it is now {old}"
+    return f"{staged} is left as it was"
+
+
 def main() -> int:
     args = sys.argv[1:]
     levels = None
@@ -131,6 +145,7 @@ def main() -> int:
         return fail(f"'{staged}': {error.strerror}")
     fresh = Path(str(staged) + ".tmp")
     old = Path(str(staged) + ".old")
+    moved_aside = swapped = False
     try:
         clear_away(fresh)
         clear_away(old)
@@ -138,13 +153,15 @@ def main() -> int:
         stage_all(source, fresh, described_levels(levels) if levels else [])
         if staged.exists():
             os.rename(staged, old)
+            moved_aside = True
         os.rename(fresh, staged)
+        swapped = True
         sync_folder(str(staged.parent))
         shutil.rmtree(old, ignore_errors=True)
     except (FileProblem, OSError) as error:
         shutil.rmtree(fresh, ignore_errors=True)
         message = str(error) if isinstance(error, FileProblem) else f"{error.filename}: {error.strerror}"
-        return fail(f"{message}; {staged} is left as it was")
+        return fail(f"{message}; {where_left(staged, old, moved_aside, swapped)}")
     return 0
 
 

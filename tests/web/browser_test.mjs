@@ -371,13 +371,20 @@ async function dailyLevelAndSettings() {
     .catch(() => check(false, 'after a reload the page is still in English'));
 
   // The progress code typed by touch on the page's keypad, then added: levels 1 to 5 are won here.
+  // Each key is touched once the entry shows the letter before it: two touches in one frame would
+  // be one touch.
+  const entryShows = (letters) => (e) => e.event === 'text' && e.object === 'Entry' &&
+    e.value.replace(/[-\n]/g, '') === letters;
   await tapUntil('the keypad', keypad.enter, (e) => e.event === 'show' && e.object === 'CodePad');
+  let typing = '';
   for (const c of keypadCode.replace(/-/g, '')) {
+    const mark = trace.length;
     await tap(keypad.keys[c]);
-    await sleep(0.08);
+    typing += c;
+    const shown = await until(`the letter ${c} typed`, (e, i) => i >= mark && entryShows(typing)(e), 5).catch(() => null);
+    if (!shown) break;
   }
-  const typed = await until('the code typed', (e) => e.event === 'text' && e.object === 'Entry' &&
-    e.value.replace(/[-\n]/g, '') === keypadCode.replace(/-/g, ''), 5).catch(() => null);
+  const typed = await until('the code typed', entryShows(keypadCode.replace(/-/g, '')), 5).catch(() => null);
   check(Boolean(typed), `the code ${keypadCode} is typed by touch on the keypad`);
   await tap(keypad.add);
   await until('the code added', (e) => e.event === 'text' && e.object === 'Message' && /^Progress added: /.test(e.value), 5)
