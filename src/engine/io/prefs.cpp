@@ -286,10 +286,10 @@ void PrefStore::load() {
             reportDamaged(rules_, path_, problem);
             break;
     }
-    mergeSideFile();
+    showSideFile();
 }
 
-void PrefStore::mergeSideFile() {
+void PrefStore::showSideFile() {
     const std::string side = sideFileOf(path_);
     Pending kept;
     if (readPending(side, rules_, kept, true) != FileState::Valid) return;

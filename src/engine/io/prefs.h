@@ -122,7 +122,7 @@ public:
 
 private:
     void load();
-    void mergeSideFile();
+    void showSideFile();
     bool keepInSideFile(std::string& error);
     void keepUnsaved();
     bool saveWaiting(double lockWait);
