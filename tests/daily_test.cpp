@@ -198,7 +198,7 @@ TEST(DailyLevel, AWatchedSolutionThatWinsIsNoDayWon) {
     std::vector<float> plan;
     for (double t : storedDay(today).taps) plan.push_back(static_cast<float>(t));
     const std::string name = dailyResultsName(dayOf(today));
-    progress::startWatch(s.engine(), progress::Watch::Solution, name, "Daily",
+    progress::startWatch(s.engine(), progress::Watch::Solution, "Daily",
                          progress::solutionRecording("Daily", plan, 1080, 1920));
     bool won = false;
     for (int i = 0; i < 60 * 40 && (progress::watching().on() || !won); ++i) {

@@ -1,6 +1,6 @@
 // Game sessions one after another in one process (the level bot's plays, the tests): each plays
 // as the program does when it starts in a process of its own, whatever the sessions before it
-// left behind (a lost or won level, an answered rate panel).
+// left behind (a lost or won level, an answered rate panel, a watch asked for).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "level/game_manager.h"
 #include "level_game.h"
+#include "progress/watching.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -105,6 +106,34 @@ TEST(FreshSessions, EachPlaysAsTheProgramDoesAloneInItsProcess) {
             ASSERT_EQ(here[i], alone[i]) << run.what << ": event " << i;
         EXPECT_EQ(here.size(), alone.size()) << run.what;
     }
+}
+
+TEST(FreshSessions, AWatchAnEarlierSessionAskedForIsForgotten) {
+    const GameRun run{"level 1 lost by an early tap", "Level1", {tap(2.5)}, 4, flagSet("GameOver")};
+    const std::vector<json> alone = traceAlone(run);
+    auto askForAWatch = [] {
+        Options o;
+        o.headless = true;
+        o.scene = "Level1";
+        GameSession earlier(o);
+        // In the session's last frame: its scene never loads.
+        progress::startWatch(earlier.engine(), progress::Watch::Solution, "Level1",
+                             progress::solutionRecording("Level1", {3.0583f}, 1080, 1920));
+    };
+    askForAWatch();
+    ASSERT_TRUE(progress::watching().on());
+    {
+        Options o;
+        o.headless = true;
+        o.scene = "Level1";
+        GameSession session(o);
+        EXPECT_FALSE(progress::watching().on());
+    }
+    askForAWatch();
+    const std::vector<json> here = traceHere(run);
+    for (size_t i = 0; i < std::min(here.size(), alone.size()); ++i)
+        ASSERT_EQ(here[i], alone[i]) << "event " << i;
+    EXPECT_EQ(here.size(), alone.size());
 }
 
 // The level bot's games: the next one is not decided before it starts, and its taps win or lose

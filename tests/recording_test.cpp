@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/ui/input_player.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -36,6 +41,27 @@ void expectSameTrace(const std::vector<json>& played, const std::vector<json>& o
     for (size_t i = 0; i < played.size(); ++i)
         ASSERT_EQ(played[i], original[i]) << what << ": event " << i;
 }
+
+// The player's own folder (where a window's game keeps its files without --prefs), set up with
+// files of their own for a run to leave as they are.
+struct PlayersFolder {
+    TempDir home;
+    const std::vector<std::string> files = {"prefs.json", "results.json", "plays.json"};
+    PlayersFolder() {
+        home.write("RingBreaker/RingBreaker/prefs.json", R"({"Eff": 0, "LastLevelNumber": 7})");
+        home.write("RingBreaker/RingBreaker/results.json",
+                   R"({"7": {"attempts": 9, "lossStreak": 9}})");
+        home.write("RingBreaker/RingBreaker/plays.json", "{}");
+    }
+    // The setting that points the game at it.
+    std::string env() const { return "XDG_DATA_HOME=" + home.path(); }
+    std::map<std::string, std::string> contents() const {
+        std::map<std::string, std::string> out;
+        for (const std::string& name : files)
+            out[name] = slurp(home.file("RingBreaker/RingBreaker/" + name));
+        return out;
+    }
+};
 
 int count(const std::vector<json>& events, const std::string& event) {
     return static_cast<int>(std::count_if(events.begin(), events.end(),
@@ -125,11 +151,20 @@ TEST(Recording, AHeadlessRunPlaysBackToTheSameTrace) {
     const std::vector<json> events = traceOf(dir.file("original.jsonl"));
     ASSERT_GT(count(events, "scene"), 4) << "the run went through the pages and two levels";
 
-    const ProgramRun played = runGame("--headless --replay " + dir.file("run.json") + " --trace " +
-                                      dir.file("played.jsonl"));
+    // A replay writes neither the files the run was made with nor the player's own.
+    std::map<std::string, std::string> made;
+    for (const char* name : {"prefs.json", "results.json", "plays.json"})
+        made[name] = slurp(dir.file(name));
+    ASSERT_NE(made["prefs.json"], "") << "the run kept its progress";
+    const PlayersFolder player;
+    const auto players = player.contents();
+    const ProgramRun played = runGame(
+        "--headless --replay " + dir.file("run.json") + " --trace " + dir.file("played.jsonl"),
+        player.env());
     ASSERT_EQ(played.status, 0) << played.errors;
     expectSameTrace(traceOf(dir.file("played.jsonl")), withoutPresses(events), "headless");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("played_prefs.json")));
+    for (const auto& [name, text] : made) EXPECT_EQ(slurp(dir.file(name)), text) << name;
+    EXPECT_EQ(player.contents(), players);
 }
 
 TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) {
@@ -152,10 +187,15 @@ TEST(Recording, AWindowRunWithVaryingFrameTimesPlaysBackHeadlessAndInTheWindow) 
     ASSERT_EQ(headless.status, 0) << headless.errors;
     expectSameTrace(traceOf(dir.file("headless.jsonl")), events, "played headless");
 
-    const ProgramRun window = runGame(
-        "--replay " + dir.file("run.json") + " --trace " + dir.file("window.jsonl"), windowEnv());
+    // The window's game keeps the player's files in their folder; a replay leaves them be.
+    const PlayersFolder player;
+    const auto players = player.contents();
+    const ProgramRun window =
+        runGame("--replay " + dir.file("run.json") + " --trace " + dir.file("window.jsonl"),
+                windowEnv() + " " + player.env());
     ASSERT_EQ(window.status, 0) << window.errors;
     expectSameTrace(traceOf(dir.file("window.jsonl")), events, "played in the window");
+    EXPECT_EQ(player.contents(), players) << "the player's files are as they were";
 }
 
 TEST(Recording, ALevelsBestPlayMadeInASessionPlaysAloneToTheSameTrace) {
@@ -187,6 +227,47 @@ TEST(Recording, ALevelsBestPlayMadeInASessionPlaysAloneToTheSameTrace) {
     EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [&](const json& e) {
         return e["frame"] == first && e["event"] == "remove" && e["name"] == "SoundManager";
     })) << "the level's own sound service gives way to the one already there, as in the session";
+}
+
+TEST(Recording, AWindowsLongFramesAreKeptAndPlayedBackInTheirTime) {
+    // Between two of a window's frames: a hitch, a computer asleep for hours.
+    TempDir dir;
+    Options o;
+    o.headless = true;
+    o.scene = "Level1";
+    o.recordPath = dir.file("run.json");
+    const double frames[] = {1.0 / 60, 0.6, 1.0 / 60, 5 * 3600.0, 1.0 / 60};
+    {
+        GameSession session(o);
+        for (double seconds : frames) session.frame(seconds, false);
+        ASSERT_EQ(session.saveRecording(), "");
+    }
+    eng::Recording recording;
+    try {
+        recording = eng::readRecordingFile(o.recordPath);
+    } catch (const eng::LoadError& e) {
+        FAIL() << "the game reads its own recording: " << e.what();
+    }
+    ASSERT_EQ(recording.frameCount(), 5);
+    EXPECT_EQ(recording.frames[3].seconds, eng::kLongestRecordedFrame) << "hours are one frame";
+
+    // A window plays it back paced by its clock: each frame comes when its time has passed.
+    Options replay;
+    replay.headless = true;
+    replay.replayPath = o.recordPath;
+    ASSERT_EQ(readReplay(replay), 0);
+    GameSession played(replay);
+    const auto* player = played.engine().system<eng::InputPlayer>();
+    const int start = played.engine().frameCount();
+    double waited = 0;
+    for (int i = 0; i < 100 && player->playingRun(); ++i, waited += 1.0 / 60)
+        played.frame(1.0 / 60, false);
+    EXPECT_EQ(played.engine().frameCount() - start, 3) << "the 0.6 s frame came in its time";
+    EXPECT_GE(waited, 0.6);
+    for (int i = 0; i < 10; ++i) played.frame(eng::kLongestRecordedFrame / 10, false);
+    played.frame(1.0 / 60, false);
+    EXPECT_FALSE(player->playingRun()) << "and so did the longest";
+    EXPECT_EQ(played.engine().frameCount() - start, 5);
 }
 
 TEST(Recording, BrokenAndForeignRecordingsAreRefusedWithOneMessage) {
@@ -226,6 +307,8 @@ TEST(Recording, BrokenAndForeignRecordingsAreRefusedWithOneMessage) {
         {"a pointer far off screen", with("/input/0/2", 1e9), "input[0] x"},
         {"a screen too small", with("/start/screen", {4, 4}), "start.screen"},
         {"a negative seed", with("/start/seed", -1), "start.seed"},
+        {"more random numbers drawn than a session draws", with("/start/drawn", 1000000000),
+         "start.drawn"},
         {"no scene", with("/start/scene", nullptr), "scene"},
         {"a scene the game has not", with("/start/scene", "Level999"), "Level999"},
         {"preferences that are not numbers", with("/start/prefs", {{"Eff", "on"}}), "prefs"},

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/runner.h"
 #include "engine/platform/services.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_player.h"
+#include "engine/ui/key_input.h"
 #include "engine/ui/scripted_taps.h"
 #include "engine/ui/text.h"
 #include "level/game_manager.h"
@@ -98,6 +102,14 @@ struct Game {
             if (e["event"] == "flag" && e["name"] == "GameWin" && e["value"] == true) return true;
         }
         return false;
+    }
+    // The fewest shots left the trace has shown since `event`.
+    int lowestShotsSince(size_t event) const {
+        int lowest = INT_MAX;
+        for (size_t i = event; i < trace->events.size(); ++i)
+            if (trace->events[i]["event"] == "hak")
+                lowest = std::min(lowest, trace->events[i]["value"].get<int>());
+        return lowest;
     }
     std::vector<json> prefsWrittenSince(size_t event) const {
         std::vector<json> out;
@@ -224,13 +236,26 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     const double demoStart = game.runUntilScene("Level2", 1);
     ASSERT_GT(demoStart, 0);
     EXPECT_EQ(progress::watching().what, progress::Watch::Solution);
-    game.runFor(kLevel2Plan[0] + 0.1);
+    const int shots = game.object("GameManager")->getComponent<GameManager>()->VurusHakki;
+    game.runFor(1.2);
+    // Nor are the player's keys nor the window losing attention: the demonstration goes on.
+    game.engine().system<eng::KeyInput>()->press(eng::Key::Escape);
+    game.engine().system<eng::KeyInput>()->press(eng::Key::Space);
+    game.engine().system<eng::KeyInput>()->loseFocus();
+    game.runFor(0.1);
+    EXPECT_FALSE(game.object("GameManager")->getComponent<GameManager>()->PauseUi_->activeSelf())
+        << "the player's Escape does not pause it";
+    EXPECT_EQ(game.engine().timeScale(), 1);
+    EXPECT_EQ(GameManager::_hak, shots) << "nor does their tap or Space fire";
+    game.runFor(kLevel2Plan[0] + 0.1 - 1.3);
     EXPECT_TRUE(game.shown("Watching")) << "the demonstration says what it is";
     EXPECT_EQ(game.text("Watching/Label"), "The solution");
     EXPECT_EQ(game.engine().find("Ripple") != nullptr, true) << "a ripple marks the first tap";
     const double back = game.runUntilScene("Level2", 20);
     ASSERT_GT(back, 0) << "the level starts again for the player";
     EXPECT_TRUE(game.wonSince(before)) << "the solution wins";
+    EXPECT_EQ(game.lowestShotsSince(before), shots - static_cast<int>(kLevel2Plan.size()))
+        << "with its plan's shots alone";
     EXPECT_TRUE(game.prefsWrittenSince(before).empty()) << "and writes no progress";
     EXPECT_FALSE(game.shown("Watching"));
     EXPECT_FALSE(progress::watching().on());
@@ -253,6 +278,38 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     EXPECT_EQ(won.stars, 1);
     EXPECT_FALSE(won.helped);
     EXPECT_FALSE(game.prefsWrittenSince(playerStart).empty());
+}
+
+TEST(ShowMe, AWatchLeftWithoutItsEndIsOverAndTheNextPlayCounts) {
+    Game game("Level2", testTaps({kLosingTap}), "{}", lossStreakOf(2, 2));
+    game.runFor(kLosingTap + 1);
+    ASSERT_TRUE(game.shown("LosePanel/ShowMe"));
+    game.press(game.engine().realTime() + 0.1, "ShowMe");
+    ASSERT_GT(game.runUntilScene("Level2", 1), 0);
+    game.runFor(1);
+    ASSERT_TRUE(progress::watching().on());
+    // Any way out of the watched level but the watch's own end (a broken file sends the player
+    // to the main page): the watch is over, and its taps play on no other page.
+    game.engine().loadScene("AnaSayfa");
+    game.runFor(0.1);
+    EXPECT_FALSE(progress::watching().on());
+    EXPECT_FALSE(game.engine().system<eng::InputPlayer>()->playing());
+    EXPECT_EQ(game.engine().sceneName(), "AnaSayfa") << "and nothing else loads";
+    const double now = game.engine().realTime();
+    game.press(now + 0.1, "Play");
+    game.press(now + 1.5, "Level (1)");
+    const double start = game.runUntilScene("Level1", 3);
+    ASSERT_GT(start, 0);
+    game.tapAt(start + kLevel1Plan[0]);
+    game.tapAt(start + kLevel1Plan[1]);
+    const size_t playerStart = game.trace->events.size();
+    game.runFor(kLevel1Plan.back() + 1);
+    ASSERT_TRUE(game.shown("WinPanel")) << "the player's win is shown";
+    EXPECT_EQ(game.engine().prefs().getInt("1Done"), 1);
+    EXPECT_EQ(game.result(1).wins, 1);
+    EXPECT_FALSE(game.prefsWrittenSince(playerStart).empty());
+    game.runFor(3);
+    EXPECT_EQ(game.engine().sceneName(), "Level1") << "the win panel waits for the player";
 }
 
 TEST(WatchYourBest, PlaysTheBestWinFromTheLevelSelectAndComesBack) {

@@ -3,8 +3,10 @@
 
 #include "frontend/main_page.h"
 #include "level/game_manager.h"
+#include "progress/watching.h"
 
 void forgetEarlierSessions() {
     GameManager::forgetLevel();
     RateController::yes = false;
+    progress::forgetWatch();
 }

@@ -12,6 +12,7 @@
 #include "described/described_levels.h"
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
+#include "engine/io/recording.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/make_engine.h"
@@ -35,7 +36,7 @@ constexpr const char* kMainPage = "AnaSayfa";
 constexpr const char* kNoticeFont = "Fonts/Comfortaa-Bold";
 constexpr double kNoticeSeconds = 12;
 // A window plays a recording at its own pace: at most this many recorded frames in one of its
-// frames, and at most this much real time owed.
+// frames, and at most this much real time owed (or the next recorded frame's, when longer).
 constexpr int kMostFramesPaced = 8;
 constexpr double kMostPacing = 0.25;
 }  // namespace
@@ -196,14 +197,17 @@ void GameSession::frame() {
 }
 
 void GameSession::frame(double realSeconds, bool draw) {
+    // Hours between two frames are one frame of the longest a recording holds.
+    realSeconds = std::min(realSeconds, eng::kLongestRecordedFrame);
     const auto* player = engine_->system<eng::InputPlayer>();
     if (!player->playing()) {
         pacing_ = 0;
         step(realSeconds, draw);
         return;
     }
-    // A hitch of the window's clock does not make the recording race to catch up.
-    pacing_ = std::min(pacing_ + realSeconds, kMostPacing);
+    // A hitch of the window's clock does not make the recording race to catch up; a recorded
+    // frame longer than the hitch allowed comes when its time has passed.
+    pacing_ = std::min(pacing_ + realSeconds, std::max(kMostPacing, player->nextSeconds()));
     bool drawn = false;
     for (int n = 0; n < kMostFramesPaced && player->playing() &&
                     pacing_ + kTimeTolerance >= player->nextSeconds();

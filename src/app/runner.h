@@ -40,11 +40,11 @@ public:
     // Runs one frame of the options' time step (headless), or the next frame of the recording
     // that plays.
     void frame();
-    // Runs one frame of `realSeconds`, drawn when `draw` is set or the screenshot is due; writes
-    // the screenshot (raising OutputError when that or a write of the trace fails). A broken file
-    // met in the frame raises eng::LoadError, or for a player is gone on from (see the
-    // constructor). While a recording plays, `realSeconds` paces its frames instead: as many run
-    // as fit in the time.
+    // Runs one frame of `realSeconds` (at most eng::kLongestRecordedFrame), drawn when `draw` is
+    // set or the screenshot is due; writes the screenshot (raising OutputError when that or a write
+    // of the trace fails). A broken file met in the frame raises eng::LoadError, or for a player is
+    // gone on from (see the constructor). While a recording plays, `realSeconds` paces its frames
+    // instead: as many run as fit in the time.
     void frame(double realSeconds, bool draw);
     // Writes the run's recording (--record) to its file, with the days it depended on (its info:
     // "today", the device's date, and "daily", the daily level's day, both YYYY-MM-DD); returns
@@ -68,7 +68,8 @@ public:
     bool saveStores();
     // Puts the trace file in place; returns what failed, or empty.
     std::string closeTrace();
-    // Shows a message on screen for a player (traced as an "error" event either way).
+    // Shows a message on screen for a player. It traces nothing: a broken file gone on from and a
+    // failed closing save are traced as "error" events where they are met.
     void tellPlayer(const std::string& message);
 
 private:

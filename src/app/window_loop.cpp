@@ -51,7 +51,8 @@ WindowLoop::WindowLoop(Options options) : options_(std::move(options)) {
         window_->drawableSize(options_.width, options_.height);
     }
     if (!options_.seed) options_.seed = clockSeed();
-    if (options_.prefsPath.empty()) {
+    // A replay keeps its settings in memory, headless or not: it never writes the player's files.
+    if (options_.prefsPath.empty() && !options_.replay) {
         const std::string folder = eng::platform::preferenceFolder();
         if (folder.empty())
             std::fprintf(stderr,

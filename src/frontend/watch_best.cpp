@@ -90,7 +90,7 @@ bool WatchBestSwitch::watchInstead(eng::Engine& engine, int level) {
     const auto switches = engine.componentsOfType<WatchBestSwitch>();
     if (switches.empty() || !switches.front()->on_ || !watchable(engine, level)) return false;
     const std::string name = std::to_string(level);
-    progress::startWatch(engine, progress::Watch::Best, name,
+    progress::startWatch(engine, progress::Watch::Best,
                          engine.hasScene(kLevelSelect) ? kLevelSelect : engine.sceneName(),
                          *progress::Plays(engine).best(name));
     return true;

@@ -36,7 +36,7 @@ void ShowMeOffer::ShowMe() {
     SoundManager::of(*this).RandomizeSfx({ClickSound_});
     progress::Results(engine()).recordWatched(outcome->level());
     const std::string scene = engine().sceneName();
-    progress::startWatch(engine(), progress::Watch::Solution, outcome->level(), scene,
+    progress::startWatch(engine(), progress::Watch::Solution, scene,
                          progress::solutionRecording(scene, plan->taps, engine().screenWidth(),
                                                      engine().screenHeight()));
 }

@@ -22,7 +22,11 @@ void LevelOutcome::Start() {
     level_ = levelName.empty() ? std::to_string(engine().sceneBuildIndex()) : levelName;
     startTime_ = engine().time();
     record_ = progress::Results(engine()).get(level_);
-    if (progress::watching().on()) return;
+    if (progress::watching().on()) {
+        progress::beginWatch();
+        watchedHere_ = true;
+        return;
+    }
     auto* recorder = engine().system<eng::InputRecorder>();
     if (!recorder) return;
     mark_ = recorder->markPlay();
@@ -36,6 +40,8 @@ void LevelOutcome::Start() {
 }
 
 void LevelOutcome::OnDestroy() {
+    // A watch left some other way than its end is over too.
+    if (watchedHere_) progress::leaveWatch(engine());
     // A play left before its end (restarted, or back to the main page) is not kept.
     if (!mark_.valid()) return;
     if (auto* recorder = engine().system<eng::InputRecorder>()) recorder->releasePlay();

@@ -6,7 +6,8 @@
 // and a win that beats the level's best is kept as its best play.
 //
 // While the player watches a play instead (a solution, a best), nothing is recorded, and the
-// watch ends a little after the watched play has: the player gets the game back.
+// watch ends a little after the watched play has: the player gets the game back. A watched
+// scene left any other way ends the watch as it goes.
 #pragma once
 
 #include <string>
@@ -63,6 +64,7 @@ private:
     std::string level_;
     double startTime_ = 0;
     bool settled_ = false, won_ = false;
+    bool watchedHere_ = false;  // this is the watched scene
     int stars_ = 0, shotsLeft_ = 0;
     progress::LevelResult record_;
 };

@@ -10,6 +10,11 @@ Watching current;
 constexpr double kProofFrame = 1.0 / 60.0;
 // Real time is a sum of frame times; a tap due at 0.05 s goes down as scripted taps do.
 constexpr double kTimeTolerance = 1e-9;
+
+void stopWatching(eng::Engine& engine) {
+    current = {};
+    if (auto* player = engine.system<eng::InputPlayer>()) player->stop();
+}
 }  // namespace
 
 const Watching& watching() {
@@ -50,9 +55,9 @@ eng::Recording solutionRecording(const std::string& scene, const std::vector<flo
     return r;
 }
 
-void startWatch(eng::Engine& engine, Watch what, const std::string& level,
-                const std::string& returnTo, const eng::Recording& play) {
-    current = {what, level, play.start.scene, returnTo};
+void startWatch(eng::Engine& engine, Watch what, const std::string& returnTo,
+                const eng::Recording& play) {
+    current = {what, returnTo};
     engine.loadScene(play.start.scene);
     // The play's own start: the physics steps' phase, the time scale and the random numbers.
     engine.restorePhaseAtNextFrame(
@@ -63,9 +68,20 @@ void startWatch(eng::Engine& engine, Watch what, const std::string& level,
 void endWatch(eng::Engine& engine) {
     if (!current.on()) return;
     const std::string returnTo = current.returnTo;
-    current = {};
-    if (auto* player = engine.system<eng::InputPlayer>()) player->stop();
+    stopWatching(engine);
     engine.loadScene(returnTo);
+}
+
+void beginWatch() {
+    current.begun = current.on();
+}
+
+void leaveWatch(eng::Engine& engine) {
+    if (current.begun) stopWatching(engine);
+}
+
+void forgetWatch() {
+    current = {};
 }
 
 }  // namespace progress

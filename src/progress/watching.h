@@ -21,9 +21,8 @@ enum class Watch { None, Solution, Best };
 
 struct Watching {
     Watch what = Watch::None;
-    std::string level;     // the results name of the level watched ("12")
-    std::string scene;     // its scene
     std::string returnTo;  // the scene the player goes back to
+    bool begun = false;    // the watched scene has started
     bool on() const { return what != Watch::None; }
 };
 
@@ -33,7 +32,7 @@ const Watching& watching();
 // Where a finger taps in a demonstration, as fractions of the screen from the top left: low in
 // the middle, where a thumb rests, clear of the buttons at the top.
 inline constexpr double kDemoTapX = 0.5, kDemoTapY = 0.86;
-// Frames of the demonstration after the plan's last tap (the level settles long before).
+// Seconds of the demonstration after the plan's last tap (the level settles long before).
 inline constexpr double kDemoTail = 12;
 
 // A recording of the plan `taps` (real seconds from the level's start) played on `scene` from a
@@ -42,11 +41,18 @@ inline constexpr double kDemoTail = 12;
 eng::Recording solutionRecording(const std::string& scene, const std::vector<float>& taps,
                                  int screenWidth, int screenHeight);
 
-// Starts watching `play` of `level` (its scene loads at the next frame); `returnTo` is where the
-// player goes when it has ended.
-void startWatch(eng::Engine& engine, Watch what, const std::string& level,
-                const std::string& returnTo, const eng::Recording& play);
+// Starts watching `play` (its scene loads at the next frame); `returnTo` is where the player goes
+// when it has ended.
+void startWatch(eng::Engine& engine, Watch what, const std::string& returnTo,
+                const eng::Recording& play);
 // Ends the watch going on: the player's input is the game's again and `returnTo` loads.
 void endWatch(eng::Engine& engine);
+// The watched scene has started (its level's outcome says so).
+void beginWatch();
+// The watched scene goes: a watch it began and nothing ended (the scene left some other way) is
+// over, the player's input the game's again, and whatever replaces the scene stays.
+void leaveWatch(eng::Engine& engine);
+// Forgets a watch an earlier game session in the process asked for (its engine is gone).
+void forgetWatch();
 
 }  // namespace progress

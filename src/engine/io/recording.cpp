@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/load_error.h"
 #include "engine/base/whole_file.h"
@@ -17,8 +14,11 @@ namespace {
 
 constexpr const char* kFormat = "ring-breaker-recording";
 constexpr int kVersion = 1;
-constexpr double kLongestFrame = 3600;         // seconds: a window left alone for an hour
-constexpr int64_t kMostFrames = 1000000000;    // the engine counts frames in an int
+constexpr int64_t kMostFrames = 1000000000;  // the engine counts frames in an int
+// The random numbers a run may have drawn before it began: the game draws a few a second while
+// it plays (a sound's clip and pitch, a win's text), so this is months of play without a pause.
+// Putting the generator back discards them one by one: a fraction of a second for so many.
+constexpr int64_t kMostDrawn = 100000000;
 constexpr double kFarthest = 1e6;              // pixels, notches
 constexpr uintmax_t kLargestFile = 64u << 20;  // a day of play is a few MB
 // Frame times written as whole ticks (a window's clock) take this many to a second.
@@ -36,18 +36,6 @@ const char* phaseName(PointerPhase phase) {
             return "wheel";
     }
     return "down";
-}
-
-const char* keyName(Key key) {
-    switch (key) {
-        case Key::Space:
-            return "Space";
-        case Key::Escape:
-            return "Escape";
-        case Key::Enter:
-            return "Enter";
-    }
-    return "Space";
 }
 
 // Reading with the place of the first fault: a message names the field.
@@ -111,7 +99,7 @@ bool readStart(const nlohmann::json& j, RecordingStart& s, Check& c) {
         return c.fail("start.seed is not a whole number from 0");
     s.seed = seed.get<uint64_t>();
     int64_t drawn = 0, w = 0, h = 0;
-    if (!c.whole(j.value("drawn", nlohmann::json()), "start.drawn", 0, int64_t{1} << 40, drawn))
+    if (!c.whole(j.value("drawn", nlohmann::json()), "start.drawn", 0, kMostDrawn, drawn))
         return false;
     s.drawn = static_cast<uint64_t>(drawn);
     if (!readClock(j.value("clock", nlohmann::json()), s, c)) return false;
@@ -139,10 +127,10 @@ bool readFrames(const nlohmann::json& j, bool inTicks, Recording& r, Check& c) {
     if (!j.is_array() || j.empty()) return c.fail("frames is not a list of frame times");
     int64_t total = 0;
     auto time = [&](const nlohmann::json& value, const std::string& what, double& seconds) {
-        if (!inTicks) return c.number(value, what, 0, kLongestFrame, seconds);
+        if (!inTicks) return c.number(value, what, 0, kLongestRecordedFrame, seconds);
         int64_t ticks = 0;
         if (!c.whole(value, what + " ticks", 0,
-                     static_cast<int64_t>(kLongestFrame * kTicksPerSecond), ticks))
+                     static_cast<int64_t>(kLongestRecordedFrame * kTicksPerSecond), ticks))
             return false;
         seconds = static_cast<double>(ticks) / kTicksPerSecond;
         return true;
@@ -203,16 +191,9 @@ bool readInput(const nlohmann::json& j, Recording& r, Check& c) {
             }
         } else if (kind == "key") {
             if (!args(1)) return false;
-            const std::string name = item[2].is_string() ? item[2].get<std::string>() : "";
-            if (name == "Space") {
-                in.key = Key::Space;
-            } else if (name == "Escape") {
-                in.key = Key::Escape;
-            } else if (name == "Enter") {
-                in.key = Key::Enter;
-            } else {
-                return c.fail(what + ": no key " + eng::brief(item[2]));
-            }
+            const auto key = keyNamed(item[2].is_string() ? item[2].get<std::string>() : "");
+            if (!key) return c.fail(what + ": no key " + eng::brief(item[2]));
+            in.key = *key;
             in.kind = RecordedInput::Kind::Key;
         } else if (kind == "focus") {
             if (!args(0)) return false;

@@ -29,6 +29,11 @@
 
 namespace eng {
 
+// The longest frame a recording holds, in real seconds (a window left alone for an hour): a
+// longer wait between two frames (a computer asleep, a page in the background) is run as a frame
+// of this length, so the run's own recording plays it back.
+inline constexpr double kLongestRecordedFrame = 3600;
+
 // So many frames in a row of the same real seconds.
 struct FrameRun {
     double seconds = 0;

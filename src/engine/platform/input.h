@@ -3,6 +3,8 @@
 // order by the interface at its step of the frame. Keys: the few the game reacts to.
 #pragma once
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/math.h"
@@ -11,6 +13,10 @@ namespace eng {
 
 // Space fires; Escape (or a phone's back key) goes back; Enter goes on.
 enum class Key { Space, Escape, Enter };
+// The key's name in scene files and recordings ("Space", "Escape", "Enter"), and the key a name
+// names (nothing for another name).
+const char* keyName(Key key);
+std::optional<Key> keyNamed(std::string_view name);
 
 enum class PointerPhase { Down, Move, Up, Wheel };
 
@@ -36,6 +42,8 @@ public:
     void push(const PointerEvent& event) { queue_.push_back(event); }
     // Hands over the queued events in the order they came and empties the queue.
     std::vector<PointerEvent> take();
+    // Forgets what is waiting (input that is not the game's while a recording plays).
+    void clear() { queue_.clear(); }
     // Nothing is waiting.
     bool empty() const { return queue_.empty(); }
     // What is waiting, in order (a recorder looks without taking).

@@ -39,6 +39,12 @@ double InputPlayer::nextSeconds() const {
 
 void InputPlayer::readInput() {
     if (!playing_) return;
+    // The recording's input is the frame's, alone: what the window or scripted taps queued
+    // meanwhile is not the game's (a watch ends by itself, as the game decides).
+    PointerInput& pointers = pointerInput(engine_);
+    KeyInput* keys = engine_.system<KeyInput>();
+    pointers.clear();
+    if (keys) keys->dropQueued();
     if (runIndex_ >= recording_.frames.size()) {
         if (run_) playing_ = false;  // a watch goes on with empty frames until it is stopped
         return;
@@ -47,8 +53,6 @@ void InputPlayer::readInput() {
     // A run keeps its recorded screen whatever the window does; a watch fits to the screen.
     const float sx = run_ ? 1.0f : static_cast<float>(engine_.screenWidth()) / width_;
     const float sy = run_ ? 1.0f : static_cast<float>(engine_.screenHeight()) / height_;
-    PointerInput& pointers = pointerInput(engine_);
-    KeyInput* keys = engine_.system<KeyInput>();
     for (; inputIndex_ < recording_.input.size() && recording_.input[inputIndex_].frame == frame;
          ++inputIndex_) {
         const RecordedInput& in = recording_.input[inputIndex_];

@@ -2,7 +2,8 @@
 // and runs a frame of that length, and at the frame's input step this queues the frame's recorded
 // pointer events, key presses, lost attention and screen size, as the platform would have. So a
 // run is played again exactly; a window paces the frames by its clock, a headless run plays one
-// per frame.
+// per frame. While a recording plays, its input is the game's alone: what the platform or
+// scripted taps queued for the frame is dropped.
 //
 // A recording played inside a running game (a demonstration, a best win watched) fits its
 // pointers to the screen as it is now and, once its frames are used up, goes on with empty frames
@@ -38,8 +39,6 @@ public:
     bool playingRun() const { return playing_ && run_; }
     // The real seconds of the frame to run next.
     double nextSeconds() const;
-    // How many recorded frames have been played.
-    int64_t framesPlayed() const { return played_; }
 
     void readInput() override;
 

@@ -30,7 +30,8 @@ public:
         RecordingStart start;
         bool valid() const { return frame >= 0; }
     };
-    // A play begins in this frame (called during the frame, after its input step).
+    // A play begins in this frame (called from a Start step: after the frame's input, before its
+    // watched values are traced).
     Mark markPlay();
     // The play's frames, from its mark to this frame.
     Recording playSince(const Mark& mark) const;

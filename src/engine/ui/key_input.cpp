@@ -22,11 +22,4 @@ bool focusLostThisFrame(const Engine& engine) {
     return keys && keys->focusLostThisFrame();
 }
 
-std::optional<Key> keyNamed(std::string_view name) {
-    if (name == "Space") return Key::Space;
-    if (name == "Escape") return Key::Escape;
-    if (name == "Enter") return Key::Enter;
-    return std::nullopt;
-}
-
 }  // namespace eng

@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 #include "engine/core/system.h"
 #include "engine/platform/input.h"
@@ -46,7 +44,5 @@ private:
 bool keyPressedThisFrame(const Engine& engine, Key key);
 // Whether the window lost the player's attention this frame; false without key input.
 bool focusLostThisFrame(const Engine& engine);
-// The key a scene file names ("Space", "Escape", "Enter"); nothing for another name.
-std::optional<Key> keyNamed(std::string_view name);
 
 }  // namespace eng
