@@ -2,13 +2,15 @@
 // of what follows (shots, contacts, win and loss sequences, sounds, progress keys).
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -197,9 +199,10 @@ TEST(LevelPlay, CoolDownDropsTapsThatComeTooFast) {
 
 TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
     // The same level under two build indices, won by two programs that share one preference file,
-    // the overlap forced: the second has read the file before the first starts, and wins and
-    // writes only after the first has played its level through and written. A save that wrote
-    // what it had read, instead of merging onto the newest file, would lose the first one's win.
+    // the overlap forced whatever the machine's load: the second has read the file before the
+    // first starts, and writes only after the first has played its level through and written. A
+    // save that wrote what it had read, instead of merging onto the newest file, would lose the
+    // first one's win.
     TempDir dir;
     std::ifstream in(fixture("level_open.json"));
     std::string scene((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -215,19 +218,40 @@ TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
     const int watch = inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, prefs.c_str(), IN_CLOSE_NOWRITE), 0);
-    // The second plays in a window, in real time, and wins 2 s in; the first, headless, is done
-    // in a fraction of that.
-    int secondStatus = -1;
-    std::jthread second([&] {
-        secondStatus = std::system(("env " + windowEnv() + " " + GAME_BINARY + " --scene-file " +
-                                    other + " --seconds 3 --tap 2.0 --prefs " + prefs +
-                                    " > /dev/null 2> " + dir.file("second.txt"))
-                                       .c_str());
-    });
+    // The folder's lock, held here, keeps the second from saving, and once it has read the file
+    // it is stopped until the first is done (before its closing save, which waits 5 s for the
+    // lock, has given up). Exec keeps the program's pid the shell's.
+    HeldLock lock(dir.path());
+    const std::string secondCommand =
+        "exec " + std::string(GAME_BINARY) + " --headless --scene-file " + other +
+        " --seconds 3 --tap 2.0 --prefs " + prefs + " > /dev/null 2> " + dir.file("second.txt");
+    const char* argv[] = {"sh", "-c", secondCommand.c_str(), nullptr};
+    pid_t second = -1;
+    ASSERT_EQ(posix_spawn(&second, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
+    // Never left stopped, whatever fails below.
+    struct Reaped {
+        pid_t pid;
+        int status = -1;
+        int wait() {
+            if (pid > 0) {
+                kill(pid, SIGCONT);
+                waitpid(pid, &status, 0);
+                pid = -1;
+            }
+            return status;
+        }
+        ~Reaped() {
+            if (pid > 0) kill(pid, SIGKILL);
+            wait();
+        }
+    } secondRun{second};
     pollfd read_ready{watch, POLLIN, 0};
-    const bool secondHasRead = poll(&read_ready, 1, 10000) == 1;
+    const bool secondHasRead = poll(&read_ready, 1, 60000) == 1;
     close(watch);
     ASSERT_TRUE(secondHasRead) << "the second program never read the preference file";
+    ASSERT_EQ(kill(second, SIGSTOP), 0);
+    lock.release();
     const std::string first = std::string(GAME_BINARY) + " --headless --scene-file " +
                               fixture("level_open.json") + " --seconds 3 --tap 1.0 --prefs " +
                               prefs + " > /dev/null 2> " + dir.file("first.txt");
@@ -236,8 +260,7 @@ TEST(LevelPlay, TwoInstancesWinningAtOnceBothKeepTheirWin) {
     EXPECT_EQ(afterFirst.value("12Done", 0), 1) << afterFirst.dump();
     ASSERT_FALSE(afterFirst.contains("20Done"))
         << "the second program saved before the first was done: the overlap was not forced";
-    second.join();
-    ASSERT_EQ(secondStatus, 0);
+    ASSERT_EQ(secondRun.wait(), 0);
     const json store = read();
     EXPECT_EQ(store.value("12Done", 0), 1) << store.dump();
     EXPECT_EQ(store.value("20Done", 0), 1) << store.dump();

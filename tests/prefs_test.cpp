@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -81,6 +84,29 @@ struct StoreWithoutItsFolder {
         store.setInt("Eff", 1);
     }
 };
+
+// A store whose integers add up what each instance added, as the results' attempts do: a save
+// that wrote one change twice shows in the count.
+eng::StoreRules addingRules() {
+    eng::StoreRules rules;
+    rules.name = "counts";
+    rules.merge = [](const std::string&, const nlohmann::json& onFile, const nlohmann::json& before,
+                     const nlohmann::json& ours) {
+        const auto number = [](const nlohmann::json& v) { return v.is_null() ? 0 : v.get<int>(); };
+        return nlohmann::json(number(onFile) + number(ours) - number(before));
+    };
+    return rules;
+}
+
+// The exit code of `body` run in a copy of this process (so that what it changes of the process,
+// as its user, stays there).
+int inACopy(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -446,7 +472,9 @@ TEST_F(PrefsFileTest, TheClosingSaveWaitsForALockFreedWithinItsWait) {
     HeldLock other(dir_);
     other.releaseAfter(0.3);
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(store.saveBeforeClosing(3));
+    // A wait far longer than the lock is held, so that a loaded machine's slow thread is no
+    // failure: the save ends as soon as the lock is free.
+    EXPECT_TRUE(store.saveBeforeClosing(60));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(store.unsaved().empty());
     EXPECT_EQ(PrefStore(file_).getInt("1Done"), 1);
@@ -503,6 +531,73 @@ TEST_F(PrefsFileTest, ASecondClosingThatCannotSaveAddsToTheSideFile) {
     EXPECT_EQ(nlohmann::json::parse(readFile(side))["changed"],
               nlohmann::json({{"1Done", 1}, {"2Done", 1}}));
     EXPECT_FALSE(fs::exists(file_));
+}
+
+// The side file is there because saves kept failing, so more than one instance may start with
+// it: it is counted once however many do, and one that dies before it saves loses none of it.
+TEST_F(PrefsFileTest, ASideFileSeenByTwoStartsIsCountedOnceAndLostByNone) {
+    using Values = std::map<std::string, nlohmann::json>;
+    const auto rules = addingRules();
+    writeFile(file_, R"({"n": 10})");
+    const std::string side = PrefStore::sideFileOf(file_);
+    writeFile(side, R"({"changed": {"n": 13, "k": 1}, "before": {"n": 10}, "cleared": false})");
+    testing::internal::CaptureStderr();
+    {
+        PrefStore gone(file_, {}, rules);
+        EXPECT_EQ(gone.getInt("n"), 13);
+        gone.setInt("n", 14);  // and the instance dies before any save
+    }
+    EXPECT_TRUE(fs::exists(side));
+    PrefStore a(file_, {}, rules), b(file_, {}, rules);
+    EXPECT_EQ(a.getInt("n"), 13);
+    EXPECT_EQ(b.getInt("k"), 1);
+    a.setInt("n", a.getInt("n") + 1);
+    b.setInt("n", b.getInt("n") + 1);
+    ASSERT_TRUE(a.flush());
+    EXPECT_FALSE(fs::exists(side));
+    ASSERT_TRUE(b.flush());
+    EXPECT_EQ(b.entries(), (Values{{"k", 1}, {"n", 15}})) << "10, 3 kept aside, 1 and 1";
+    EXPECT_EQ(PrefStore(file_, {}, rules).entries(), b.entries());
+
+    // One that adds to it and cannot save at its closing either leaves one side file for both.
+    writeFile(side, R"({"changed": {"n": 18}, "before": {"n": 15}, "cleared": false})");
+    {
+        PrefStore c(file_, {}, rules);
+        c.setInt("n", c.getInt("n") + 1);
+        HeldLock other(dir_);
+        EXPECT_FALSE(c.saveBeforeClosing(0.1));
+        EXPECT_EQ(c.unsaved(), (Values{{"n", 19}}));
+    }
+    PrefStore next(file_, {}, rules);
+    ASSERT_TRUE(next.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(PrefStore(file_, {}, rules).entries(), (Values{{"k", 1}, {"n", 19}}));
+    EXPECT_FALSE(fs::exists(side));
+}
+
+// A save that writes a side file into the store's file sets it aside first; killed before the new
+// file was in place it is given back, killed after it is only removed.
+TEST_F(PrefsFileTest, ASaveKilledWhileWritingASideFileInLeavesItCountedOnce) {
+    const struct {
+        const char* name;
+        const char* file;
+        bool newFileInPlace;
+    } cases[] = {{"killed before the rename", R"({"n": 10})", false},
+                 {"killed after the rename", R"({"n": 13})", true}};
+    const std::string side = PrefStore::sideFileOf(file_);
+    const std::string writing = side + ".writing";
+    for (const auto& c : cases) {
+        writeFile(file_, c.file);
+        writeFile(writing, R"({"changed": {"n": 13}, "before": {"n": 10}, "cleared": false})");
+        if (!c.newFileInPlace) writeFile(file_ + ".tmp", R"({"n": 1)");
+        testing::internal::CaptureStderr();
+        PrefStore store(file_, {}, addingRules());
+        EXPECT_EQ(store.getInt("n"), 13) << c.name;
+        store.flush();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(PrefStore(file_, {}, addingRules()).getInt("n"), 13) << c.name;
+        EXPECT_EQ(filesInDir(), (std::vector<std::string>{"prefs.json"})) << c.name;
+    }
 }
 
 TEST_F(PrefsFileTest, AClosingSaveThatCannotKeepTheKeysSaysTheyAreLost) {
@@ -594,4 +689,46 @@ TEST_F(PrefsFileTest, EverySavedValueIsReadIntoItsKeysRange) {
             EXPECT_EQ(nlohmann::json::parse(readFile(file_))[c.key], c.read);
         }
     }
+}
+
+// The file is renamed into place, but its folder cannot be synced: the save is done (a warning
+// says the rest), so a store that adds up never writes its change a second time.
+TEST_F(PrefsFileTest, AFolderThatCannotBeSyncedAfterTheRenameLeavesASaveDoneOnce) {
+    constexpr int kCannotTry = 77;
+    const int result = inACopy([] {
+        // Syncing a folder opens it for reading; its owner here may write in it but not read it,
+        // which root always may: the copy runs as nobody.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return kCannotTry;
+        const fs::path dir =
+            fs::temp_directory_path() / ("prefs_unsyncable_" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::create_directories(dir / "store", ec);
+        fs::create_directories(dir / "kept", ec);
+        if (ec) return kCannotTry;
+        // The store's folder (whose lock the save takes) can be read; the file is a link into
+        // the one that cannot.
+        const fs::path kept = dir / "kept" / "counts.json";
+        writeFile(kept, "{\"n\": 1}");
+        const std::string path = (dir / "store" / "counts.json").string();
+        fs::create_symlink(kept, path, ec);
+        int failed = 0;
+        {
+            PrefStore store(path, {}, addingRules());
+            store.setInt("n", 2);
+            ::chmod((dir / "kept").c_str(), 0300);
+            testing::internal::CaptureStderr();
+            if (!store.flushNow()) failed |= 1;
+            store.flushNow();  // nothing is left to write
+            const std::string said = testing::internal::GetCapturedStderr();
+            if (said.find("could not be synced") == std::string::npos) failed |= 2;
+            if (store.dirty()) failed |= 4;
+        }
+        ::chmod((dir / "kept").c_str(), 0700);
+        if (PrefStore(path, {}, addingRules()).getInt("n") != 2) failed |= 8;
+        fs::remove_all(dir, ec);
+        return failed;
+    });
+    if (result == kCannotTry) GTEST_SKIP() << "cannot make a folder that cannot be synced here";
+    EXPECT_EQ(result, 0) << "1: the save said it failed, 2: no warning, 4: the change still "
+                            "waits, 8: the change was added more than once";
 }

@@ -235,6 +235,14 @@ TEST(ProgressCode, TheCommandLineExportsAndImportsTheFilesGiven) {
     ASSERT_EQ(exported.status, 0) << exported.errors;
     ASSERT_EQ(lineCount(exported.out), 1) << exported.out;
     const std::string code = exported.out.substr(0, exported.out.size() - 1);
+    // A value outside its key's range is read as the game reads it (2 done), with its one line.
+    TempDir edited;
+    edited.write("prefs.json", "{\"1Done\": 1, \"2Unlocked\": 1, \"2Done\": 7, \"3Unlocked\": 1}");
+    edited.write("results.json", "{\"1\": {\"wins\": 1, \"stars\": 3, \"best\": 2}}");
+    const ProgramRun read = runGame("--export-progress --prefs " + edited.file("prefs.json"));
+    EXPECT_EQ(read.out, exported.out) << read.errors;
+    EXPECT_EQ(lineCount(read.errors), 1) << read.errors;
+    EXPECT_NE(read.errors.find("\"2Done\" holds 7"), std::string::npos) << read.errors;
 
     const ProgramRun imported =
         runGame("--import-progress " + code + " --prefs " + laptop.file("prefs.json"));

@@ -12,6 +12,7 @@
 #include "engine/platform/services.h"
 #include "progress/progress_code.h"
 #include "progress/results.h"
+#include "services/saved_values.h"
 
 namespace {
 
@@ -26,15 +27,29 @@ std::string prefsFile(const Options& options) {
     return folder.empty() ? std::string() : folder + "prefs.json";
 }
 
+// The preferences and results beside `file`, opened by the rules the game reads them with.
+struct PlayersStores {
+    eng::PrefStore prefs, results;
+    explicit PlayersStores(const std::string& file)
+        : prefs(file, {}, preferenceRules()),
+          results(eng::storeFileBeside(file, progress::kResultsStore), {},
+                  progress::resultRules()) {}
+
+    static eng::StoreRules preferenceRules() {
+        eng::StoreRules rules;
+        rules.range = game::savedValueRange;
+        return rules;
+    }
+};
+
 }  // namespace
 
 int runExportProgress(const Options& options) {
     const std::string file = prefsFile(options);
     if (file.empty()) return 2;
-    eng::PrefStore prefs(file);
-    eng::PrefStore results(eng::storeFileBeside(file, progress::kResultsStore), {},
-                           progress::resultRules());
-    std::printf("%s\n", progress::exportProgress(prefs, progress::Results(results)).c_str());
+    PlayersStores stores(file);
+    std::printf("%s\n",
+                progress::exportProgress(stores.prefs, progress::Results(stores.results)).c_str());
     return 0;
 }
 
@@ -47,9 +62,9 @@ int runImportProgress(const Options& options) {
     }
     const std::string file = prefsFile(options);
     if (file.empty()) return 2;
-    eng::PrefStore prefs(file);
-    eng::PrefStore results(eng::storeFileBeside(file, progress::kResultsStore), {},
-                           progress::resultRules());
+    PlayersStores stores(file);
+    eng::PrefStore& prefs = stores.prefs;
+    eng::PrefStore& results = stores.results;
     progress::Results levels(results);
     const progress::CodeImport done = progress::mergeProgress(code, prefs, levels);
     prefs.flushNow();

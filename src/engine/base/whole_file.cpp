@@ -120,15 +120,16 @@ Target targetOf(const std::string& path) {
     }
 }
 
+// The temporary file a write of `target` (a path with no symbolic link left) goes through.
+std::string temporaryFileOf(const std::string& target) {
+    return target + ".tmp";
+}
+
 }  // namespace
 
 std::string writeTargetProblem(const std::string& path) {
     if (path.empty()) return "no file name given";
     return targetOf(path).problem;
-}
-
-std::string temporaryFileOf(const std::string& target) {
-    return target + ".tmp";
 }
 
 bool removeLeftoverTemporary(const std::string& path) {
@@ -215,18 +216,17 @@ bool FileWriter::commit() {
         fail("cannot rename " + quoted(temporary_) + " over it: " + std::strerror(errno));
     if (!ok()) return false;
     committed_ = true;
-    if (!syncFolder(folderOf(target_))) {
-        error_ = quoted(path_) +
-                 " was written, but its folder could not be synced: " + std::strerror(errno);
-        return false;
-    }
+    // The new content is in place: reporting a failure now would make a caller write it again.
+    if (!syncFolder(folderOf(target_)))
+        warning_ = quoted(path_) +
+                   " was written, but its folder could not be synced: " + std::strerror(errno);
     return true;
 }
 
 std::string writeWholeFile(const std::string& path, const std::string& bytes) {
     FileWriter out(path);
     out.write(bytes);
-    out.commit();
+    if (out.commit() && !out.warning().empty()) std::fprintf(stderr, "%s\n", out.warning().c_str());
     return out.error();
 }
 

@@ -22,9 +22,6 @@ constexpr std::size_t kMostDataFileBytes = 8 * 1024 * 1024;
 // a folder that exists): "'PATH' is a device, not a regular file; it is left as it is".
 std::string writeTargetProblem(const std::string& path);
 
-// The temporary file a write of `target` (a path with no symbolic link left) goes through.
-std::string temporaryFileOf(const std::string& target);
-
 // Removes the temporary file a writer of `path` killed half-way left behind (a regular file only);
 // returns whether there was one. Only for callers that know no writer of `path` is running.
 bool removeLeftoverTemporary(const std::string& path);
@@ -46,10 +43,11 @@ public:
     bool write(const char* data, std::size_t size);
     bool write(const std::string& text) { return write(text.data(), text.size()); }
     // Writes what is buffered, syncs, closes and renames over the target; false with error() set
-    // when any of it failed, the target then as it was before.
+    // when any of it failed, the target then as it was before. Once the rename is done the write
+    // is done: a folder that cannot be synced after it (the rename less sure to outlive a power
+    // cut) is only a warning().
     bool commit();
-    // The file the writer replaces (symbolic links followed).
-    const std::string& target() const { return target_; }
+    const std::string& warning() const { return warning_; }
 
 private:
     bool drain();
@@ -61,10 +59,12 @@ private:
     bool committed_ = false;
     std::string buffer_;
     std::string error_;
+    std::string warning_;
 };
 
 // Replaces the file at `path` with `bytes` by a FileWriter. Returns what went wrong (naming the
-// file and saying it is left as it was), or an empty string on success.
+// file and saying it is left as it was), or an empty string on success; a warning of the commit
+// goes to standard error.
 std::string writeWholeFile(const std::string& path, const std::string& bytes);
 
 // Why `path` is not a regular file that can be read ("is a FIFO, not a regular file", "does not

@@ -50,6 +50,12 @@ std::string integerProblem(const std::string& key, const nlohmann::json& value) 
     return {};
 }
 
+// Why `value` may not stand under `key` in a store of `rules`, or empty when it may.
+std::string valueProblem(const StoreRules& rules, const std::string& key,
+                         const nlohmann::json& value) {
+    return rules.check ? rules.check(key, value) : integerProblem(key, value);
+}
+
 // An integer value within its key's range (StoreRules::range); `clamped` says what was not.
 nlohmann::json ranged(const StoreRules& rules, const std::string& key, const nlohmann::json& value,
                       std::string& clamped) {
@@ -80,7 +86,7 @@ std::string parseValues(const std::string& text, const StoreRules& rules, Values
     }
     if (!doc.is_object()) return "the top level is " + kindOf(doc) + ", not an object";
     for (const auto& [key, value] : doc.items()) {
-        std::string problem = rules.check ? rules.check(key, value) : integerProblem(key, value);
+        std::string problem = valueProblem(rules, key, value);
         if (!problem.empty()) return problem;
         out[key] = ranged(rules, key, value, clamped);
     }
@@ -177,8 +183,7 @@ std::string parsePending(const std::string& text, const StoreRules& rules, Pendi
     std::string clamped;
     const nlohmann::json& changed = doc["changed"];
     for (auto it = changed.begin(); it != changed.end(); ++it) {
-        std::string problem =
-            rules.check ? rules.check(it.key(), *it) : integerProblem(it.key(), *it);
+        std::string problem = valueProblem(rules, it.key(), *it);
         if (!problem.empty()) return problem;
         out.changed[it.key()] = ranged(rules, it.key(), *it, clamped);
     }
@@ -187,6 +192,62 @@ std::string parsePending(const std::string& text, const StoreRules& rules, Pendi
         if (out.changed.count(it.key())) out.before[it.key()] = *it;
     out.cleared = doc["cleared"].get<bool>();
     return {};
+}
+
+// Reads the side file at `path`. A damaged one is moved aside; `report` says what is wrong with
+// one that cannot be used (the start does, a save has heard it then).
+FileState readPending(const std::string& path, const StoreRules& rules, Pending& out, bool report) {
+    std::string text, problem;
+    const FileState state = readText(path, rules, text, problem);
+    if (state == FileState::Unreadable && report)
+        std::cerr << rules.name << ": " << path << " " << problem
+                  << "; what it holds is not merged in\n";
+    if (state != FileState::Valid) return state;
+    if (problem = parsePending(text, rules, out); problem.empty()) return FileState::Valid;
+    reportDamaged(rules, path, problem);
+    out = Pending{};
+    return FileState::Damaged;
+}
+
+// `values` after a save of `pending` onto them, each changed key joined by the rules' merge.
+void applyPending(const StoreRules& rules, Values& values, const Pending& pending) {
+    if (pending.cleared) values.clear();
+    for (const auto& [key, value] : pending.changed) {
+        if (!rules.merge) {
+            values[key] = value;
+            continue;
+        }
+        const auto onFile = values.find(key);
+        const auto before = pending.before.find(key);
+        values[key] = rules.merge(
+            key, onFile == values.end() ? nlohmann::json() : onFile->second,
+            pending.cleared || before == pending.before.end() ? nlohmann::json() : before->second,
+            value);
+    }
+}
+
+// One side file that saves as `earlier` and then `later` would: a key both changed keeps what it
+// held before `earlier` and the join of `later`'s change onto `earlier`'s value.
+Pending composed(const StoreRules& rules, Pending earlier, const Pending& later) {
+    if (later.cleared) return later;
+    for (const auto& [key, value] : later.changed) {
+        const auto before = later.before.find(key);
+        const nlohmann::json was = before == later.before.end() ? nlohmann::json() : before->second;
+        const auto found = earlier.changed.find(key);
+        if (found == earlier.changed.end()) {
+            earlier.changed[key] = value;
+            earlier.before[key] = was;
+        } else {
+            found->second = rules.merge ? rules.merge(key, found->second, was, value) : value;
+        }
+    }
+    return earlier;
+}
+
+// Where a save puts the side file while it writes it into the store's file: gone once the new
+// file is in place, given back as the side file when the save died before that.
+std::string writingFileOf(const std::string& path) {
+    return PrefStore::sideFileOf(path) + ".writing";
 }
 
 }  // namespace
@@ -206,7 +267,7 @@ void PrefStore::load() {
     // Held while a damaged file is moved aside: another instance may be replacing it right now.
     const platform::FolderLock lock(folderOf(path_), 4 * kLockWait);
     // A save killed half-way left its temporary file; no save runs while the lock is held.
-    if (lock.held() && removeLeftoverTemporary(path_)) platform::persistWrites();
+    if (lock.held()) settleKilledSave();
     Values parsed;
     std::string problem, clamped;
     switch (readStore(path_, rules_, parsed, problem, clamped)) {
@@ -225,42 +286,22 @@ void PrefStore::load() {
             reportDamaged(rules_, path_, problem);
             break;
     }
-    mergeSideFile();
+    showSideFile();
 }
 
-void PrefStore::mergeSideFile() {
+void PrefStore::showSideFile() {
     const std::string side = sideFileOf(path_);
-    std::string text, problem;
-    switch (readText(side, rules_, text, problem)) {
-        case FileState::Missing:
-            return;
-        case FileState::Valid:
-            break;
-        default:
-            std::cerr << rules_.name << ": " << side << " " << problem
-                      << "; what it holds is not merged in\n";
-            return;
-    }
     Pending kept;
-    if (problem = parsePending(text, rules_, kept); !problem.empty()) {
-        reportDamaged(rules_, side, problem);
-        return;
-    }
-    // Pending changes again, as the closing save left them: the first save writes them, joined
-    // with the newest file as that save would have, and then the side file goes.
-    if (kept.cleared) {
-        values_.clear();
-        changed_.clear();
-        before_.clear();
-        cleared_ = true;
-    }
-    for (const auto& [key, value] : kept.changed) {
-        const auto before = kept.before.find(key);
-        before_[key] = before == kept.before.end() ? nlohmann::json() : before->second;
-        values_[key] = value;
-        changed_[key] = value;
-    }
-    sideFileMerged_ = true;
+    if (readPending(side, rules_, kept, true) != FileState::Valid) return;
+    // Shown as the save that could not be made would have left the file. The side file stays
+    // where every instance finds it, and goes into the store's file with the first save of any
+    // of them, under the folder's lock: so it is counted once, and an instance that dies before
+    // its first save loses none of it.
+    valuesBeforeSide_ = values_;
+    applyPending(rules_, values_, kept);
+    sideKeys_.clear();
+    for (const auto& entry : kept.changed) sideKeys_.push_back(entry.first);
+    sideFileSeen_ = true;
     std::cerr << rules_.name << ": " << path_ << ": merging " << kept.changed.size()
               << (kept.changed.size() == 1 ? " key" : " keys")
               << " an earlier closing could not save (" << side << ")\n";
@@ -294,8 +335,7 @@ void PrefStore::setInt(const std::string& key, int value) {
 }
 
 void PrefStore::setValue(const std::string& key, nlohmann::json value) {
-    const std::string problem =
-        rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+    const std::string problem = valueProblem(rules_, key, value);
     if (!problem.empty()) throw std::invalid_argument(rules_.name + ": " + problem);
     const auto found = values_.find(key);
     if (found != values_.end() && found->second == value) return;
@@ -317,14 +357,14 @@ void PrefStore::deleteAll() {
 
 std::string PrefStore::loadValues(const std::map<std::string, nlohmann::json>& entries) {
     for (const auto& [key, value] : entries) {
-        const std::string problem =
-            rules_.check ? rules_.check(key, value) : integerProblem(key, value);
+        const std::string problem = valueProblem(rules_, key, value);
         if (!problem.empty()) return problem;
     }
     values_ = entries;
     changed_.clear();
     before_.clear();
     cleared_ = false;
+    sideFileSeen_ = false;  // still on disk for the next save, of this store or another
     return {};
 }
 
@@ -352,9 +392,15 @@ bool PrefStore::saveWaiting(double lockWait) {
 
 bool PrefStore::saveBeforeClosing(double lockWait) {
     if (closed_) return unsaved_.empty();
-    closed_ = true;  // from here on nothing writes, and a failure is said once, below
-    if (path_.empty() || !dirty() || save(lockWait)) return true;
+    closed_ = true;  // from here on nothing writes, and a failure is said once, in keepUnsaved
+    return path_.empty() || !dirty() || save(lockWait);
+}
+
+void PrefStore::keepUnsaved() {
     unsaved_ = cleared_ ? values_ : changed_;
+    if (sideFileSeen_)
+        for (const std::string& key : sideKeys_)
+            if (values_.count(key)) unsaved_[key] = values_.at(key);
     std::string sideError;
     const bool kept = keepInSideFile(sideError);
     const bool one = unsaved_.size() == 1;
@@ -367,28 +413,15 @@ bool PrefStore::saveBeforeClosing(double lockWait) {
               : " could not be kept either (" + sideError + "): " + (one ? "it is" : "they are") +
                     " lost");
     std::cerr << closingProblem_ << "\n";  // the closing game tells its player, once for all
-    return false;
 }
 
 bool PrefStore::keepInSideFile(std::string& error) {
+    if (!cleared_ && changed_.empty()) return true;  // only the side file seen, still there
     const std::string side = sideFileOf(path_);
-    // An earlier closing's side file not merged yet: this one's changes go on top of it.
+    // An earlier closing's side file not written yet: this one's changes go on top of it.
     Pending pending;
-    std::string text, problem;
-    if (readText(side, rules_, text, problem) == FileState::Valid) {
-        if (problem = parsePending(text, rules_, pending); !problem.empty()) {
-            reportDamaged(rules_, side, problem);
-            pending = Pending{};
-        }
-    }
-    if (cleared_) pending = Pending{{}, {}, true};
-    for (const auto& [key, value] : changed_) {
-        if (!pending.before.count(key)) {
-            const auto before = before_.find(key);
-            pending.before[key] = before == before_.end() ? nlohmann::json() : before->second;
-        }
-        pending.changed[key] = value;
-    }
+    readPending(side, rules_, pending, false);
+    pending = composed(rules_, std::move(pending), Pending{changed_, before_, cleared_});
     error = writeWholeFile(side, storeText(pendingJson(pending)));
     platform::persistWrites();
     return error.empty();
@@ -400,13 +433,48 @@ bool PrefStore::save(double lockWait) {
         if (lock.error() == "busy") {
             lastError_ = "another instance of the game holds its folder's lock";
             retryAt_ = clock_() + kBusyRetryWait;  // another instance is saving: not a failure
-            return false;
+        } else {
+            saveFailed(lock.error());
         }
-        saveFailed(lock.error());
-        return false;
+    } else if (saveLocked()) {
+        return true;
     }
-    // The newest store on disk, with this store's changes on top. Without a readable file, what
-    // this store knows is the best there is.
+    // The closing save keeps what it could not write, under the lock when it has it, so that no
+    // other instance's save takes the side file while it is being written.
+    if (closed_) keepUnsaved();
+    return false;
+}
+
+void PrefStore::settleKilledSave() {
+    namespace fs = std::filesystem;
+    const bool unwritten = removeLeftoverTemporary(path_);
+    const std::string writing = writingFileOf(path_);
+    std::error_code ec;
+    if (!fs::exists(writing, ec)) {
+        if (unwritten) platform::persistWrites();
+        return;
+    }
+    const std::string side = sideFileOf(path_);
+    if (!unwritten) {
+        fs::remove(writing, ec);  // the save that took it had written the store's file
+    } else if (!fs::exists(side, ec)) {
+        fs::rename(writing, side, ec);
+    } else {
+        // A closing that could not have the lock wrote a side file meanwhile: both go into one.
+        Pending first, then;
+        readPending(writing, rules_, first, false);
+        readPending(side, rules_, then, false);
+        if (writeWholeFile(side, storeText(pendingJson(composed(rules_, first, then)))).empty())
+            fs::remove(writing, ec);
+    }
+    platform::persistWrites();
+}
+
+bool PrefStore::saveLocked() {
+    namespace fs = std::filesystem;
+    settleKilledSave();
+    // The newest store on disk, with a side file's changes and then this store's on top. Without
+    // a readable file, what this store knows is the best there is.
     Values merged;
     std::string problem, clamped;
     switch (readStore(path_, rules_, merged, problem, clamped)) {
@@ -421,33 +489,30 @@ bool PrefStore::save(double lockWait) {
             merged = lastAgreed();
             break;
     }
-    if (cleared_) merged.clear();
-    for (const auto& [key, value] : changed_) {
-        if (!rules_.merge) {
-            merged[key] = value;
-            continue;
-        }
-        const auto onFile = merged.find(key);
-        const auto before = before_.find(key);
-        merged[key] = rules_.merge(
-            key, onFile == merged.end() ? nlohmann::json() : onFile->second,
-            cleared_ || before == before_.end() ? nlohmann::json() : before->second, value);
-    }
-    const std::string error = writeWholeFile(path_, storeText(nlohmann::json(merged)));
-    if (!error.empty()) {
-        saveFailed(error);
+    const std::string side = sideFileOf(path_), writing = writingFileOf(path_);
+    Pending kept;
+    const bool withSide = readPending(side, rules_, kept, false) == FileState::Valid;
+    if (withSide) applyPending(rules_, merged, kept);
+    applyPending(rules_, merged, Pending{changed_, before_, cleared_});
+    FileWriter out(path_);
+    out.write(storeText(nlohmann::json(merged)));
+    // The side file is set aside before the new file goes into place, so that a save killed
+    // between the two leaves it either given back or written, never both (settleKilledSave).
+    std::error_code ec;
+    if (withSide && out.ok()) fs::rename(side, writing, ec);
+    if (ec || !out.commit()) {
+        if (withSide && !ec) fs::rename(writing, side, ec);
+        saveFailed(out.ok() ? "cannot set aside " + side : out.error());
         return false;
     }
-    if (sideFileMerged_) {
-        std::error_code ec;
-        std::filesystem::remove(sideFileOf(path_), ec);
-        sideFileMerged_ = false;
-    }
+    if (!out.warning().empty()) std::cerr << out.warning() << "\n";
+    if (withSide) fs::remove(writing, ec);
     platform::persistWrites();
     values_ = std::move(merged);
     changed_.clear();
     before_.clear();
     cleared_ = false;
+    sideFileSeen_ = false;
     writeFailureReported_ = false;
     retryWait_ = 0;
     retryAt_ = 0;
@@ -455,6 +520,8 @@ bool PrefStore::save(double lockWait) {
 }
 
 std::map<std::string, nlohmann::json> PrefStore::lastAgreed() const {
+    // The side file seen at the start is not in the file as far as this store knows.
+    if (sideFileSeen_) return valuesBeforeSide_;
     Values known = values_;
     for (const auto& [key, value] : before_) {
         if (value.is_null()) {

@@ -8,7 +8,9 @@
 // is reported and never replaced (engine/base/whole_file.h).
 //
 // Closing, the store waits a few seconds for a busy lock; when it still cannot write, what it
-// could not save goes into a side file beside it (FILE.unsaved), which the next start merges in.
+// could not save goes into a side file beside it (FILE.unsaved). A store that starts with one
+// shows its values, and the first save of any instance writes it into the file and removes it,
+// both under the lock, so two instances never count it twice.
 //
 // The same machinery keeps other stores of the game beside the preferences (StoreRules): their
 // values may be JSON documents of the store's own kind, and a save may join this store's change
@@ -20,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -89,7 +92,7 @@ public:
     // is in the store's file. The store writes nothing after it.
     bool saveBeforeClosing(double lockWait = kClosingLockWait);
     // Whether changes wait for a save.
-    bool dirty() const { return cleared_ || !changed_.empty(); }
+    bool dirty() const { return cleared_ || !changed_.empty() || sideFileSeen_; }
 
     // Seconds a store waits after its first failed save; each further failure doubles the wait,
     // up to kMaxRetryWait.
@@ -119,10 +122,15 @@ public:
 
 private:
     void load();
-    void mergeSideFile();
+    void showSideFile();
     bool keepInSideFile(std::string& error);
+    void keepUnsaved();
     bool saveWaiting(double lockWait);
     bool save(double lockWait);
+    bool saveLocked();
+    // Under the lock: what a save killed half-way left (its temporary file, the side file it
+    // was writing) is removed or given back.
+    void settleKilledSave();
     void saveFailed(const std::string& error);
     void report(const std::string& message);
     // The values as this store last read or wrote them, before its unsaved changes: what the
@@ -138,8 +146,11 @@ private:
     std::map<std::string, nlohmann::json> changed_;
     std::map<std::string, nlohmann::json> before_;
     bool cleared_ = false;
-    // The side file was merged in at the start: removed once a save has written its changes.
-    bool sideFileMerged_ = false;
+    // A side file was there at the start and no save of this store has written one since; its
+    // keys, and the values as they were before it was shown.
+    bool sideFileSeen_ = false;
+    std::vector<std::string> sideKeys_;
+    std::map<std::string, nlohmann::json> valuesBeforeSide_;
     bool closed_ = false;
     std::map<std::string, nlohmann::json> unsaved_;
     std::string closingProblem_;
