@@ -250,9 +250,11 @@ TEST(ShowMe, PlaysTheSolutionThenGivesTheLevelBackAndTheNextWinEarnsOneStar) {
     game.runFor(kLevel2Plan[0] + 0.1 - 1.3);
     EXPECT_TRUE(game.shown("Watching")) << "the demonstration says what it is";
     EXPECT_EQ(game.text("Watching/Label"), "The solution");
+    EXPECT_FALSE(game.shown("Pause")) << "no pause button that would not answer";
     EXPECT_EQ(game.engine().find("Ripple") != nullptr, true) << "a ripple marks the first tap";
     const double back = game.runUntilScene("Level2", 20);
     ASSERT_GT(back, 0) << "the level starts again for the player";
+    EXPECT_TRUE(game.shown("Pause")) << "with its pause button";
     EXPECT_TRUE(game.wonSince(before)) << "the solution wins";
     EXPECT_EQ(game.lowestShotsSince(before), shots - static_cast<int>(kLevel2Plan.size()))
         << "with its plan's shots alone";

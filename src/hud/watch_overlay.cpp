@@ -16,6 +16,9 @@ void WatchOverlay::Start() {
     eng::GameObject& banner = requireField(_banner, "_banner");
     banner.setActive(watch.on());
     if (!watch.on()) return;
+    // The player's touches do not reach a play being watched, so the pause button would not
+    // answer: it goes until the watch ends by itself.
+    if (eng::GameObject* pause = engine().find("Pause")) pause->setActive(false);
     const auto lang = game::Lang::Get();
     requireField(_label, "_label")
         .setText(watch.what == progress::Watch::Solution ? lang->Demonstration()

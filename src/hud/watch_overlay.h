@@ -1,6 +1,7 @@
 // What a level shows while the player watches a play instead of playing it: a label saying what
 // plays ("The solution", "Your best") and, where each recorded finger touches the screen, a ring
-// that grows and fades, so the player sees when to tap.
+// that grows and fades, so the player sees when to tap. The pause button is away meanwhile: the
+// player's touches do not reach a watched play.
 #pragma once
 
 #include <vector>
